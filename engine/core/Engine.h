@@ -1,0 +1,178 @@
+#pragma once
+// The engine: one object holding all engine state (time, random, scenes, hook
+// lists, routines, delayed calls, keyboard, preferences and the module systems).
+// A test creates a fresh one; the static facades (Time, Random, Input, PlayerPrefs)
+// read the current engine, which is the most recently created one still alive.
+#include "engine/core/EngineSystem.h"
+#include "engine/core/Ref.h"
+#include "engine/core/Keyboard.h"
+#include "engine/core/Preferences.h"
+#include "engine/core/Random.h"
+#include "engine/core/Routine.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Time.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+namespace pea {
+
+class Component;
+class GameObject;
+
+struct EngineConfig {
+    /// No window, no GL, silent audio.
+    bool headless = true;
+    /// Seed of the shared generator.
+    uint32_t seed = 12345;
+    /// Preference file; empty keeps preferences in memory.
+    std::string prefsPath;
+    /// Frame time used by RunFrames (headless runs are repeatable).
+    float fixedFrameTime = 1.f / 60.f;
+};
+
+class Engine {
+public:
+    explicit Engine(EngineConfig config = {});
+    ~Engine();
+    Engine(const Engine&) = delete;
+
+    static Engine& Current();
+    static Engine* TryCurrent();
+
+    const EngineConfig& config() const { return m_config; }
+
+    /// Runs one frame of `frameSeconds` real time.
+    void Step(float frameSeconds);
+    /// Runs n frames of the configured fixed frame time.
+    void RunFrames(int n);
+
+    TimeState time;
+    RandomEngine random;
+    Keyboard keyboard;
+    Preferences& prefs() { return *m_prefs; }
+
+    /// The module system of type S, created on first use.
+    template <class S> S& System() {
+        auto it = m_systems.find(typeid(S));
+        if (it != m_systems.end()) return static_cast<S&>(*it->second);
+        auto* s = new S();
+        AddSystem(typeid(S), std::unique_ptr<EngineSystem>(s));
+        return *s;
+    }
+    template <class S> S* FindSystem() const {
+        auto it = m_systems.find(typeid(S));
+        return it == m_systems.end() ? nullptr : static_cast<S*>(it->second.get());
+    }
+
+    // Scenes. The active scene receives objects created at run time.
+    Scene& CreateScene(const std::string& name);
+    Scene* FindScene(const std::string& name) const;
+    Scene& ActiveScene();
+    void SetActiveScene(Scene& s) { m_active = &s; }
+    /// The scene of objects that survive scene loads ("DontDestroyOnLoad").
+    Scene& PersistentScene();
+    /// Loaded scenes in load order, the persistent one excluded.
+    std::vector<Scene*> Scenes() const;
+    /// Destroys every object of the scene at once and removes it.
+    void DestroyScene(Scene& s);
+
+    /// Wakes freshly loaded objects: Awake and OnEnable for every object active in
+    /// the hierarchy, in order, before anything else runs; Start waits for the frame.
+    void ActivateLoaded(const std::vector<GameObject*>& roots);
+
+    // Hook bookkeeping for GameObject/Component.
+    void OnComponentEnabled(Component* c);
+    void OnComponentDisabled(Component* c);
+    void QueueDestroy(Object* o, double atTime);
+    void ApplyDestructions();
+    void StopRoutines(GameObject* go);
+    void StopRoutines(Component* c);
+    RoutineHandle StartRoutine(Component* owner, Routine r);
+    void StartChildRoutine(Component* owner, Routine::Handle child, const std::shared_ptr<RoutineState>& parent);
+    void StopRoutine(const std::shared_ptr<RoutineState>& s);
+
+    struct DelayedCall {
+        Ref<Component> target;
+        std::function<void()> fn;
+        double due;
+        float repeat;
+        std::string key;
+        uint64_t order;
+        bool cancelled = false;
+    };
+    void AddDelayedCall(DelayedCall call);
+    std::vector<DelayedCall>& delayedCalls() { return m_calls; }
+
+    /// Runs a hook, catching and logging anything it throws with the object and component.
+    static void SafeCall(Component* c, const char* hook, const std::function<void()>& fn);
+
+private:
+    void AddSystem(std::type_index t, std::unique_ptr<EngineSystem> s);
+    void FlushStarts();
+    void RunHookList(int list);
+    void CompactHookList(int list);
+    void ResumeRoutines();
+    void RunDelayedCalls();
+    void ResumeOne(const std::shared_ptr<RoutineState>& s);
+    void FinishRoutine(const std::shared_ptr<RoutineState>& s);
+
+    EngineConfig m_config;
+    Engine* m_previous = nullptr;
+    std::unique_ptr<Preferences> m_prefs;
+    std::unordered_map<std::type_index, std::unique_ptr<EngineSystem>> m_systems;
+    std::vector<EngineSystem*> m_systemOrder;
+    std::vector<std::unique_ptr<Scene>> m_scenes;
+    std::unique_ptr<Scene> m_persistent;
+    Scene* m_active = nullptr;
+    int m_nextSceneHandle = 1;
+
+    std::vector<Component*> m_hooks[3]; // FixedUpdate, Update, LateUpdate
+    bool m_hooksDirty[3] = {false, false, false};
+    int m_iterating[3] = {0, 0, 0};
+    std::vector<Ref<Component>> m_startQueue;
+
+    struct PendingDestroy {
+        std::shared_ptr<Anchor> target;
+        double at;
+    };
+    std::vector<PendingDestroy> m_destroyQueue;
+
+    std::vector<std::shared_ptr<RoutineState>> m_routines;
+    std::vector<DelayedCall> m_calls;
+    uint64_t m_callOrder = 0;
+    bool m_inFrame = false;
+};
+
+/// Finds the first enabled component of type T among active objects of all loaded scenes.
+template <class T> T* FindObjectOfType(bool includeInactive = false);
+template <class T> std::vector<T*> FindObjectsOfType(bool includeInactive = false);
+
+} // namespace pea
+
+#include "engine/core/GameObject.h"
+
+namespace pea {
+template <class T> std::vector<T*> FindObjectsOfType(bool includeInactive) {
+    std::vector<T*> out;
+    auto scan = [&](Scene* s) {
+        for (GameObject* root : s->GetRootGameObjects()) {
+            if (root->destroying()) continue;
+            auto found = root->GetComponentsInChildren<T>(includeInactive);
+            for (T* c : found)
+                if (includeInactive || c->enabled()) out.push_back(c);
+        }
+    };
+    for (Scene* s : Engine::Current().Scenes()) scan(s);
+    scan(&Engine::Current().PersistentScene());
+    return out;
+}
+template <class T> T* FindObjectOfType(bool includeInactive) {
+    auto all = FindObjectsOfType<T>(includeInactive);
+    return all.empty() ? nullptr : all.front();
+}
+} // namespace pea

@@ -1,0 +1,60 @@
+#include "engine/core/Field.h"
+
+#include <cstdio>
+
+namespace pea {
+
+std::string JsonKindName(const Json& j) {
+    switch (j.type()) {
+    case Json::value_t::null: return "null";
+    case Json::value_t::boolean: return "a bool";
+    case Json::value_t::number_integer:
+    case Json::value_t::number_unsigned:
+    case Json::value_t::number_float: return "a number";
+    case Json::value_t::string: return "a string";
+    case Json::value_t::array: return "a list";
+    case Json::value_t::object: return "an object";
+    default: return "an unknown value";
+    }
+}
+
+bool detail::ReadFloats(const Json& j, float* out, int n, FieldReader& r, const char* what) {
+    if (!j.is_array() || static_cast<int>(j.size()) != n) {
+        r.Error(std::string("expected ") + what + " as a list of " + std::to_string(n) + " numbers, found " +
+                (j.is_array() ? "a list of " + std::to_string(j.size()) : JsonKindName(j)));
+        return false;
+    }
+    for (int i = 0; i < n; ++i) {
+        if (!j[i].is_number()) {
+            r.Error(std::string("expected ") + what + " of numbers, element " + std::to_string(i) + " is " +
+                    JsonKindName(j[i]));
+            return false;
+        }
+        out[i] = j[i].get<float>();
+    }
+    return true;
+}
+
+void FieldTraits<Color>::Read(Color& v, const Json& j, FieldReader& r) {
+    if (j.is_string()) {
+        std::string s = j.get<std::string>();
+        unsigned rr, gg, bb, aa = 255;
+        if (s.size() == 7 && std::sscanf(s.c_str(), "#%2x%2x%2x", &rr, &gg, &bb) == 3) {
+        } else if (s.size() == 9 && std::sscanf(s.c_str(), "#%2x%2x%2x%2x", &rr, &gg, &bb, &aa) == 4) {
+        } else {
+            r.Error("expected a colour \"#RRGGBB\" or \"#RRGGBBAA\", found \"" + s + "\"");
+            return;
+        }
+        v = Color(rr / 255.f, gg / 255.f, bb / 255.f, aa / 255.f);
+        return;
+    }
+    if (j.is_array() && j.size() == 3) {
+        float f[3];
+        if (detail::ReadFloats(j, f, 3, r, "a colour")) v = Color(f[0], f[1], f[2], 1);
+        return;
+    }
+    float f[4];
+    if (detail::ReadFloats(j, f, 4, r, "a colour")) v = Color(f[0], f[1], f[2], f[3]);
+}
+
+} // namespace pea

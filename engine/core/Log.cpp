@@ -1,0 +1,94 @@
+#include "engine/core/Log.h"
+
+#include <cstdio>
+#include <map>
+
+namespace pea {
+
+namespace {
+struct LogState {
+    std::mutex mutex;
+    std::map<int, Log::Sink> sinks;
+    int nextId = 1;
+    FILE* file = nullptr;
+    bool quiet = false;
+    bool toStderr = true;
+};
+LogState& State() {
+    static LogState s;
+    return s;
+}
+} // namespace
+
+void Log::Write(LogLevel level, const std::string& line) {
+    auto& s = State();
+    std::map<int, Sink> sinks;
+    {
+        std::lock_guard lock(s.mutex);
+        const char* tag = level == LogLevel::Error ? "[error] " : "[info] ";
+        if (s.toStderr && (level == LogLevel::Error || !s.quiet)) {
+            std::fputs(tag, stderr);
+            std::fputs(line.c_str(), stderr);
+            std::fputc('\n', stderr);
+        }
+        if (s.file) {
+            std::fputs(tag, s.file);
+            std::fputs(line.c_str(), s.file);
+            std::fputc('\n', s.file);
+            std::fflush(s.file);
+        }
+        sinks = s.sinks;
+    }
+    for (auto& [id, sink] : sinks) sink(level, line);
+}
+
+int Log::AddSink(Sink sink) {
+    auto& s = State();
+    std::lock_guard lock(s.mutex);
+    int id = s.nextId++;
+    s.sinks[id] = std::move(sink);
+    return id;
+}
+
+void Log::RemoveSink(int id) {
+    auto& s = State();
+    std::lock_guard lock(s.mutex);
+    s.sinks.erase(id);
+}
+
+bool Log::SetFile(const std::string& path) {
+    auto& s = State();
+    std::lock_guard lock(s.mutex);
+    if (s.file) std::fclose(s.file);
+    s.file = path.empty() ? nullptr : std::fopen(path.c_str(), "a");
+    return path.empty() || s.file != nullptr;
+}
+
+void Log::SetQuiet(bool quiet) { State().quiet = quiet; }
+void Log::SetStderr(bool on) { State().toStderr = on; }
+
+LogCapture::LogCapture() {
+    m_id = Log::AddSink([this](LogLevel l, const std::string& t) { m_lines.push_back({l, t}); });
+}
+LogCapture::~LogCapture() { Log::RemoveSink(m_id); }
+
+std::vector<std::string> LogCapture::errors() const {
+    std::vector<std::string> out;
+    for (auto& l : m_lines)
+        if (l.level == LogLevel::Error) out.push_back(l.text);
+    return out;
+}
+
+int LogCapture::Count(const std::string& needle) const {
+    int n = 0;
+    for (auto& l : m_lines) n += l.text.find(needle) != std::string::npos;
+    return n;
+}
+
+int LogCapture::ErrorCount() const {
+    int n = 0;
+    for (auto& l : m_lines) n += l.level == LogLevel::Error;
+    return n;
+}
+
+} // namespace pea

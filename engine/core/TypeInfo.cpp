@@ -1,0 +1,57 @@
+#include "engine/core/TypeInfo.h"
+
+namespace pea {
+
+bool TypeInfo::IsA(const TypeInfo& other) const {
+    for (const TypeInfo* t = this; t; t = t->base)
+        if (t == &other) return true;
+    return false;
+}
+
+std::vector<const FieldInfo*> TypeInfo::AllFields() const {
+    std::vector<const TypeInfo*> chain;
+    for (const TypeInfo* t = this; t; t = t->base) chain.push_back(t);
+    std::vector<const FieldInfo*> out;
+    for (auto it = chain.rbegin(); it != chain.rend(); ++it)
+        for (auto& f : (*it)->fields) out.push_back(&f);
+    return out;
+}
+
+const FieldInfo* TypeInfo::FindField(const std::string& fieldName) const {
+    for (const TypeInfo* t = this; t; t = t->base)
+        for (auto& f : t->fields)
+            if (f.name == fieldName) return &f;
+    return nullptr;
+}
+
+const std::function<void(Component&, const std::string&)>* TypeInfo::FindOperation(const std::string& op) const {
+    for (const TypeInfo* t = this; t; t = t->base) {
+        auto it = t->operations.find(op);
+        if (it != t->operations.end()) return &it->second;
+    }
+    return nullptr;
+}
+
+TypeRegistry& TypeRegistry::Get() {
+    static TypeRegistry r;
+    return r;
+}
+
+const TypeInfo* TypeRegistry::Find(const std::string& name) const {
+    auto it = m_types.find(name);
+    return it == m_types.end() ? nullptr : it->second.get();
+}
+
+std::vector<const TypeInfo*> TypeRegistry::All() const {
+    std::vector<const TypeInfo*> out;
+    for (auto& [n, t] : m_types) out.push_back(t.get());
+    return out;
+}
+
+TypeInfo& TypeRegistry::Add(std::unique_ptr<TypeInfo> info) {
+    auto& slot = m_types[info->name];
+    slot = std::move(info);
+    return *slot;
+}
+
+} // namespace pea

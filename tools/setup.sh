@@ -1,0 +1,20 @@
+#!/bin/sh
+# Installs the Debian packages the build, the game and the tests need.
+# Idempotent and silent when everything is already there.
+set -e
+PKGS="cmake ninja-build g++ pkg-config
+libgtest-dev libgmock-dev libbenchmark-dev
+libsdl2-dev libepoxy-dev libglm-dev libbullet-dev librecast-dev
+libopenal-dev libvorbis-dev libogg-dev
+nlohmann-json3-dev libfreetype-dev libstb-dev libfmt-dev libcli11-dev
+fonts-wqy-microhei xvfb xauth libgl1-mesa-dri"
+missing=""
+for p in $PKGS; do
+  dpkg-query -W -f='${Status}\n' "$p" 2>/dev/null | grep -q "install ok installed" || missing="$missing $p"
+done
+[ -z "$missing" ] && exit 0
+SUDO=""
+[ "$(id -u)" -ne 0 ] && SUDO=sudo
+echo "setup: installing$missing"
+$SUDO apt-get update -qq
+DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends $missing >/dev/null

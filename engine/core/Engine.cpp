@@ -241,6 +241,7 @@ void Engine::Step(float frameSeconds) {
     for (size_t i = 0; i < m_systemOrder.size(); ++i) m_systemOrder[i]->Render();
     ApplyDestructions();
     keyboard.EndFrame();
+    gamepad.EndFrame();
     for (size_t i = 0; i < m_systemOrder.size(); ++i) m_systemOrder[i]->EndFrame();
     m_inFrame = false;
     g_current = saved ? saved : this;
@@ -396,5 +397,9 @@ void Engine::RunDelayedCalls() {
     }
     std::erase_if(m_calls, [](auto& c) { return c.cancelled || !c.target; });
 }
+
+int Screen::width() { return Engine::Current().screen.width; }
+int Screen::height() { return Engine::Current().screen.height; }
+float Screen::dpi() { return Engine::Current().screen.dpi; }
 
 } // namespace pea

@@ -6,6 +6,7 @@
 #include "engine/core/EngineSystem.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Keyboard.h"
+#include "engine/core/Pointer.h"
 #include "engine/core/Preferences.h"
 #include "engine/core/Random.h"
 #include "engine/core/Routine.h"
@@ -54,6 +55,9 @@ public:
     TimeState time;
     RandomEngine random;
     Keyboard keyboard;
+    PointerQueue pointers;
+    GamepadState gamepad;
+    ScreenState screen;
     Preferences& prefs() { return *m_prefs; }
 
     /// The module system of type S, created on first use.

@@ -1,0 +1,62 @@
+#pragma once
+// Pointer and screen input shared by the window (which fills it) and the UI
+// (which routes it). Pointer ids: the mouse is -1, touch fingers are 0 and up;
+// test drivers use finger ids too. Positions are screen pixels, origin at the
+// bottom-left corner, y up.
+#include "engine/core/Math.h"
+
+#include <array>
+#include <vector>
+
+namespace pea {
+
+struct PointerEvent {
+    enum class Kind { Down, Move, Up, Cancel } kind;
+    int id;
+    Vector2 position;
+};
+
+/// Events of this frame, in arrival order; the UI takes them in its Input phase.
+class PointerQueue {
+public:
+    void Push(PointerEvent e) { m_events.push_back(e); }
+    std::vector<PointerEvent> TakeAll() { return std::exchange(m_events, {}); }
+    bool empty() const { return m_events.empty(); }
+
+private:
+    std::vector<PointerEvent> m_events;
+};
+
+/// Size of the drawable area in pixels; headless runs keep a fixed size.
+struct ScreenState {
+    int width = 1920;
+    int height = 1080;
+    float dpi = 96;
+    bool fullScreen = false;
+};
+
+/// One gamepad's state, axes in [-1, 1] (y up), triggers in [0, 1].
+struct GamepadState {
+    bool connected = false;
+    Vector2 leftStick{0};
+    Vector2 rightStick{0};
+    float leftTrigger = 0, rightTrigger = 0;
+    enum Button { South, East, West, North, Start, Back, LeftShoulder, RightShoulder, DpadUp, DpadDown, DpadLeft, DpadRight, Count };
+    std::array<bool, Count> held{};
+    std::array<bool, Count> down{}; // went down this frame
+    void EndFrame() { down.fill(false); }
+    void ReleaseAll() {
+        leftStick = rightStick = Vector2(0);
+        leftTrigger = rightTrigger = 0;
+        held.fill(false);
+    }
+};
+
+/// Facade over the current engine's screen.
+struct Screen {
+    static int width();
+    static int height();
+    static float dpi();
+};
+
+} // namespace pea

@@ -6,6 +6,7 @@
 #include "engine/core/Math.h"
 
 #include <array>
+#include <utility>
 #include <vector>
 
 namespace pea {

@@ -155,6 +155,7 @@ void Preferences::Load() {
     }
     auto stamp = std::chrono::system_clock::now().time_since_epoch() / std::chrono::seconds(1);
     std::string aside = m_path + ".bad-" + std::to_string(stamp);
+    for (int n = 2; fs::exists(aside, ec); ++n) aside = m_path + ".bad-" + std::to_string(stamp) + "-" + std::to_string(n);
     fs::rename(m_path, aside, ec);
     Log::Error("preferences {}: {}; kept aside as {}, starting from defaults", m_path, error,
                ec ? std::string("(could not move: ") + ec.message() + ")" : aside);

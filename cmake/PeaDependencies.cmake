@@ -28,8 +28,11 @@ target_link_libraries(bullet INTERFACE ${BULLET_LIBRARIES})
 target_compile_definitions(bullet INTERFACE ${BULLET_DEFINITIONS})
 
 find_path(STB_INCLUDE_DIR stb/stb_image.h REQUIRED)
+# Debian builds the stb implementations into libstb, so no source of ours defines STB_*_IMPLEMENTATION.
+find_library(STB_LIBRARY stb REQUIRED)
 add_library(stb INTERFACE)
 target_include_directories(stb SYSTEM INTERFACE ${STB_INCLUDE_DIR}/stb)
+target_link_libraries(stb INTERFACE ${STB_LIBRARY})
 
 # Components register themselves from static initialisers, so the linker must
 # keep every object file of our libraries even when nothing names it.

@@ -1,0 +1,70 @@
+#pragma once
+// A 2D texture: RGBA8 pixels kept on the CPU, uploaded to the GPU lazily.
+//
+// Loaded as a resource from PNG (or JPEG) files. Pixel rows run bottom to top
+// (row 0 is the bottom edge), as GL and the UI's y-up coordinates expect.
+// Nothing here touches GL until GLHandle() is asked for while a context is current,
+// so textures load and edit the same way headless.
+#include "engine/core/Enum.h"
+#include "engine/core/Math.h"
+#include "engine/scene/Resources.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace pea {
+
+enum class FilterMode { Point, Bilinear, Trilinear };
+PEA_ENUM(FilterMode, Point, Bilinear, Trilinear)
+enum class TextureWrapMode { Repeat, Clamp };
+PEA_ENUM(TextureWrapMode, Repeat, Clamp)
+
+class Texture2D : public Resource {
+public:
+    /// A texture of `width` × `height` pixels filled with `fill`.
+    Texture2D(int width, int height, Color fill = Color::white());
+    ~Texture2D() override;
+    Texture2D(const Texture2D&) = delete;
+
+    /// Decodes a PNG or JPEG file; null with an error line naming the file on failure.
+    static std::shared_ptr<Texture2D> LoadFile(const std::string& filePath);
+    /// Decodes an image held in memory; `what` names it in error lines.
+    static std::shared_ptr<Texture2D> LoadMemory(const void* data, size_t size, const std::string& what);
+
+    int width() const { return m_width; }
+    int height() const { return m_height; }
+    /// Pixels as RGBA8, rows bottom to top.
+    const std::vector<uint8_t>& pixels() const { return m_pixels; }
+    /// Writable pixels; call Apply() after editing so the GPU copy is refreshed.
+    std::vector<uint8_t>& mutablePixels() { return m_pixels; }
+    Color GetPixel(int x, int y) const;
+    /// Out-of-range coordinates are ignored.
+    void SetPixel(int x, int y, Color c);
+    /// Marks the pixels changed; the next GLHandle() re-uploads them.
+    void Apply() { ++m_version; }
+
+    FilterMode filterMode = FilterMode::Trilinear;
+    TextureWrapMode wrapMode = TextureWrapMode::Repeat;
+
+    /// The GL texture name, uploading first if needed; 0 when no GL context is current.
+    /// Call only from the render thread while drawing.
+    uint32_t GLHandle() const;
+
+    /// A shared 1×1 white texture for untextured draws.
+    static const std::shared_ptr<Texture2D>& White();
+
+private:
+    int m_width = 0, m_height = 0;
+    std::vector<uint8_t> m_pixels;
+    uint64_t m_version = 1;
+    // GPU copy: rebuilt when the context generation changes, refreshed when the version does.
+    mutable uint32_t m_gl = 0;
+    mutable uint64_t m_glGeneration = 0;
+    mutable uint64_t m_glVersion = 0;
+    mutable FilterMode m_glFilter = FilterMode::Trilinear;
+    mutable TextureWrapMode m_glWrap = TextureWrapMode::Repeat;
+};
+
+} // namespace pea

@@ -1,0 +1,115 @@
+#include "engine/core/Log.h"
+#include "engine/render/GlContext.h"
+#include "engine/render/Material.h"
+#include "engine/render/Sprite.h"
+
+#include <gtest/gtest.h>
+
+using namespace pea;
+
+namespace {
+
+struct RenderResourcesTest : ::testing::Test {
+    std::string savedRoot;
+    void SetUp() override {
+        savedRoot = Resources::Root();
+        Resources::SetRoot(PEA_TEST_DATA "/render/Resources");
+    }
+    void TearDown() override { Resources::SetRoot(savedRoot); }
+};
+
+void ExpectColor(Color c, Color want) {
+    EXPECT_NEAR(c.r, want.r, 0.01f);
+    EXPECT_NEAR(c.g, want.g, 0.01f);
+    EXPECT_NEAR(c.b, want.b, 0.01f);
+    EXPECT_NEAR(c.a, want.a, 0.01f);
+}
+
+} // namespace
+
+TEST_F(RenderResourcesTest, TextureKeepsTheBottomRowFirstAndNeedsNoGl) {
+    auto tex = Resources::Load<Texture2D>("quad");
+    ASSERT_TRUE(tex);
+    EXPECT_EQ(tex->width(), 4);
+    EXPECT_EQ(tex->height(), 2);
+    // The file's top row is red, green, blue, half-white; its bottom row is blue.
+    ExpectColor(tex->GetPixel(0, 1), Color(1, 0, 0, 1));
+    ExpectColor(tex->GetPixel(1, 1), Color(0, 1, 0, 1));
+    ExpectColor(tex->GetPixel(3, 1), Color(1, 1, 1, 128 / 255.f));
+    ExpectColor(tex->GetPixel(0, 0), Color(0, 0, 1, 1));
+    tex->SetPixel(0, 0, Color::green());
+    tex->SetPixel(9, 9, Color::red()); // outside: ignored
+    ExpectColor(tex->GetPixel(0, 0), Color(0, 1, 0, 1));
+    ASSERT_FALSE(gl::HasContext());
+    EXPECT_EQ(tex->GLHandle(), 0u);
+}
+
+TEST_F(RenderResourcesTest, UndecodableImageIsAnErrorNamingTheFile) {
+    LogCapture log;
+    EXPECT_FALSE(Resources::Load<Texture2D>("notapng"));
+    EXPECT_TRUE(log.Contains("notapng.png: cannot decode"));
+}
+
+TEST_F(RenderResourcesTest, SpriteTakesItsSettingsFromTheFileBeside) {
+    auto plain = Resources::Load<Sprite>("quad");
+    ASSERT_TRUE(plain);
+    EXPECT_EQ(plain->rect, Rect(0, 0, 4, 2));
+    EXPECT_EQ(plain->pivot, Vector2(0.5f, 0.5f));
+    EXPECT_FALSE(plain->hasBorder());
+
+    auto panel = Resources::Load<Sprite>("panel");
+    ASSERT_TRUE(panel);
+    EXPECT_EQ(panel->rect, Rect(2, 4, 12, 10));
+    EXPECT_EQ(panel->pivot, Vector2(0, 1));
+    EXPECT_EQ(panel->border, Vector4(3, 2, 3, 2));
+    EXPECT_FLOAT_EQ(panel->pixelsPerUnit, 50);
+    EXPECT_EQ(panel->texture->filterMode, FilterMode::Point);
+    Vector4 uv = panel->uv();
+    EXPECT_FLOAT_EQ(uv.x, 2 / 16.f);
+    EXPECT_FLOAT_EQ(uv.y, 4 / 16.f);
+    EXPECT_FLOAT_EQ(uv.z, 14 / 16.f);
+    EXPECT_FLOAT_EQ(uv.w, 14 / 16.f);
+    EXPECT_EQ(panel->unitSize(), Vector2(12 / 50.f, 10 / 50.f));
+}
+
+TEST_F(RenderResourcesTest, SpriteRectOutsideThePictureIsRefused) {
+    LogCapture log;
+    EXPECT_FALSE(Resources::Load<Sprite>("bad_rect"));
+    EXPECT_TRUE(log.Contains("bad_rect.sprite.json: rect: must lie inside the 8x8 picture"));
+}
+
+TEST_F(RenderResourcesTest, MaterialReadsEveryKey) {
+    auto m = Resources::Load<Material>("Mats/belt");
+    ASSERT_TRUE(m);
+    ExpectColor(m->color, Color(1, 128 / 255.f, 0, 1));
+    ASSERT_TRUE(m->mainTexture);
+    EXPECT_EQ(m->mainTexture, Resources::Load<Texture2D>("quad"));
+    EXPECT_EQ(m->mainTextureOffset, Vector2(0, 0.25f));
+    EXPECT_EQ(m->mainTextureScale, Vector2(2, 1));
+    EXPECT_TRUE(m->transparent);
+    EXPECT_FALSE(m->unlit);
+    EXPECT_FLOAT_EQ(m->smoothness, 0.5f);
+    // A copy is independent: changing it leaves the shared one alone.
+    Material copy = *m;
+    copy.mainTextureOffset = Vector2(0, 3);
+    EXPECT_EQ(m->mainTextureOffset, Vector2(0, 0.25f));
+}
+
+TEST_F(RenderResourcesTest, BadMaterialsAreRefusedWithFileAndKey) {
+    struct Case {
+        const char* path;
+        const char* message;
+    } cases[] = {
+        {"Mats/bad_color", "bad_color.mat.json: color: expected a colour"},
+        {"Mats/bad_key", "bad_key.mat.json: colour: unknown key"},
+        {"Mats/bad_texture", "bad_texture.mat.json: mainTexture: resource \"nowhere/none\" not found"},
+        {"Mats/bad_smooth", "bad_smooth.mat.json: smoothness: must lie in 0..1"},
+        {"Mats/bad_json", "bad_json.mat.json: malformed JSON"},
+    };
+    for (auto& c : cases) {
+        LogCapture log;
+        EXPECT_FALSE(Resources::Load<Material>(c.path)) << c.path;
+        EXPECT_TRUE(log.Contains(c.message)) << c.path << " wanted: " << c.message;
+    }
+    EXPECT_FALSE(Resources::Load<Material>("Mats/absent"));
+}

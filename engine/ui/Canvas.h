@@ -1,0 +1,64 @@
+#pragma once
+// Canvas: the root of a UI tree. A root canvas sizes its own RectTransform to
+// the screen in canvas units (pixels ÷ scale factor) and places its object:
+//   ScreenSpaceOverlay - world space is screen pixels (origin bottom-left, y up,
+//                        +z into the screen); drawn over everything.
+//   ScreenSpaceCamera  - the canvas stands `planeDistance` metres in front of
+//                        `worldCamera`, filling its view; drawn with that camera.
+//                        Without a camera it behaves as an overlay.
+// A canvas below another canvas is an ordinary element; its mode, camera and
+// scale are those of the root canvas.
+//
+// When it runs: the UI system lays out every enabled root canvas at the start
+// of the frame's input phase and again before drawing.
+#include "engine/core/Component.h"
+#include "engine/core/Enum.h"
+#include "engine/core/Math.h"
+
+namespace pea {
+
+class RectTransform;
+struct ScreenView;
+
+enum class RenderMode { ScreenSpaceOverlay, ScreenSpaceCamera };
+PEA_ENUM(RenderMode, ScreenSpaceOverlay, ScreenSpaceCamera)
+
+class Canvas final : public Component {
+    PEA_COMPONENT(Canvas, Component)
+
+    Canvas() = default;
+    Canvas(const Canvas& o);
+
+    RenderMode renderMode() const;
+    void renderMode(RenderMode m) { m_renderMode = m; }
+    /// Distance of a camera canvas from its camera, metres.
+    float planeDistance = 100;
+    /// Canvases with a higher order draw on top and take pointer presses first.
+    int sortingOrder = 0;
+
+    /// Pixels per canvas unit: from a CanvasScaler on the object, else 1.
+    float scaleFactor() const;
+    /// The canvas's width and height in canvas units.
+    Vector2 size() const;
+    bool isRootCanvas() const;
+    /// The topmost canvas above (or at) this one.
+    Canvas* rootCanvas() const;
+    /// True when it draws and takes pointers as a screen overlay: overlay mode,
+    /// or camera mode without a camera.
+    bool IsOverlay() const;
+    /// The view of the camera the canvas is drawn through; false for an overlay.
+    bool GetScreenView(ScreenView& out) const;
+
+    /// Sizes and places a root canvas for a screen of `pixels`, then lays out its tree.
+    void Layout(Vector2 pixels);
+
+    void Awake() override;
+    void OnEnable() override;
+
+    RenderMode m_renderMode = RenderMode::ScreenSpaceOverlay;
+
+private:
+    float m_scaleFactor = 1;
+};
+
+} // namespace pea

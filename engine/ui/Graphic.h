@@ -1,0 +1,37 @@
+#pragma once
+// Graphic: the base of everything a canvas draws (Image, Text). It has a colour,
+// may be a raycast target (something a pointer press can land on, even when
+// fully transparent) and builds its triangles on request.
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+
+namespace pea {
+
+class Canvas;
+class RectTransform;
+struct UIMesh;
+
+class Graphic : public Component {
+    PEA_COMPONENT(Graphic, Component)
+
+    Graphic() = default;
+    Graphic(const Graphic& o) : Component(o), color(o.color), raycastTarget(o.raycastTarget) {}
+
+    /// Colour and alpha, 0..1, multiplied with the texture.
+    Color color;
+    /// Pointer presses can land on this graphic.
+    bool raycastTarget = true;
+    /// Multiplied into `color` when drawn; set by a Button for its pressed and disabled looks.
+    Color stateTint;
+
+    RectTransform* rectTransform() const;
+    /// The nearest canvas above (or on) this object.
+    Canvas* canvas() const;
+
+    /// Appends this graphic's triangles in its local space.
+    virtual void PopulateMesh(UIMesh& mesh) const = 0;
+    /// The colour vertices get: colour times state tint.
+    Color DrawColor() const;
+};
+
+} // namespace pea

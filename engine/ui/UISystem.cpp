@@ -1,0 +1,192 @@
+#include "engine/ui/UISystem.h"
+
+#include "engine/core/Engine.h"
+#include "engine/core/Transform.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/RectTransformUtility.h"
+#include "engine/ui/ScreenView.h"
+
+#include <algorithm>
+
+namespace pea {
+
+namespace {
+
+/// The nearest object at or above `go` with an active, enabled handler of interface I.
+template <class I> GameObject* FindHandler(GameObject* go) {
+    for (Transform* t = go ? go->transform() : nullptr; t; t = t->parent())
+        for (auto& c : t->gameObject()->components())
+            if (dynamic_cast<I*>(c.get()) && c->isActiveAndEnabled()) return t->gameObject();
+    return nullptr;
+}
+
+/// Calls `fn` on every active, enabled handler of interface I on `go`. Handlers
+/// may destroy or deactivate things; each is checked again just before its turn.
+template <class I, class F> void Execute(GameObject* go, const char* hook, F fn) {
+    if (!go) return;
+    std::vector<Ref<Component>> targets;
+    for (auto& c : go->components())
+        if (dynamic_cast<I*>(c.get())) targets.emplace_back(c.get());
+    for (auto& ref : targets) {
+        Component* c = ref.get();
+        if (!c || !c->isActiveAndEnabled()) continue;
+        Engine::SafeCall(c, hook, [&] { fn(*dynamic_cast<I*>(c)); });
+    }
+}
+
+std::vector<Ref<GameObject>> Ancestry(GameObject* go) {
+    std::vector<Ref<GameObject>> chain;
+    for (Transform* t = go ? go->transform() : nullptr; t; t = t->parent()) chain.emplace_back(t->gameObject());
+    return chain;
+}
+
+bool Holds(const std::vector<Ref<GameObject>>& chain, const GameObject* go) {
+    return std::any_of(chain.begin(), chain.end(), [go](const Ref<GameObject>& r) { return r.get() == go; });
+}
+
+} // namespace
+
+UISystem& UISystem::Get() { return Engine::Current().System<UISystem>(); }
+
+void UISystem::AddCanvas(Canvas* canvas) {
+    for (auto& c : m_canvases)
+        if (c.get() == canvas) return;
+    m_canvases.emplace_back(canvas);
+}
+
+std::vector<Canvas*> UISystem::RootCanvases() {
+    std::erase_if(m_canvases, [](const Ref<Canvas>& c) { return !c || !c->isActiveAndEnabled(); });
+    std::vector<Canvas*> roots;
+    for (auto& c : m_canvases)
+        if (c->isRootCanvas()) roots.push_back(c.get());
+    std::stable_sort(roots.begin(), roots.end(), [](const Canvas* a, const Canvas* b) {
+        if (a->IsOverlay() != b->IsOverlay()) return !a->IsOverlay();
+        return a->sortingOrder < b->sortingOrder;
+    });
+    return roots;
+}
+
+void UISystem::LayoutAll() {
+    const ScreenState& screen = Engine::Current().screen;
+    for (Canvas* c : RootCanvases())
+        c->Layout(Vector2(static_cast<float>(screen.width), static_cast<float>(screen.height)));
+}
+
+static void CollectUnder(GameObject* go, std::vector<Graphic*>& out) {
+    if (!go->activeSelf()) return;
+    for (auto& c : go->components())
+        if (auto* g = dynamic_cast<Graphic*>(c.get()); g && g->enabled() && !c->life().destroying) out.push_back(g);
+    for (Transform* child : go->transform()->children()) CollectUnder(child->gameObject(), out);
+}
+
+void UISystem::CollectGraphics(Canvas* canvas, std::vector<Graphic*>& out) {
+    if (canvas && canvas->isActiveAndEnabled()) CollectUnder(canvas->gameObject(), out);
+}
+
+Graphic* UISystem::Raycast(Vector2 screenPoint) {
+    auto canvases = RootCanvases();
+    std::vector<Graphic*> graphics;
+    for (auto it = canvases.rbegin(); it != canvases.rend(); ++it) {
+        ScreenView view;
+        const ScreenView* through = (*it)->GetScreenView(view) ? &view : nullptr;
+        graphics.clear();
+        CollectGraphics(*it, graphics);
+        for (auto g = graphics.rbegin(); g != graphics.rend(); ++g)
+            if ((*g)->raycastTarget &&
+                RectTransformUtility::RectangleContainsScreenPoint((*g)->rectTransform(), screenPoint, through))
+                return *g;
+    }
+    return nullptr;
+}
+
+void UISystem::Hover(PointerState& s, GameObject* hit) {
+    auto now = Ancestry(hit);
+    auto before = std::move(s.hovered);
+    s.hovered = now;
+    for (auto& old : before)
+        if (old && !Holds(now, old.get()))
+            Execute<IPointerExitHandler>(old.get(), "OnPointerExit",
+                                         [&](IPointerExitHandler& h) { h.OnPointerExit(s.data); });
+    for (auto& fresh : now)
+        if (fresh && !Holds(before, fresh.get()))
+            Execute<IPointerEnterHandler>(fresh.get(), "OnPointerEnter",
+                                          [&](IPointerEnterHandler& h) { h.OnPointerEnter(s.data); });
+}
+
+void UISystem::Release(PointerState& s, bool click) {
+    if (!s.down) return;
+    s.down = false;
+    Execute<IPointerUpHandler>(s.press.get(), "OnPointerUp", [&](IPointerUpHandler& h) { h.OnPointerUp(s.data); });
+    if (click && s.click && FindHandler<IPointerClickHandler>(s.data.pointerCurrentRaycast.get()) == s.click.get())
+        Execute<IPointerClickHandler>(s.click.get(), "OnPointerClick",
+                                      [&](IPointerClickHandler& h) { h.OnPointerClick(s.data); });
+    s.press.reset();
+    s.drag.reset();
+    s.click.reset();
+    s.data.pointerPress.reset();
+}
+
+void UISystem::Dispatch(const PointerEvent& e) {
+    auto [it, fresh] = m_pointers.try_emplace(e.id);
+    PointerState& s = it->second;
+    if (fresh) s.data.position = e.position;
+    s.data.pointerId = e.id;
+
+    auto moveTo = [&](Vector2 p, bool dragging) {
+        s.data.delta = p - s.data.position;
+        s.data.position = p;
+        Graphic* hit = Raycast(p);
+        s.data.pointerCurrentRaycast = hit ? hit->gameObject() : nullptr;
+        Hover(s, s.data.pointerCurrentRaycast.get());
+        if (dragging && s.down && s.drag && s.data.delta != Vector2(0))
+            Execute<IDragHandler>(s.drag.get(), "OnDrag", [&](IDragHandler& h) { h.OnDrag(s.data); });
+    };
+
+    switch (e.kind) {
+    case PointerEvent::Kind::Down: {
+        Release(s, false); // a press without a release before it: the old one is over
+        moveTo(e.position, false);
+        s.data.delta = Vector2(0);
+        s.data.pressPosition = e.position;
+        GameObject* hit = s.data.pointerCurrentRaycast.get();
+        s.click = FindHandler<IPointerClickHandler>(hit);
+        GameObject* press = FindHandler<IPointerDownHandler>(hit);
+        s.press = press ? press : s.click.get();
+        s.drag = FindHandler<IDragHandler>(hit);
+        s.data.pointerPress = s.press;
+        s.down = true;
+        Execute<IPointerDownHandler>(press, "OnPointerDown",
+                                     [&](IPointerDownHandler& h) { h.OnPointerDown(s.data); });
+        break;
+    }
+    case PointerEvent::Kind::Move: moveTo(e.position, true); break;
+    case PointerEvent::Kind::Up:
+    case PointerEvent::Kind::Cancel: {
+        bool up = e.kind == PointerEvent::Kind::Up;
+        if (up && e.position != s.data.position) moveTo(e.position, true);
+        Release(s, up);
+        // A lifted finger is over nothing any more; the mouse stays where it is.
+        if (e.id >= 0 || !up) {
+            Hover(s, nullptr);
+            m_pointers.erase(e.id);
+        }
+        break;
+    }
+    }
+}
+
+std::vector<int> UISystem::PressedPointers() const {
+    std::vector<int> ids;
+    for (auto& [id, s] : m_pointers)
+        if (s.down) ids.push_back(id);
+    return ids;
+}
+
+void UISystem::Input() {
+    LayoutAll();
+    for (const PointerEvent& e : Engine::Current().pointers.TakeAll()) Dispatch(e);
+}
+
+} // namespace pea

@@ -1,0 +1,64 @@
+#pragma once
+// UISystem: the UI module's per-frame work in the engine.
+//
+// Input phase (after the window has queued this frame's pointer events):
+//   1. every root canvas is laid out for the current screen size;
+//   2. each queued pointer event is routed to UI components (PointerEvents.h).
+// Render phase: canvases are laid out again and drawn over the 3D scene when a
+// window exists (nothing is drawn headless).
+#include "engine/core/EngineSystem.h"
+#include "engine/core/Pointer.h"
+#include "engine/core/Ref.h"
+#include "engine/ui/PointerEvents.h"
+
+#include <map>
+#include <vector>
+
+namespace pea {
+
+class Canvas;
+class Component;
+class GameObject;
+class Graphic;
+struct ScreenView;
+
+class UISystem final : public EngineSystem {
+public:
+    /// The current engine's UI system (created on first use).
+    static UISystem& Get();
+
+    void AddCanvas(Canvas* canvas);
+    /// Active root canvases, in drawing order: camera canvases, then overlays,
+    /// each group by sorting order, ties in the order they were enabled.
+    std::vector<Canvas*> RootCanvases();
+    /// Lays out every active root canvas for the engine's screen.
+    void LayoutAll();
+    /// The active graphics under a canvas, in drawing order (parents before children).
+    static void CollectGraphics(Canvas* canvas, std::vector<Graphic*>& out);
+    /// The topmost raycast target under a screen point, or null.
+    Graphic* Raycast(Vector2 screenPoint);
+
+    /// Routes one pointer event now (the Input phase does this for the engine's queue).
+    void Dispatch(const PointerEvent& e);
+    /// Ids of the pointers held down at the moment.
+    std::vector<int> PressedPointers() const;
+
+    void Input() override;
+    /// After the window, which fills the pointer queue.
+    int Order() const override { return 100; }
+
+private:
+    struct PointerState {
+        PointerEventData data;
+        bool down = false;
+        Ref<GameObject> press, drag, click;
+        std::vector<Ref<GameObject>> hovered; // the hit object and its parents
+    };
+    void Hover(PointerState& s, GameObject* hit);
+    void Release(PointerState& s, bool click);
+
+    std::vector<Ref<Canvas>> m_canvases;
+    std::map<int, PointerState> m_pointers;
+};
+
+} // namespace pea

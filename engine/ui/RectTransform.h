@@ -20,7 +20,7 @@
 // anchoredPosition at the next layout.
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
-#include "engine/ui/Rect.h"
+#include "engine/core/Rect.h"
 
 #include <array>
 

@@ -3,7 +3,7 @@
 // from a camera: the world-to-clip matrix (OpenGL clip space, depth -1..1) and
 // the camera's viewport in screen pixels (origin bottom-left, y up).
 #include "engine/core/Math.h"
-#include "engine/ui/Rect.h"
+#include "engine/core/Rect.h"
 
 namespace pea {
 

@@ -165,6 +165,13 @@ void NavigationSystem::SyncParams(NavMeshAgent& a) {
     p.separationWeight = 2.f;
     p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_SEPARATION |
                     DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO;
+    // Avoidance keeps an agent a radius away from the mesh's edges, so on the final approach
+    // to a destination by a wall (every destination off the mesh ends at one) it would stall
+    // short; the crowd's collision pass still keeps agents apart meanwhile.
+    const dtCrowdAgent* ag = m_crowd->getAgent(a.m_crowdIndex);
+    bool toEnd = false;
+    if (ag->targetState == DT_CROWDAGENT_TARGET_VALID && CornerDistance(*ag, toEnd) < p.radius * 2 && toEnd)
+        p.updateFlags &= ~DT_CROWD_OBSTACLE_AVOIDANCE;
     p.obstacleAvoidanceType = 0;
     p.queryFilterType = 0;
     p.userData = &a;

@@ -3,11 +3,13 @@
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
 #include "engine/nav/NavMeshAgent.h"
+#include "engine/nav/NavMeshCache.h"
 
 #include "DetourCrowd.h"
 #include "DetourNavMesh.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstring>
 
@@ -54,7 +56,7 @@ float Usable(float v, float fallback) { return std::isfinite(v) && v >= 0 ? v : 
 
 } // namespace
 
-NavigationSystem::NavigationSystem() = default;
+NavigationSystem::NavigationSystem() : cacheFolder(NavMeshCache::DefaultFolder()) {}
 
 NavigationSystem::~NavigationSystem() {
     for (NavMeshAgent* a : m_agents) {
@@ -67,6 +69,24 @@ NavigationSystem::~NavigationSystem() {
 bool NavigationSystem::Bake(const std::vector<Vector3>& triangles, const NavMeshBuildSettings& settings) {
     std::string why;
     NavMeshData data = NavMeshBuilder::Build(triangles, settings, &why);
+    return Adopt(data, why);
+}
+
+bool NavigationSystem::BakeOrLoad(const std::vector<Vector3>& triangles, const NavMeshBuildSettings& settings) {
+    const uint64_t key = NavMeshBuilder::InputHash(triangles, settings);
+    if (auto cached = NavMeshCache::Load(cacheFolder, key)) return Adopt(*cached, {});
+    auto started = std::chrono::steady_clock::now();
+    std::string why;
+    NavMeshData data = NavMeshBuilder::Build(triangles, settings, &why);
+    std::chrono::duration<float> took = std::chrono::steady_clock::now() - started;
+    std::string saveError;
+    if (!data.empty() && !cacheFolder.empty() && took.count() >= cacheMinBakeSeconds &&
+        !NavMeshCache::Save(cacheFolder, key, data, &saveError))
+        Log::Info("navmesh cache: {}", saveError);
+    return Adopt(data, why);
+}
+
+bool NavigationSystem::Adopt(const NavMeshData& data, std::string why) {
     std::string loadError;
     auto mesh = std::make_shared<NavMesh>(data, &loadError);
     if (!loadError.empty()) why = why.empty() ? loadError : why + "; " + loadError;

@@ -31,6 +31,13 @@ public:
     /// With nothing walkable the mesh is empty, one error line says why, and agents stay off it.
     /// Returns whether the mesh has any walkable polygon.
     bool Bake(const std::vector<Vector3>& triangles, const NavMeshBuildSettings& settings);
+    /// Like Bake, but takes the mesh from the cache when this input was baked before, and
+    /// stores bakes that took at least `cacheMinBakeSeconds`.
+    bool BakeOrLoad(const std::vector<Vector3>& triangles, const NavMeshBuildSettings& settings);
+    /// Folder of cached bakes ("" turns the cache off); NavMeshCache::DefaultFolder() at first.
+    std::string cacheFolder;
+    /// Bakes quicker than this (seconds of real time) are not worth a file.
+    float cacheMinBakeSeconds = 0.05f;
     /// Makes `mesh` current (null for none); agents are placed on it again from where they stand.
     void SetNavMesh(std::shared_ptr<NavMesh> mesh);
     /// The current mesh, or null before the first bake.
@@ -60,6 +67,7 @@ public:
     std::vector<Vector3> PathCorners(const NavMeshAgent& agent) const;
 
 private:
+    bool Adopt(const NavMeshData& data, std::string why);
     void RebuildCrowd();
     bool Place(NavMeshAgent& agent, const Vector3& feet);
     void Remove(NavMeshAgent& agent);

@@ -4,12 +4,12 @@
 // fully transparent) and builds its triangles on request.
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
+#include "engine/ui/UIMesh.h"
 
 namespace pea {
 
 class Canvas;
 class RectTransform;
-struct UIMesh;
 
 class Graphic : public Component {
     PEA_COMPONENT(Graphic, Component)
@@ -30,6 +30,8 @@ class Graphic : public Component {
 
     /// Appends this graphic's triangles in its local space.
     virtual void PopulateMesh(UIMesh& mesh) const = 0;
+    /// What its triangles sample.
+    virtual UITexture mainTexture() const { return {}; }
     /// The colour vertices get: colour times state tint.
     Color DrawColor() const;
 };

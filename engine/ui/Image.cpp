@@ -9,11 +9,34 @@
 namespace pea {
 
 PEA_REGISTER(Image) {
+    t.Field("sprite", &Image::sprite);
     t.Field("type", &Image::type);
     t.Field("fillMethod", &Image::fillMethod);
     t.Field("fillOrigin", &Image::fillOrigin);
     t.Field("fillClockwise", &Image::fillClockwise);
     t.Field("fillAmount", &Image::m_fillAmount);
+}
+
+// An override set at run time stays with the original.
+Image::Image(const Image& o)
+    : Graphic(o), sprite(o.sprite), type(o.type), fillMethod(o.fillMethod), fillOrigin(o.fillOrigin),
+      fillClockwise(o.fillClockwise), m_fillAmount(o.m_fillAmount) {}
+
+// A sprite made for 100 pixels per unit shows one texture pixel per canvas unit.
+static float CanvasUnitsPerPixel(const Sprite& s) { return 100.f / s.pixelsPerUnit; }
+
+void Image::SetNativeSize() {
+    Sprite* s = activeSprite();
+    auto* rt = rectTransform();
+    if (!s || !rt) return;
+    Vector2 size = s->rect.size() * CanvasUnitsPerPixel(*s);
+    rt->SetSizeWithCurrentAnchors(0, size.x);
+    rt->SetSizeWithCurrentAnchors(1, size.y);
+}
+
+UITexture Image::mainTexture() const {
+    Sprite* s = activeSprite();
+    return {s ? s->texture.get() : nullptr, nullptr};
 }
 
 void Image::PopulateMesh(UIMesh& mesh) const {
@@ -22,9 +45,18 @@ void Image::PopulateMesh(UIMesh& mesh) const {
     Rect r = rt->rect();
     Color c = DrawColor();
     Vector2 uvMin(0), uvMax(1);
+    Vector4 border(0), uvBorder(0);
+    if (Sprite* s = activeSprite()) {
+        Vector4 uv = s->uv();
+        uvMin = {uv.x, uv.y};
+        uvMax = {uv.z, uv.w};
+        border = s->border * CanvasUnitsPerPixel(*s);
+        Vector2 texels = s->texture ? Vector2(s->texture->width(), s->texture->height()) : Vector2(1);
+        uvBorder = s->border / Vector4(texels, texels);
+    }
     switch (type) {
     case ImageType::Simple: mesh.AddQuad(r.min(), r.max(), uvMin, uvMax, c); break;
-    case ImageType::Sliced: AddSliced(mesh, r.min(), r.max(), uvMin, uvMax, Vector4(0), Vector4(0), c); break;
+    case ImageType::Sliced: AddSliced(mesh, r.min(), r.max(), uvMin, uvMax, border, uvBorder, c); break;
     case ImageType::Filled: AddFilled(mesh, r.min(), r.max(), uvMin, uvMax, c); break;
     }
 }

@@ -6,7 +6,10 @@
 //   Filled - only the `fillAmount` fraction is drawn, cut horizontally,
 //            vertically or as a clock sweep (progress bars, cool-downs).
 #include "engine/core/Enum.h"
+#include "engine/render/Sprite.h"
 #include "engine/ui/Graphic.h"
+
+#include <memory>
 
 namespace pea {
 
@@ -18,6 +21,19 @@ PEA_ENUM(FillMethod, Horizontal, Vertical, Radial360)
 
 class Image final : public Graphic {
     PEA_COMPONENT(Image, Graphic)
+
+    Image() = default;
+    Image(const Image& o);
+
+    /// The picture; a plain rectangle of `color` when empty.
+    std::shared_ptr<Sprite> sprite;
+    /// Shown instead of `sprite` while set (set at run time, never saved).
+    const std::shared_ptr<Sprite>& overrideSprite() const { return m_overrideSprite; }
+    void overrideSprite(std::shared_ptr<Sprite> s) { m_overrideSprite = std::move(s); }
+    /// The sprite drawn: the override if set, else `sprite`.
+    Sprite* activeSprite() const { return m_overrideSprite ? m_overrideSprite.get() : sprite.get(); }
+    /// Sizes the rectangle to the sprite's pixels (at 100 pixels per unit, one pixel per canvas unit).
+    void SetNativeSize();
 
     ImageType type = ImageType::Simple;
     FillMethod fillMethod = FillMethod::Horizontal;
@@ -32,10 +48,12 @@ class Image final : public Graphic {
     void fillAmount(float f) { m_fillAmount = Clamp01(f); }
 
     void PopulateMesh(UIMesh& mesh) const override;
+    UITexture mainTexture() const override;
 
     float m_fillAmount = 1;
 
 private:
+    std::shared_ptr<Sprite> m_overrideSprite;
     void AddFilled(UIMesh& mesh, Vector2 min, Vector2 max, Vector2 uvMin, Vector2 uvMax, Color c) const;
     void AddSliced(UIMesh& mesh, Vector2 min, Vector2 max, Vector2 uvMin, Vector2 uvMax, Vector4 border,
                    Vector4 uvBorder, Color c) const;

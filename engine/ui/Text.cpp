@@ -76,6 +76,11 @@ const TextLayoutResult& Text::Layout() const {
 float Text::preferredWidth() const { return Layout().preferredSize.x / PixelScale(); }
 float Text::preferredHeight() const { return Layout().preferredSize.y / PixelScale(); }
 
+UITexture Text::mainTexture() const {
+    Font* f = activeFont();
+    return {nullptr, f ? &f->atlas() : nullptr};
+}
+
 void Text::PopulateMesh(UIMesh& mesh) const {
     auto* rt = rectTransform();
     Font* f = activeFont();

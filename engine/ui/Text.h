@@ -39,6 +39,7 @@ class Text final : public Graphic {
     float preferredHeight() const;
 
     void PopulateMesh(UIMesh& mesh) const override;
+    UITexture mainTexture() const override;
 
     std::string m_Text;
 

@@ -8,6 +8,17 @@
 
 namespace pea {
 
+class GlyphAtlas;
+class Texture2D;
+
+/// The texture a graphic samples: a picture, a font's glyph atlas (coverage in
+/// alpha, white colour), or neither (plain white).
+struct UITexture {
+    const Texture2D* texture = nullptr;
+    const GlyphAtlas* glyphs = nullptr;
+    bool operator==(const UITexture&) const = default;
+};
+
 struct UIVertex {
     Vector2 position;
     Vector2 uv;

@@ -2,13 +2,35 @@
 // Event<Args...>: a callback list. Callbacks run in the order they were added;
 // a callback may add or remove callbacks (or clear the list) while it runs:
 // removed ones that have not run yet are skipped, added ones wait for the next call.
+//
+// An event may also hold calls bound in scene data (`persistentCalls`): each
+// names a target object and an operation that the object's components
+// registered (TypeBuilder::Operation), with a fixed text argument. They run
+// before the callbacks added in code, in their listed order.
+#include "engine/core/Ref.h"
+
 #include <cstdint>
 #include <cstring>
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace pea {
+
+class GameObject;
+
+struct PersistentCall {
+    Ref<GameObject> target;
+    std::string operation;
+    std::string argument;
+};
+
+namespace detail {
+/// Sends the call to the target's components; logs an error when the target is
+/// gone or none of its components has the operation.
+void InvokePersistent(const PersistentCall& call);
+} // namespace detail
 
 template <class... Args> class Event {
 public:
@@ -17,14 +39,20 @@ public:
 
     Event() = default;
     // A copied event (a cloned button, say) gets its own list with the same callbacks.
-    Event(const Event& o) : m_entries(std::make_shared<std::vector<Entry>>(*o.m_entries)), m_next(o.m_next) {}
+    Event(const Event& o)
+        : persistentCalls(o.persistentCalls), m_entries(std::make_shared<std::vector<Entry>>(*o.m_entries)),
+          m_next(o.m_next) {}
     Event& operator=(const Event& o) {
         if (this != &o) {
+            persistentCalls = o.persistentCalls;
             m_entries = std::make_shared<std::vector<Entry>>(*o.m_entries);
             m_next = o.m_next;
         }
         return *this;
     }
+
+    /// Calls bound in scene data; see the top of this file.
+    std::vector<PersistentCall> persistentCalls;
 
     Id AddListener(Callback cb) { return Add(std::move(cb), nullptr, {}); }
     /// Adds a member function of an object; remove it with the same pair.
@@ -57,6 +85,10 @@ public:
     void Invoke(Args... args) {
         // Keep the list alive even if the owner of this event is destroyed by a callback.
         auto entries = m_entries;
+        if (!persistentCalls.empty()) {
+            auto bound = persistentCalls;
+            for (const PersistentCall& call : bound) detail::InvokePersistent(call);
+        }
         ++m_depth;
         size_t n = entries->size();
         for (size_t i = 0; i < n && i < entries->size(); ++i) {

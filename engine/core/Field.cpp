@@ -1,5 +1,7 @@
 #include "engine/core/Field.h"
 
+#include "engine/core/GameObject.h"
+
 #include <cstdio>
 
 namespace pea {
@@ -55,6 +57,58 @@ void FieldTraits<Color>::Read(Color& v, const Json& j, FieldReader& r) {
     }
     float f[4];
     if (detail::ReadFloats(j, f, 4, r, "a colour")) v = Color(f[0], f[1], f[2], f[3]);
+}
+
+void detail::ReadPersistentCalls(std::vector<PersistentCall>& calls, const Json& j, FieldReader& r) {
+    if (!j.is_array()) {
+        r.Error("expected a list of calls, found " + JsonKindName(j));
+        return;
+    }
+    calls.clear();
+    calls.resize(j.size());
+    for (size_t i = 0; i < j.size(); ++i) {
+        const Json& c = j[i];
+        std::string where = "call " + std::to_string(i) + ": ";
+        if (!c.is_object() || !c.contains("target") || !c.contains("operation") || !c["operation"].is_string() ||
+            (c.contains("argument") && !c["argument"].is_string())) {
+            r.Error(where + "expected {\"target\": object, \"operation\": \"Name\", \"argument\": \"text\"}, found " +
+                    c.dump());
+            continue;
+        }
+        for (auto it = c.begin(); it != c.end(); ++it)
+            if (it.key() != "target" && it.key() != "operation" && it.key() != "argument")
+                r.Error(where + "unknown key \"" + it.key() + "\"");
+        PersistentCall* call = &calls[i];
+        call->operation = c["operation"].get<std::string>();
+        if (c.contains("argument")) call->argument = c["argument"].get<std::string>();
+        // The reader resolves references once every object exists, with its
+        // location still set to this field, so a missing operation is reported here.
+        FieldReader* reader = &r;
+        r.ResolveRef(c["target"], nullptr, [call, reader, where](Object* o) {
+            auto* go = static_cast<GameObject*>(o);
+            call->target = go;
+            if (!go) return;
+            for (auto& comp : go->components())
+                if (comp->GetType().FindOperation(call->operation)) return;
+            reader->Error(where + "no component of \"" + go->name() + "\" has the operation \"" + call->operation +
+                          "\"");
+        });
+    }
+}
+
+Json detail::WritePersistentCalls(const std::vector<PersistentCall>& calls, FieldWriter& w) {
+    Json a = Json::array();
+    for (const PersistentCall& c : calls) {
+        Json o = {{"target", w.RefToJson(c.target.get())}, {"operation", c.operation}};
+        if (!c.argument.empty()) o["argument"] = c.argument;
+        a.push_back(std::move(o));
+    }
+    return a;
+}
+
+void detail::RemapPersistentCalls(std::vector<PersistentCall>& calls, const RemapFn& f) {
+    for (PersistentCall& c : calls)
+        if (GameObject* go = c.target.get()) c.target = static_cast<GameObject*>(f(go));
 }
 
 } // namespace pea

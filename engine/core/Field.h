@@ -3,6 +3,7 @@
 // remaps references when a hierarchy is cloned. Specialise FieldTraits<T> for a
 // new kind of field (resource types do this in their own headers).
 #include "engine/core/Enum.h"
+#include "engine/core/Event.h"
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
 #include "engine/core/TypeInfo.h"
@@ -243,6 +244,22 @@ struct MapFieldTraits {
 };
 template <class K, class V> struct FieldTraits<std::map<K, V>> : MapFieldTraits<std::map, K, V> {};
 template <class K, class V> struct FieldTraits<std::unordered_map<K, V>> : MapFieldTraits<std::unordered_map, K, V> {};
+
+namespace detail {
+void ReadPersistentCalls(std::vector<PersistentCall>& calls, const Json& j, FieldReader& r);
+Json WritePersistentCalls(const std::vector<PersistentCall>& calls, FieldWriter& w);
+void RemapPersistentCalls(std::vector<PersistentCall>& calls, const RemapFn& f);
+} // namespace detail
+
+/// Callback lists read their bound calls, written as
+///   [{"target": <object reference>, "operation": "Name", "argument": "text"}]
+/// with "argument" optional. Callbacks added in code are never saved.
+template <class... A> struct FieldTraits<Event<A...>> {
+    static std::string Kind() { return "event"; }
+    static void Read(Event<A...>& v, const Json& j, FieldReader& r) { detail::ReadPersistentCalls(v.persistentCalls, j, r); }
+    static Json Write(const Event<A...>& v, FieldWriter& w) { return detail::WritePersistentCalls(v.persistentCalls, w); }
+    static void Remap(Event<A...>& v, const RemapFn& f) { detail::RemapPersistentCalls(v.persistentCalls, f); }
+};
 
 template <class T>
 template <class M>

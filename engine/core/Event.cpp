@@ -1,0 +1,18 @@
+#include "engine/core/Event.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+
+namespace pea::detail {
+
+void InvokePersistent(const PersistentCall& call) {
+    GameObject* target = call.target.get();
+    if (!target) {
+        Log::Error("bound call {}: its target object is gone", call.operation);
+        return;
+    }
+    if (target->SendMessage(call.operation, call.argument) == 0)
+        Log::Error("bound call {}: no component of \"{}\" has that operation", call.operation, target->name());
+}
+
+} // namespace pea::detail

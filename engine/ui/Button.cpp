@@ -6,6 +6,7 @@
 namespace pea {
 
 PEA_REGISTER(Button) {
+    t.Field("onClick", &Button::onClick);
     t.Field("interactable", &Button::m_interactable);
     t.Field("targetGraphic", &Button::targetGraphic);
     t.Field("transition", &Button::transition);

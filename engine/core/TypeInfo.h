@@ -93,7 +93,7 @@ namespace detail {
 template <class T, class M> bool Overrides(M T::*) { return !std::is_same_v<T, Component>; }
 template <class T> uint32_t HookMask();
 
-template <class T> TypeInfo& RegisterType(const char* typeName, void (*build)(TypeBuilder<T>&)) {
+template <class T> TypeInfo& RegisterType(const char* typeName) {
     auto info = std::make_unique<TypeInfo>();
     info->name = typeName;
     info->base = &T::Base::StaticType();
@@ -102,10 +102,17 @@ template <class T> TypeInfo& RegisterType(const char* typeName, void (*build)(Ty
     if constexpr (std::is_copy_constructible_v<T> && !std::is_abstract_v<T>)
         info->clone = [](const Component& c) { return static_cast<Component*>(new T(static_cast<const T&>(c))); };
     info->hooks = HookMask<T>();
-    TypeInfo& ref = TypeRegistry::Get().Add(std::move(info));
-    TypeBuilder<T> b(ref);
+    return TypeRegistry::Get().Add(std::move(info));
+}
+
+// Fields are added once the type exists, so a field may name its own type (Ref<Self>)
+// or a type that names this one back: their kind strings ask for StaticType() again.
+template <class T> void BuildType(TypeInfo& info, int& state, void (*build)(TypeBuilder<T>&)) {
+    if (state != 0) return;
+    state = 1;
+    TypeBuilder<T> b(info);
     if (build) build(b);
-    return ref;
+    state = 2;
 }
 } // namespace detail
 
@@ -124,7 +131,9 @@ public:
 #define PEA_REGISTER(T)                                                                                      \
     static void PeaRegister_##T(::pea::TypeBuilder<T>& t);                                                   \
     const ::pea::TypeInfo& T::StaticType() {                                                                 \
-        static ::pea::TypeInfo& info = ::pea::detail::RegisterType<T>(#T, &PeaRegister_##T);                 \
+        static ::pea::TypeInfo& info = ::pea::detail::RegisterType<T>(#T);                                   \
+        static int state = 0;                                                                                \
+        ::pea::detail::BuildType<T>(info, state, &PeaRegister_##T);                                          \
         return info;                                                                                         \
     }                                                                                                        \
     [[maybe_unused]] static const ::pea::TypeInfo& PeaRegistered_##T = T::StaticType();                      \

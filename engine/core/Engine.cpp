@@ -73,8 +73,14 @@ void Engine::SafeCall(Component* c, const char* hook, const std::function<void()
 
 // --- scenes -------------------------------------------------------------------
 
-Scene& Engine::CreateScene(const std::string& name) {
-    m_scenes.push_back(std::make_unique<Scene>(name, m_nextSceneHandle++));
+Scene& Engine::CreateScene(const std::string& name) { return AddScene(NewScene(name)); }
+
+std::unique_ptr<Scene> Engine::NewScene(const std::string& name) {
+    return std::make_unique<Scene>(name, m_nextSceneHandle++);
+}
+
+Scene& Engine::AddScene(std::unique_ptr<Scene> scene) {
+    m_scenes.push_back(std::move(scene));
     if (!m_active) m_active = m_scenes.back().get();
     return *m_scenes.back();
 }

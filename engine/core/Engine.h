@@ -73,8 +73,15 @@ public:
         return it == m_systems.end() ? nullptr : static_cast<S*>(it->second.get());
     }
 
+    /// True while Step runs a frame (hooks, routines, module work); false between frames.
+    bool inFrame() const { return m_inFrame; }
+
     // Scenes. The active scene receives objects created at run time.
     Scene& CreateScene(const std::string& name);
+    /// A scene with a fresh handle that is not listed yet: a loader fills it with dormant
+    /// objects out of sight of FindObjectsOfType, then AddScene makes it part of the world.
+    std::unique_ptr<Scene> NewScene(const std::string& name);
+    Scene& AddScene(std::unique_ptr<Scene> scene);
     Scene* FindScene(const std::string& name) const;
     Scene& ActiveScene();
     void SetActiveScene(Scene& s) { m_active = &s; }

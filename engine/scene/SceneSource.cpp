@@ -1,0 +1,178 @@
+#include "engine/scene/SceneSource.h"
+
+#include "engine/scene/Resources.h"
+
+#include <cstring>
+#include <fstream>
+#include <sstream>
+
+namespace pea {
+
+namespace {
+
+// Walks the text of an already parsed file beside its DOM and notes the line on
+// which each value starts. Object members are matched by key because the DOM
+// keeps them sorted, not in file order.
+struct LineWalker {
+    const std::string& s;
+    std::unordered_map<const Json*, int>& out;
+    size_t p = 0;
+    int line = 1;
+
+    void Space() {
+        while (p < s.size()) {
+            char c = s[p];
+            if (c == '\n') ++line;
+            else if (c != ' ' && c != '\t' && c != '\r') return;
+            ++p;
+        }
+    }
+    std::string String() {
+        size_t start = p++;
+        bool escaped = false;
+        while (p < s.size() && s[p] != '"') {
+            if (s[p] == '\\') {
+                escaped = true;
+                ++p;
+            }
+            ++p;
+        }
+        ++p;
+        std::string_view raw(s.data() + start, std::min(p, s.size()) - start);
+        if (!escaped) return std::string(raw.substr(1, raw.size() - 2));
+        try {
+            return Json::parse(raw).get<std::string>();
+        } catch (...) {
+            return {};
+        }
+    }
+    bool At(char c) {
+        Space();
+        if (p < s.size() && s[p] == c) {
+            ++p;
+            return true;
+        }
+        return false;
+    }
+    void Value(const Json* node) {
+        Space();
+        if (node) out[node] = line;
+        if (p >= s.size()) return;
+        char c = s[p];
+        if (c == '{') {
+            ++p;
+            if (At('}')) return;
+            do {
+                Space();
+                std::string key = String();
+                At(':');
+                const Json* child = nullptr;
+                if (node && node->is_object())
+                    if (auto it = node->find(key); it != node->end()) child = &*it;
+                Value(child);
+            } while (At(','));
+            At('}');
+        } else if (c == '[') {
+            ++p;
+            if (At(']')) return;
+            size_t i = 0;
+            do {
+                Value(node && node->is_array() && i < node->size() ? &(*node)[i] : nullptr);
+                ++i;
+            } while (At(','));
+            At(']');
+        } else if (c == '"') {
+            String();
+        } else {
+            while (p < s.size() && !std::strchr(",}] \t\r\n", s[p])) ++p;
+        }
+    }
+};
+
+// "[json.exception.parse_error.101] parse error at line 3, column 5: syntax error ..." -> "syntax error ..."
+std::string ParseErrorText(const std::string& what) {
+    size_t column = what.find("column ");
+    size_t colon = column == std::string::npos ? std::string::npos : what.find(": ", column);
+    if (colon != std::string::npos) return what.substr(colon + 2);
+    size_t bracket = what.find("] ");
+    return bracket == std::string::npos ? what : what.substr(bracket + 2);
+}
+
+} // namespace
+
+std::shared_ptr<SceneSource> SceneSource::FromText(std::string text, std::string displayPath) {
+    auto src = std::make_shared<SceneSource>();
+    src->m_display = std::move(displayPath);
+    src->m_text = std::move(text);
+    try {
+        src->m_json = Json::parse(src->m_text);
+    } catch (const Json::parse_error& e) {
+        size_t end = std::min<size_t>(e.byte, src->m_text.size());
+        int line = 1;
+        for (size_t i = 0; i + 1 < end; ++i) line += src->m_text[i] == '\n';
+        src->m_error = src->m_display + ":" + std::to_string(line) + ": malformed JSON: " + ParseErrorText(e.what());
+    }
+    return src;
+}
+
+std::shared_ptr<SceneSource> SceneSource::FromFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        auto src = std::make_shared<SceneSource>();
+        src->m_display = DisplayPath(path);
+        src->m_error = src->m_display + ": cannot read the file";
+        return src;
+    }
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return FromText(ss.str(), DisplayPath(path));
+}
+
+int SceneSource::LineOf(const Json* value) const {
+    if (!value || !ok()) return 0;
+    if (!m_indexed) {
+        m_indexed = true;
+        LineWalker w{m_text, m_lines};
+        if (m_text.compare(0, 3, "\xEF\xBB\xBF") == 0) w.p = 3;
+        w.Value(&m_json);
+    }
+    auto it = m_lines.find(value);
+    return it == m_lines.end() ? 0 : it->second;
+}
+
+std::string DisplayPath(const std::string& path) {
+    std::string root = Resources::AssetsRoot();
+    while (root.size() > 1 && root.back() == '/') root.pop_back();
+    if (path.size() > root.size() && path.compare(0, root.size(), root) == 0 && path[root.size()] == '/') {
+        std::string name = root.substr(root.find_last_of('/') + 1);
+        return name + path.substr(root.size());
+    }
+    return path;
+}
+
+PrefabSources::PrefabSources(std::string folder)
+    : m_folder(folder.empty() ? Resources::AssetsRoot() + "/prefabs" : std::move(folder)) {}
+
+std::shared_ptr<const SceneSource> PrefabSources::Get(const std::string& path) {
+    if (!Resources::IsSafePath(path)) return nullptr;
+    auto& slot = m_files[path];
+    if (!slot) slot = SceneSource::FromFile(m_folder + "/" + path + ".json");
+    return slot;
+}
+
+void PrefabSources::Preload(const SceneSource& source) {
+    const Json& doc = source.json();
+    if (!doc.is_object()) return;
+    auto objects = doc.find("objects");
+    if (objects == doc.end() || !objects->is_array()) return;
+    for (const Json& entry : *objects) {
+        if (!entry.is_object()) continue;
+        auto prefab = entry.find("prefab");
+        if (prefab == entry.end() || !prefab->is_string()) continue;
+        std::string path = prefab->get<std::string>();
+        if (m_files.count(path)) continue;
+        if (auto src = Get(path)) Preload(*src);
+    }
+}
+
+} // namespace pea

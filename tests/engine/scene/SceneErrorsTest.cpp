@@ -1,0 +1,195 @@
+#include "SceneFixture.h"
+
+#include "engine/core/Log.h"
+
+using namespace pea;
+using namespace pea::test;
+
+namespace {
+
+struct BadCase {
+    const char* what;
+    const char* text;
+    const char* message; // the one error, in full after the file name
+};
+
+// Each file has exactly one fault, on the line the message names.
+const BadCase kBadCases[] = {
+    {"unknown component type",
+     R"({"objects": [
+  {"id": 1, "name": "A",
+   "components": [{"type": "Rigidbodyy"}]}
+]})",
+     "bad.json:3: object 1 \"A\": unknown component type \"Rigidbodyy\""},
+    {"unknown field",
+     R"({"objects": [
+  {"id": 1, "name": "A", "components": [
+    {"type": "ProbeLink",
+     "valeu": 3}]}
+]})",
+     "bad.json:4: object 1 \"A\", component ProbeLink, field valeu: unknown field (ProbeLink has value, other, peer)"},
+    {"wrong value kind",
+     R"({"objects": [
+  {"id": 1, "name": "A", "components": [{"type": "ProbeLink", "value": "three"}]}
+]})",
+     "bad.json:2: object 1 \"A\", component ProbeLink, field value: expected a number, found a string"},
+    {"wrong kind in a list",
+     R"({"objects": [
+  {"id": 1, "name": "A", "components": [{"type": "ProbeKinds",
+    "points": [[0, 0, 0], [1, "x", 1]]}]}
+]})",
+     "bad.json:3: object 1 \"A\", component ProbeKinds, field points: expected Vector3 of numbers, element 1 is a "
+     "string"},
+    {"enumeration name that does not exist",
+     R"({"objects": [
+  {"id": 1, "name": "A", "components": [{"type": "ProbeKinds", "mood": "开心心"}]}
+]})",
+     "bad.json:2: object 1 \"A\", component ProbeKinds, field mood: \"开心心\" is not a value of ProbeMood"},
+    {"enumeration name as a map key",
+     R"({"objects": [
+  {"id": 1, "name": "A", "components": [{"type": "ProbeKinds", "byMood": {"Glad": 1}}]}
+]})",
+     "bad.json:2: object 1 \"A\", component ProbeKinds, field byMood: map key \"Glad\" is not a value of ProbeMood"},
+    {"dangling reference",
+     R"({"objects": [
+  {"id": 1, "name": "A", "components": [{"type": "ProbeLink",
+    "other": 9}]}
+]})",
+     "bad.json:3: object 1 \"A\", component ProbeLink, field other: dangling reference 9: no object 9"},
+    {"wrongly typed reference",
+     R"({"objects": [
+  {"id": 1, "name": "A", "components": [{"type": "ProbeLink", "peer": 2}]},
+  {"id": 2, "name": "B"}
+]})",
+     "bad.json:2: object 1 \"A\", component ProbeLink, field peer: wrongly typed reference 2: \"B\" has no ProbeLink"},
+    {"reference of the wrong shape",
+     R"({"objects": [
+  {"id": 1, "name": "A", "components": [{"type": "ProbeLink", "other": true}]}
+]})",
+     "bad.json:2: object 1 \"A\", component ProbeLink, field other: expected an object id, an id path like \"10/3\" "
+     "into a prefab instance, {\"prefab\": path} or null, found true"},
+    {"duplicate id",
+     R"({"objects": [
+  {"id": 1, "name": "A"},
+  {"id": 1, "name": "B"}
+]})",
+     "bad.json:3: object 1 \"B\": duplicate id 1 (first used on line 2)"},
+    {"reference cycle of parents",
+     R"({"objects": [
+  {"id": 1, "name": "A", "parent": 2},
+  {"id": 2, "name": "B", "parent": 1}
+]})",
+     "bad.json:3: object 2 \"B\", field parent: parent 1 makes a cycle of parents"},
+    {"object as its own parent",
+     R"({"objects": [
+  {"id": 1, "name": "A", "parent": 1}
+]})",
+     "bad.json:2: object 1 \"A\", field parent: parent 1 makes a cycle of parents"},
+    {"malformed JSON",
+     R"({"objects": [
+  {"id": 1, "name": "A"},
+  {"id": 2, "name": "B",}
+]})",
+     "bad.json:3: malformed JSON: syntax error while parsing object key - unexpected '}'; expected string literal"},
+    {"unknown object key",
+     R"({"objects": [
+  {"id": 1, "name": "A", "positon": [0, 1, 0]}
+]})",
+     "bad.json:2: object 1 \"A\": unknown key \"positon\""},
+    {"layer out of range",
+     R"({"objects": [
+  {"id": 1, "name": "A", "layer": 32}
+]})",
+     "bad.json:2: object 1 \"A\", field layer: expected a layer number 0..31, found 32"},
+    {"missing id",
+     R"({"objects": [
+  {"name": "A"}
+]})",
+     "bad.json:2: object \"A\": every object needs an \"id\" (a positive whole number)"},
+    {"abstract component",
+     R"({"objects": [
+  {"id": 1, "name": "A", "components": [{"type": "ProbeAbstract"}]}
+]})",
+     "bad.json:2: object 1 \"A\", component ProbeAbstract: ProbeAbstract cannot be placed in a scene (it is abstract)"},
+    {"missing prefab",
+     R"({"objects": [
+  {"id": 1, "prefab": "Nope"}
+]})",
+     "bad.json:2: object 1 (prefab Nope): prefab \"Nope\" not found (assets/prefabs/Nope.json)"},
+    {"prefab path leaving the folder",
+     R"({"objects": [
+  {"id": 1, "prefab": "../scenes/Kinds"}
+]})",
+     "bad.json:2: object 1 (prefab ../scenes/Kinds): refused prefab path \"../scenes/Kinds\" (it must stay inside the "
+     "prefabs folder)"},
+    {"prefab that contains itself",
+     R"({"objects": [
+  {"id": 1, "prefab": "LoopA"}
+]})",
+     "assets/prefabs/LoopB.json:1: object 2 (prefab LoopA): prefab \"LoopA\" contains itself (LoopA > LoopB > LoopA)"},
+    {"override of an object the prefab lacks",
+     R"({"objects": [
+  {"id": 1, "prefab": "Bean",
+   "overrides": {"7": {"name": "X"}}}
+]})",
+     "bad.json:3: object 1 (prefab Bean), override \"7\": prefab Bean has no object 7"},
+    {"bad field in an override",
+     R"({"objects": [
+  {"id": 1, "prefab": "Bean",
+   "overrides": {"2": {"components": [{"type": "ProbeLink", "value": 1.5}]}}}
+]})",
+     "bad.json:3: object 1 (prefab Bean), override \"2\", component ProbeLink, field value: expected a whole number, "
+     "found 1.5"},
+    {"reference into an instance that is not there",
+     R"({"objects": [
+  {"id": 1, "prefab": "Bean"},
+  {"id": 2, "name": "P", "components": [{"type": "ProbeLink", "other": "1/5"}]}
+]})",
+     "bad.json:3: object 2 \"P\", component ProbeLink, field other: dangling reference \"1/5\": no object 5 in prefab "
+     "Bean"},
+};
+
+struct SceneErrorsTest : SceneFixture, ::testing::WithParamInterface<BadCase> {};
+struct SceneErrorReportTest : SceneFixture {};
+
+} // namespace
+
+TEST_P(SceneErrorsTest, OneClearMessageAndNothingLoads) {
+    const BadCase& c = GetParam();
+    Scene& s = engine.CreateScene("Bad");
+    LoadResult r = LoadText(c.text, s);
+    EXPECT_FALSE(r.ok);
+    ASSERT_EQ(r.errors.size(), 1u) << c.what << ":\n" << ::testing::PrintToString(r.errors);
+    EXPECT_EQ(r.errors[0], c.message) << c.what;
+    EXPECT_TRUE(r.roots.empty());
+    EXPECT_EQ(s.objectCount(), 0u) << "a failed load leaves nothing behind";
+    EXPECT_TRUE(ProbeLink::Trace().empty()) << "nothing woke";
+}
+
+INSTANTIATE_TEST_SUITE_P(BadInput, SceneErrorsTest, ::testing::ValuesIn(kBadCases),
+                         [](const ::testing::TestParamInfo<BadCase>& param) {
+                             std::string n = param.param.what;
+                             for (char& ch : n)
+                                 if (!isalnum(static_cast<unsigned char>(ch))) ch = '_';
+                             return n;
+                         });
+
+TEST_F(SceneErrorReportTest, EveryErrorOfAFileIsReported) {
+    Scene& s = engine.CreateScene("Bad");
+    LoadResult r = LoadText(R"({"objects": [
+  {"id": 1, "name": "A", "components": [{"type": "Nope"}, {"type": "ProbeLink", "value": "x", "other": 4}]},
+  {"id": 1, "name": "B"}
+]})",
+                            s);
+    EXPECT_EQ(r.errors.size(), 4u) << ::testing::PrintToString(r.errors);
+}
+
+TEST_F(SceneErrorReportTest, ErrorsGoToTheLogByDefault) {
+    LogCapture log;
+    Scene& s = engine.CreateScene("Bad");
+    auto src = SceneSource::FromText(R"({"objects": [{"id": 1, "layer": -1}]})", "bad.json");
+    PrefabSources prefabs;
+    EXPECT_FALSE(SceneLoader::Build(*src, s, prefabs).ok);
+    EXPECT_EQ(log.ErrorCount(), 1);
+    EXPECT_TRUE(log.Contains("bad.json:1: object 1, field layer: expected a layer number 0..31, found -1"));
+}

@@ -1,0 +1,57 @@
+#pragma once
+// A fresh engine whose assets folder is tests/data/scene/assets.
+#include "SceneTestTypes.h"
+
+#include "engine/core/Engine.h"
+#include "engine/core/Scene.h"
+#include "engine/scene/Resources.h"
+#include "engine/scene/SceneLoader.h"
+
+#include <gtest/gtest.h>
+
+namespace pea::test {
+
+struct SceneFixture : ::testing::Test {
+    std::string savedAssets = Resources::AssetsRoot();
+    Engine engine;
+
+    SceneFixture() {
+        Resources::SetAssetsRoot(std::string(PEA_TEST_DATA) + "/scene/assets");
+        ProbeLink::Trace().clear();
+    }
+    ~SceneFixture() override { Resources::SetAssetsRoot(savedAssets); }
+
+    static std::string ScenePath(const std::string& name) { return Resources::AssetsRoot() + "/scenes/" + name + ".json"; }
+
+    /// Loads a fixture scene into a new scene and wakes it; errors fail the test.
+    LoadResult LoadAndWake(const std::string& name) {
+        Scene& s = engine.CreateScene(name);
+        LoadResult r = SceneLoader::LoadFile(ScenePath(name), s);
+        EXPECT_TRUE(r.ok) << (r.errors.empty() ? "" : r.errors.front());
+        engine.ActivateLoaded(r.roots);
+        return r;
+    }
+
+    /// Builds text as if it were the file "bad.json"; errors are collected, not logged.
+    LoadResult LoadText(const std::string& text, Scene& into) {
+        auto src = SceneSource::FromText(text, "bad.json");
+        PrefabSources prefabs;
+        LoadOptions quiet;
+        quiet.onError = [](const std::string&) {};
+        return SceneLoader::Build(*src, into, prefabs, quiet);
+    }
+};
+
+/// The object at "Root/Child/..." in the scene's roots.
+inline GameObject* FindPath(Scene& s, const std::string& path) {
+    std::string root = path.substr(0, path.find('/'));
+    for (GameObject* go : s.GetRootGameObjects())
+        if (go->name() == root) {
+            if (root.size() == path.size()) return go;
+            Transform* t = go->transform()->Find(path.substr(root.size() + 1));
+            return t ? t->gameObject() : nullptr;
+        }
+    return nullptr;
+}
+
+} // namespace pea::test

@@ -2,6 +2,7 @@
 // An axis-aligned rectangle: the corner with the smallest coordinates and a size.
 // Used for sprite rectangles (texture pixels), camera viewports (0..1 of the
 // screen) and UI rectangles (canvas units); y is up in all of them.
+#include "engine/core/Field.h"
 #include "engine/core/Math.h"
 
 namespace pea {
@@ -24,6 +25,16 @@ struct Rect {
     /// Edges included, so a point on the border of a touch area counts as inside.
     bool Contains(Vector2 p) const { return p.x >= x && p.x <= x + width && p.y >= y && p.y <= y + height; }
     bool operator==(const Rect&) const = default;
+};
+
+/// Rects read and write as [x, y, width, height].
+template <> struct FieldTraits<Rect> {
+    static std::string Kind() { return "Rect"; }
+    static void Read(Rect& v, const Json& j, FieldReader& r) {
+        float f[4];
+        if (detail::ReadFloats(j, f, 4, r, "a rect [x, y, width, height]")) v = Rect(f[0], f[1], f[2], f[3]);
+    }
+    static Json Write(const Rect& v, FieldWriter&) { return Json::array({v.x, v.y, v.width, v.height}); }
 };
 
 } // namespace pea

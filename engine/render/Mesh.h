@@ -1,0 +1,58 @@
+#pragma once
+// A triangle mesh kept on the CPU (positions, normals, texture coordinates,
+// indices), uploaded to the GPU lazily by the renderer. The built-in primitives
+// have the sizes level designers expect: a 1 m cube, a sphere 1 m across, a
+// capsule and a cylinder 2 m tall and 1 m across (along Y), a 10 m plane facing
+// up and a 1 m quad facing -Z.
+//
+// Winding: each triangle's (b - a) × (c - a) points out of the surface (see ClipSpace.h).
+#include "engine/core/Enum.h"
+#include "engine/core/Math.h"
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace pea {
+
+enum class PrimitiveType { None, Cube, Sphere, Capsule, Cylinder, Plane, Quad };
+PEA_ENUM(PrimitiveType, None, Cube, Sphere, Capsule, Cylinder, Plane, Quad)
+
+class Mesh {
+public:
+    Mesh() = default;
+    ~Mesh();
+    Mesh(const Mesh&) = delete;
+
+    struct Vertex {
+        Vector3 position;
+        Vector3 normal;
+        Vector2 uv;
+    };
+    std::vector<Vertex> vertices;
+    std::vector<uint32_t> indices;
+
+    /// Recomputes the bounds; call after editing the vertices, so culling and
+    /// the GPU copy follow.
+    void Changed();
+    /// Local-space bounds: box and the sphere around its centre.
+    Vector3 boundsMin{0}, boundsMax{0};
+    Vector3 boundsCenter() const { return (boundsMin + boundsMax) * 0.5f; }
+    float boundsRadius = 0;
+
+    /// The shared mesh of a primitive; null for None.
+    static const std::shared_ptr<Mesh>& Primitive(PrimitiveType type);
+
+    /// GPU copy, managed by the renderer (stale when the GL context generation changed).
+    struct Gpu {
+        uint32_t vao = 0, vbo = 0, ebo = 0;
+        uint64_t generation = 0, version = 0;
+    };
+    mutable Gpu gpu;
+    uint64_t version() const { return m_version; }
+
+private:
+    uint64_t m_version = 1;
+};
+
+} // namespace pea

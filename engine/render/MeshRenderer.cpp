@@ -1,0 +1,77 @@
+#include "engine/render/MeshRenderer.h"
+
+#include "engine/core/Engine.h"
+#include "engine/core/Field.h"
+#include "engine/render/RenderSystem.h"
+
+namespace pea {
+
+struct MeshRendererFields {
+    static auto Materials() { return &MeshRenderer::m_materials; }
+};
+
+PEA_REGISTER(MeshRenderer) {
+    t.Field("mesh", &MeshRenderer::mesh);
+    t.Field("materials", MeshRendererFields::Materials());
+    t.Field("castShadows", &MeshRenderer::castShadows);
+    t.Field("receiveShadows", &MeshRenderer::receiveShadows);
+}
+
+MeshRenderer::MeshRenderer(const MeshRenderer& o)
+    : Component(o), mesh(o.mesh), castShadows(o.castShadows), receiveShadows(o.receiveShadows),
+      m_materials(o.m_materials), m_mesh(o.m_mesh) {
+    // A clone gets its own copies of materials the original had made its own, so
+    // the two never share a change; assets stay shared.
+    m_owned.assign(m_materials.size(), false);
+    for (size_t i = 0; i < m_materials.size() && i < o.m_owned.size(); ++i)
+        if (o.m_owned[i] && m_materials[i]) {
+            m_materials[i] = std::make_shared<Material>(*m_materials[i]);
+            m_owned[i] = true;
+        }
+}
+
+const std::shared_ptr<Mesh>& MeshRenderer::sharedMesh() const { return m_mesh ? m_mesh : Mesh::Primitive(mesh); }
+
+std::shared_ptr<Material> MeshRenderer::material() {
+    if (m_materials.empty()) return nullptr;
+    return materials()[0];
+}
+
+void MeshRenderer::material(std::shared_ptr<Material> m) {
+    if (m_materials.empty()) {
+        materials({std::move(m)});
+        return;
+    }
+    m_materials[0] = std::move(m);
+    m_owned.resize(m_materials.size(), false);
+    m_owned[0] = false;
+}
+
+const std::vector<std::shared_ptr<Material>>& MeshRenderer::materials() {
+    m_owned.resize(m_materials.size(), false);
+    for (size_t i = 0; i < m_materials.size(); ++i)
+        if (!m_owned[i] && m_materials[i]) {
+            m_materials[i] = std::make_shared<Material>(*m_materials[i]);
+            m_owned[i] = true;
+        }
+    return m_materials;
+}
+
+void MeshRenderer::materials(std::vector<std::shared_ptr<Material>> list) {
+    m_materials = std::move(list);
+    m_owned.assign(m_materials.size(), false);
+}
+
+Vector4 MeshRenderer::worldBoundingSphere() const {
+    const auto& m = sharedMesh();
+    if (!m) return Vector4(transform()->position(), 0);
+    const Matrix4& w = transform()->localToWorldMatrix();
+    Vector3 c = Vector3(w * Vector4(m->boundsCenter(), 1));
+    float s = std::max({glm::length(Vector3(w[0])), glm::length(Vector3(w[1])), glm::length(Vector3(w[2]))});
+    return Vector4(c, m->boundsRadius * s);
+}
+
+void MeshRenderer::OnEnable() { Engine::Current().System<RenderSystem>().Register(this); }
+void MeshRenderer::OnDisable() { Engine::Current().System<RenderSystem>().Unregister(this); }
+
+} // namespace pea

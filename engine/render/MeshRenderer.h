@@ -1,0 +1,66 @@
+#pragma once
+// MeshRenderer: draws a mesh with a list of materials at its object's pose.
+//
+// `enabled` is the component's own switch: a disabled renderer, or one on an
+// inactive object, is not drawn. Each entry of the material list draws the mesh
+// once (a mesh with no sub-meshes takes extra materials as extra layers); an
+// empty list draws nothing; an empty entry draws the missing-material magenta.
+//
+// material()/materials() hand out this renderer's own copies, made on first
+// access, so a change (a scrolling texture offset) stays on this renderer;
+// sharedMaterial()/sharedMaterials() are the assets themselves.
+#include "engine/core/Component.h"
+#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
+
+#include <memory>
+#include <vector>
+
+namespace pea {
+
+class MeshRenderer : public Component {
+    PEA_COMPONENT(MeshRenderer, Component)
+
+    MeshRenderer() = default;
+    MeshRenderer(const MeshRenderer& o);
+
+    /// The mesh drawn: a primitive, unless a mesh was set in code with SetMesh.
+    PrimitiveType mesh = PrimitiveType::Cube;
+    bool castShadows = true;
+    bool receiveShadows = true;
+
+    const std::shared_ptr<Mesh>& sharedMesh() const;
+    /// A mesh made in code (null goes back to the primitive).
+    void SetMesh(std::shared_ptr<Mesh> m) { m_mesh = std::move(m); }
+
+    /// First material, as this renderer's own copy (null when the list is empty).
+    std::shared_ptr<Material> material();
+    /// Replaces the first entry (or makes a list of one).
+    void material(std::shared_ptr<Material> m);
+    /// Every entry as this renderer's own copy.
+    const std::vector<std::shared_ptr<Material>>& materials();
+    /// Replaces the whole list.
+    void materials(std::vector<std::shared_ptr<Material>> list);
+    std::shared_ptr<Material> sharedMaterial() const { return m_materials.empty() ? nullptr : m_materials[0]; }
+    void sharedMaterial(std::shared_ptr<Material> m) { material(std::move(m)); }
+    const std::vector<std::shared_ptr<Material>>& sharedMaterials() const { return m_materials; }
+    void sharedMaterials(std::vector<std::shared_ptr<Material>> list) { materials(std::move(list)); }
+
+    /// World-space bounding sphere (centre, radius), from the mesh and the transform.
+    Vector4 worldBoundingSphere() const;
+
+    void OnEnable() override;
+    void OnDisable() override;
+
+    /// Slot in the render system's list; -1 while not registered.
+    int renderIndex = -1;
+
+private:
+    friend struct MeshRendererFields;
+    std::vector<std::shared_ptr<Material>> m_materials;
+    // Which entries are already this renderer's own copies.
+    std::vector<bool> m_owned;
+    std::shared_ptr<Mesh> m_mesh;
+};
+
+} // namespace pea

@@ -1,0 +1,137 @@
+// Renders small scenes offscreen (Mesa through EGL, no display needed) and checks
+// pixels. Where no GL can be had the tests say so and are skipped.
+#include "engine/core/Engine.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Light.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/OffscreenSurface.h"
+#include "engine/render/RenderSettings.h"
+#include "engine/render/RenderSystem.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+using namespace pea;
+
+namespace {
+
+constexpr int kW = 160, kH = 120;
+
+struct Pixel {
+    int r, g, b;
+    int luma() const { return (r * 299 + g * 587 + b * 114) / 1000; }
+};
+
+struct RenderPixelTest : ::testing::Test {
+    Engine engine{[] {
+        EngineConfig c;
+        c.headless = false;
+        return c;
+    }()};
+    RenderSystem* rs = nullptr;
+    std::vector<uint8_t> pixels;
+
+    void SetUp() override {
+        std::string why;
+        auto surface = OffscreenSurface::Create(kW, kH, &why);
+        if (!surface) GTEST_SKIP() << "no offscreen OpenGL here: " << why;
+        rs = &engine.System<RenderSystem>();
+        ASSERT_TRUE(rs->Attach(std::move(surface)));
+        engine.screen.width = kW;
+        engine.screen.height = kH;
+    }
+    void Frame() {
+        if (const char* dump = std::getenv("PEA_RENDER_TEST_PNG")) 
+            rs->RequestScreenshot(std::string(dump) + std::to_string(engine.time.frameCount + 1) + ".png");
+        engine.RunFrames(1);
+        int w = 0, h = 0;
+        pixels = rs->ReadPixels(w, h);
+        ASSERT_EQ(w, kW);
+        ASSERT_EQ(h, kH);
+    }
+    Pixel At(int x, int y) const {
+        const uint8_t* p = &pixels[(size_t(y) * kW + x) * 4];
+        return {p[0], p[1], p[2]};
+    }
+    Pixel AtWorld(const Camera* cam, Vector3 world) const {
+        Vector3 s = cam->WorldToScreenPoint(world);
+        return At(int(s.x), int(s.y));
+    }
+};
+
+// A cube turned 45° so the camera sees two of its sides, lit from the +X side, on a floor.
+struct CubeScene {
+    Camera* camera;
+    Light* sun;
+    MeshRenderer* cube;
+    explicit CubeScene(Color background) {
+        GameObject* camObj = GameObject::Create("Camera");
+        camera = camObj->AddComponent<Camera>();
+        camera->clearFlags = CameraClearFlags::SolidColor;
+        camera->backgroundColor = background;
+        camera->fieldOfView = 50;
+        camObj->transform()->position({0, 1.6f, -4.5f});
+        camObj->transform()->LookAt(Vector3(0, 0.3f, 0));
+
+        GameObject* sunObj = GameObject::Create("Sun");
+        sun = sunObj->AddComponent<Light>();
+        sun->shadowStrength = 1;
+        sunObj->transform()->rotation(LookRotation(Vector3(-1, -0.6f, 0.2f)));
+
+        GameObject* settings = GameObject::Create("Settings");
+        settings->AddComponent<RenderSettings>()->fog = false;
+
+        GameObject* floor = GameObject::Create("Floor");
+        floor->AddComponent<MeshRenderer>()->mesh = PrimitiveType::Plane;
+        floor->GetComponent<MeshRenderer>()->materials({Material::Default()});
+
+        GameObject* cubeObj = GameObject::Create("Cube");
+        cube = cubeObj->AddComponent<MeshRenderer>();
+        auto red = std::make_shared<Material>();
+        red->color = Color(0.9f, 0.3f, 0.2f);
+        cube->materials({red});
+        cubeObj->transform()->position({0, 0.5f, 0});
+        cubeObj->transform()->rotation(Euler(0, 45, 0));
+    }
+};
+
+} // namespace
+
+TEST_F(RenderPixelTest, LitFaceShadowAndClearColour) {
+    CubeScene scene(Color(0.2f, 0.4f, 0.6f));
+    Frame();
+
+    // The top-left corner is above the floor's horizon: the clear colour, exactly.
+    Pixel corner = At(2, kH - 3);
+    EXPECT_NEAR(corner.r, 51, 1);
+    EXPECT_NEAR(corner.g, 102, 1);
+    EXPECT_NEAR(corner.b, 153, 1);
+
+    // The side facing +X (toward the light) is brighter than the side facing -X.
+    const float h = 0.3536f; // face centres of a 1 m cube turned 45°
+    Pixel lit = AtWorld(scene.camera, {h, 0.5f, -h});
+    Pixel dark = AtWorld(scene.camera, {-h, 0.5f, -h});
+    EXPECT_GT(lit.r, 60);
+    EXPECT_GT(lit.luma(), dark.luma() + 25) << "lit " << lit.luma() << " dark " << dark.luma();
+    EXPECT_GT(lit.r, lit.b); // it is still the red cube
+
+    // The cube's shadow falls on the floor away from the light.
+    Pixel floorShadow = AtWorld(scene.camera, {-1.3f, 0, 0.3f});
+    Pixel floorLit = AtWorld(scene.camera, {1.6f, 0, -0.5f});
+    EXPECT_GT(floorLit.luma(), floorShadow.luma() + 25)
+        << "floor lit " << floorLit.luma() << " shadowed " << floorShadow.luma();
+
+    // A disabled light lights nothing: the lit side loses its light.
+    scene.sun->enabled(false);
+    Frame();
+    Pixel unlit = AtWorld(scene.camera, {h, 0.5f, -h});
+    EXPECT_LT(unlit.luma() + 25, lit.luma());
+
+    // A disabled renderer is not drawn: the floor shows where the cube was.
+    scene.sun->enabled(true);
+    scene.cube->enabled(false);
+    Frame();
+    Pixel gone = AtWorld(scene.camera, {0, 0.05f, -0.8f});
+    EXPECT_LT(std::abs(gone.r - gone.b), 12) << "expected the grey floor, found " << gone.r << "," << gone.g << "," << gone.b;
+}

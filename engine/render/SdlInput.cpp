@@ -1,0 +1,199 @@
+#include "engine/render/SdlInput.h"
+
+#include "engine/core/Engine.h"
+
+#include <SDL_gamecontroller.h>
+#include <SDL_touch.h>
+
+namespace pea {
+
+namespace {
+
+KeyCode MapKey(SDL_Keycode k) {
+    if (k >= SDLK_a && k <= SDLK_z) return static_cast<KeyCode>(int(KeyCode::A) + (k - SDLK_a));
+    if (k >= SDLK_0 && k <= SDLK_9) return static_cast<KeyCode>(int(KeyCode::Alpha0) + (k - SDLK_0));
+    if (k >= SDLK_F1 && k <= SDLK_F12) return static_cast<KeyCode>(int(KeyCode::F1) + (k - SDLK_F1));
+    switch (k) {
+    case SDLK_SPACE: return KeyCode::Space;
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER: return KeyCode::Return;
+    case SDLK_ESCAPE: return KeyCode::Escape;
+    case SDLK_TAB: return KeyCode::Tab;
+    case SDLK_BACKSPACE: return KeyCode::Backspace;
+    case SDLK_LSHIFT: return KeyCode::LeftShift;
+    case SDLK_RSHIFT: return KeyCode::RightShift;
+    case SDLK_LCTRL: return KeyCode::LeftControl;
+    case SDLK_RCTRL: return KeyCode::RightControl;
+    case SDLK_LALT: return KeyCode::LeftAlt;
+    case SDLK_RALT: return KeyCode::RightAlt;
+    case SDLK_UP: return KeyCode::UpArrow;
+    case SDLK_DOWN: return KeyCode::DownArrow;
+    case SDLK_LEFT: return KeyCode::LeftArrow;
+    case SDLK_RIGHT: return KeyCode::RightArrow;
+    default: return KeyCode::None;
+    }
+}
+
+int MapButton(uint8_t b) {
+    switch (b) {
+    case SDL_CONTROLLER_BUTTON_A: return GamepadState::South;
+    case SDL_CONTROLLER_BUTTON_B: return GamepadState::East;
+    case SDL_CONTROLLER_BUTTON_X: return GamepadState::West;
+    case SDL_CONTROLLER_BUTTON_Y: return GamepadState::North;
+    case SDL_CONTROLLER_BUTTON_START: return GamepadState::Start;
+    case SDL_CONTROLLER_BUTTON_BACK: return GamepadState::Back;
+    case SDL_CONTROLLER_BUTTON_LEFTSHOULDER: return GamepadState::LeftShoulder;
+    case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER: return GamepadState::RightShoulder;
+    case SDL_CONTROLLER_BUTTON_DPAD_UP: return GamepadState::DpadUp;
+    case SDL_CONTROLLER_BUTTON_DPAD_DOWN: return GamepadState::DpadDown;
+    case SDL_CONTROLLER_BUTTON_DPAD_LEFT: return GamepadState::DpadLeft;
+    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: return GamepadState::DpadRight;
+    default: return -1;
+    }
+}
+
+// Sticks rest a little off centre; values inside the dead zone read as 0 and the
+// rest is rescaled so a full push still gives 1.
+float Axis(int16_t raw) {
+    constexpr float dead = 0.15f;
+    float v = std::max(-1.f, raw / 32767.f);
+    float a = std::fabs(v);
+    if (a < dead) return 0;
+    return std::copysign((a - dead) / (1 - dead), v);
+}
+
+} // namespace
+
+SdlInput::~SdlInput() {
+    if (m_controller) SDL_GameControllerClose(m_controller);
+}
+
+void SdlInput::SetSizes(int windowWidth, int windowHeight, int drawableWidth, int drawableHeight) {
+    m_drawableWidth = std::max(drawableWidth, 1);
+    m_drawableHeight = std::max(drawableHeight, 1);
+    m_scaleX = windowWidth > 0 ? float(m_drawableWidth) / windowWidth : 1.f;
+    m_scaleY = windowHeight > 0 ? float(m_drawableHeight) / windowHeight : 1.f;
+}
+
+Vector2 SdlInput::ToPixels(float x, float y) const { return {x * m_scaleX, m_drawableHeight - y * m_scaleY}; }
+
+int SdlInput::FingerSlot(int64_t sdlFinger, bool create) {
+    if (auto it = m_fingers.find(sdlFinger); it != m_fingers.end()) return it->second;
+    if (!create) return -1;
+    // The lowest id not in use, so a lone finger is always 0.
+    int id = 0;
+    for (bool taken = true; taken; ++id) {
+        taken = false;
+        for (auto& [k, v] : m_fingers) taken |= v == id;
+        if (!taken) break;
+    }
+    m_fingers[sdlFinger] = id;
+    return id;
+}
+
+void SdlInput::Handle(const SDL_Event& e, Engine& engine) {
+    switch (e.type) {
+    case SDL_KEYDOWN:
+    case SDL_KEYUP: {
+        if (e.key.repeat) return;
+        KeyCode k = MapKey(e.key.keysym.sym);
+        if (k == KeyCode::None) return;
+        if (e.type == SDL_KEYDOWN) engine.keyboard.Press(k);
+        else engine.keyboard.Release(k);
+        return;
+    }
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP: {
+        // Touches already arrive as fingers; SDL's copies of them as mouse clicks are dropped.
+        if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) return;
+        bool down = e.type == SDL_MOUSEBUTTONDOWN;
+        if (down == m_mouseDown) return;
+        m_mouseDown = down;
+        m_mouse = ToPixels(float(e.button.x), float(e.button.y));
+        engine.pointers.Push({down ? PointerEvent::Kind::Down : PointerEvent::Kind::Up, -1, m_mouse});
+        return;
+    }
+    case SDL_MOUSEMOTION:
+        if (e.motion.which == SDL_TOUCH_MOUSEID) return;
+        m_mouse = ToPixels(float(e.motion.x), float(e.motion.y));
+        engine.pointers.Push({PointerEvent::Kind::Move, -1, m_mouse});
+        return;
+    case SDL_FINGERDOWN:
+    case SDL_FINGERMOTION:
+    case SDL_FINGERUP: {
+        int id = FingerSlot(e.tfinger.fingerId, e.type == SDL_FINGERDOWN);
+        if (id < 0) return; // a finger that went down before we had focus
+        // Finger positions are fractions of the window.
+        Vector2 p(e.tfinger.x * m_drawableWidth, (1 - e.tfinger.y) * m_drawableHeight);
+        auto kind = e.type == SDL_FINGERDOWN   ? PointerEvent::Kind::Down
+                    : e.type == SDL_FINGERUP   ? PointerEvent::Kind::Up
+                                               : PointerEvent::Kind::Move;
+        engine.pointers.Push({kind, id, p});
+        m_fingerAt[id] = p;
+        if (e.type == SDL_FINGERUP) {
+            m_fingers.erase(e.tfinger.fingerId);
+            m_fingerAt.erase(id);
+        }
+        return;
+    }
+    case SDL_CONTROLLERDEVICEADDED:
+        if (!m_controller) {
+            m_controller = SDL_GameControllerOpen(e.cdevice.which);
+            if (m_controller)
+                m_controllerId = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(m_controller));
+        }
+        engine.gamepad.connected = m_controller != nullptr;
+        return;
+    case SDL_CONTROLLERDEVICEREMOVED:
+        if (e.cdevice.which == m_controllerId) {
+            if (m_controller) SDL_GameControllerClose(m_controller);
+            m_controller = nullptr;
+            m_controllerId = -1;
+            engine.gamepad.ReleaseAll();
+            engine.gamepad.connected = false;
+        }
+        return;
+    case SDL_CONTROLLERAXISMOTION: {
+        GamepadState& g = engine.gamepad;
+        g.connected = true;
+        float v = Axis(e.caxis.value);
+        switch (e.caxis.axis) {
+        case SDL_CONTROLLER_AXIS_LEFTX: g.leftStick.x = v; break;
+        case SDL_CONTROLLER_AXIS_LEFTY: g.leftStick.y = -v; break; // SDL's y points down
+        case SDL_CONTROLLER_AXIS_RIGHTX: g.rightStick.x = v; break;
+        case SDL_CONTROLLER_AXIS_RIGHTY: g.rightStick.y = -v; break;
+        case SDL_CONTROLLER_AXIS_TRIGGERLEFT: g.leftTrigger = std::max(0.f, e.caxis.value / 32767.f); break;
+        case SDL_CONTROLLER_AXIS_TRIGGERRIGHT: g.rightTrigger = std::max(0.f, e.caxis.value / 32767.f); break;
+        default: break;
+        }
+        return;
+    }
+    case SDL_CONTROLLERBUTTONDOWN:
+    case SDL_CONTROLLERBUTTONUP: {
+        int b = MapButton(e.cbutton.button);
+        if (b < 0) return;
+        GamepadState& g = engine.gamepad;
+        g.connected = true;
+        bool down = e.type == SDL_CONTROLLERBUTTONDOWN;
+        if (down && !g.held[b]) g.down[b] = true;
+        g.held[b] = down;
+        return;
+    }
+    case SDL_WINDOWEVENT:
+        if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) ReleaseAll(engine);
+        return;
+    default: return;
+    }
+}
+
+void SdlInput::ReleaseAll(Engine& engine) {
+    engine.keyboard.ReleaseAll();
+    engine.gamepad.ReleaseAll();
+    if (m_mouseDown) engine.pointers.Push({PointerEvent::Kind::Cancel, -1, m_mouse});
+    m_mouseDown = false;
+    for (auto& [sdlId, id] : m_fingers) engine.pointers.Push({PointerEvent::Kind::Cancel, id, m_fingerAt[id]});
+    m_fingers.clear();
+    m_fingerAt.clear();
+}
+
+} // namespace pea

@@ -1,0 +1,92 @@
+#include "engine/render/Window.h"
+
+#include "engine/core/Engine.h"
+
+#include <SDL.h>
+
+namespace pea {
+
+std::unique_ptr<Window> Window::Create(const WindowOptions& o, std::string* why) {
+    auto fail = [&](std::string reason) -> std::unique_ptr<Window> {
+        if (why) *why = std::move(reason);
+        return nullptr;
+    };
+    // Touches come as fingers; the UI must not see each one twice.
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER) != 0)
+        return fail(std::string("no display: ") + SDL_GetError());
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    // The scene is drawn into multisampled buffers of our own; the window needs none.
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
+    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (o.resizable) flags |= SDL_WINDOW_RESIZABLE;
+    if (o.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    std::unique_ptr<Window> w(new Window());
+    w->m_window = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, o.width, o.height,
+                                   flags);
+    if (!w->m_window) return fail(std::string("cannot open a window: ") + SDL_GetError());
+    w->m_context = SDL_GL_CreateContext(w->m_window);
+    if (!w->m_context) return fail(std::string("no OpenGL 3.3 core context: ") + SDL_GetError());
+    w->m_fullscreen = o.fullscreen;
+    w->SetVsync(o.vsync);
+    return w;
+}
+
+Window::~Window() {
+    if (m_context) SDL_GL_DeleteContext(m_context);
+    if (m_window) SDL_DestroyWindow(m_window);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER);
+}
+
+bool Window::MakeCurrent() { return SDL_GL_MakeCurrent(m_window, m_context) == 0; }
+void Window::Present() { SDL_GL_SwapWindow(m_window); }
+
+int Window::width() const {
+    int w = 0, h = 0;
+    SDL_GL_GetDrawableSize(m_window, &w, &h);
+    return w;
+}
+int Window::height() const {
+    int w = 0, h = 0;
+    SDL_GL_GetDrawableSize(m_window, &w, &h);
+    return h;
+}
+
+void Window::SetFullscreen(bool on) {
+    if (SDL_SetWindowFullscreen(m_window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0) m_fullscreen = on;
+}
+
+void Window::SetVsync(bool on) {
+    // Adaptive vsync where offered (a late frame tears instead of halving the rate).
+    if (!on) SDL_GL_SetSwapInterval(0);
+    else if (SDL_GL_SetSwapInterval(-1) != 0) SDL_GL_SetSwapInterval(1);
+}
+
+bool Window::PollEvents(Engine& engine) {
+    int ww = 0, wh = 0, dw = 0, dh = 0;
+    SDL_GetWindowSize(m_window, &ww, &wh);
+    SDL_GL_GetDrawableSize(m_window, &dw, &dh);
+    m_input.SetSizes(ww, wh, dw, dh);
+    bool keepRunning = true;
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+        if (e.type == SDL_QUIT) keepRunning = false;
+        if (e.type == SDL_KEYDOWN && !e.key.repeat &&
+            (e.key.keysym.sym == SDLK_F11 || (e.key.keysym.sym == SDLK_RETURN && (e.key.keysym.mod & KMOD_ALT)))) {
+            SetFullscreen(!m_fullscreen);
+            continue;
+        }
+        m_input.Handle(e, engine);
+    }
+    engine.screen.fullScreen = m_fullscreen;
+    float ddpi = 0;
+    if (SDL_GetDisplayDPI(SDL_GetWindowDisplayIndex(m_window), &ddpi, nullptr, nullptr) == 0 && ddpi > 0)
+        engine.screen.dpi = ddpi;
+    return keepRunning;
+}
+
+} // namespace pea

@@ -1,0 +1,27 @@
+#pragma once
+// Sequential reading of a clip's samples, for voices that stream instead of
+// holding the whole clip (long music). Not thread-safe; one reader per voice.
+#include <cstdint>
+#include <vector>
+
+namespace pea {
+
+/// Decoded samples: `channels` interleaved 16-bit samples per frame.
+struct PcmData {
+    int channels = 0;
+    int frequency = 0;
+    std::vector<int16_t> samples;
+    int64_t frames() const { return channels > 0 ? int64_t(samples.size()) / channels : 0; }
+};
+
+class AudioStream {
+public:
+    virtual ~AudioStream() = default;
+    /// Reads up to `frames` frames of interleaved 16-bit samples into `out`;
+    /// returns how many were read (fewer at the end of the clip, 0 after it).
+    virtual int64_t Read(int16_t* out, int64_t frames) = 0;
+    /// Moves to `frame` (0 is the start); false if the clip cannot seek there.
+    virtual bool Seek(int64_t frame) = 0;
+};
+
+} // namespace pea

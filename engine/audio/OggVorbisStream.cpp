@@ -1,0 +1,130 @@
+#include "engine/audio/OggVorbisStream.h"
+
+#include <vorbis/vorbisfile.h>
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <cstring>
+
+namespace pea {
+
+namespace {
+
+struct Memory {
+    OggVorbisStream::Bytes bytes;
+    size_t pos = 0;
+};
+
+size_t MemRead(void* dst, size_t size, size_t count, void* src) {
+    auto* m = static_cast<Memory*>(src);
+    size_t want = size * count;
+    size_t n = std::min(want, m->bytes->size() - m->pos);
+    std::memcpy(dst, m->bytes->data() + m->pos, n);
+    m->pos += n;
+    return size ? n / size : 0;
+}
+int MemSeek(void* src, ogg_int64_t offset, int whence) {
+    auto* m = static_cast<Memory*>(src);
+    ogg_int64_t base = whence == SEEK_SET ? 0 : whence == SEEK_CUR ? ogg_int64_t(m->pos) : ogg_int64_t(m->bytes->size());
+    ogg_int64_t to = base + offset;
+    if (to < 0 || to > ogg_int64_t(m->bytes->size())) return -1;
+    m->pos = size_t(to);
+    return 0;
+}
+long MemTell(void* src) { return long(static_cast<Memory*>(src)->pos); }
+
+const char* VorbisError(long code) {
+    switch (code) {
+    case OV_EREAD: return "read error";
+    case OV_ENOTVORBIS: return "not an Ogg Vorbis stream";
+    case OV_EVERSION: return "unsupported Vorbis version";
+    case OV_EBADHEADER: return "damaged Vorbis header";
+    case OV_EFAULT: return "decoder fault";
+    case OV_HOLE: return "damaged or missing data";
+    case OV_EBADLINK: return "damaged stream link";
+    case OV_EINVAL: return "invalid stream";
+    default: return "damaged stream";
+    }
+}
+
+} // namespace
+
+struct OggVorbisStream::File {
+    Memory memory;
+    OggVorbis_File vf{};
+    bool open = false;
+    ~File() {
+        if (open) ov_clear(&vf);
+    }
+};
+
+std::unique_ptr<OggVorbisStream> OggVorbisStream::Open(Bytes bytes, std::string& error) {
+    std::unique_ptr<OggVorbisStream> s(new OggVorbisStream());
+    s->m_file = std::make_unique<File>();
+    File& f = *s->m_file;
+    f.memory.bytes = std::move(bytes);
+    ov_callbacks cb{MemRead, MemSeek, nullptr, MemTell};
+    int rc = ov_open_callbacks(&f.memory, &f.vf, nullptr, 0, cb);
+    if (rc != 0) {
+        error = VorbisError(rc);
+        return nullptr;
+    }
+    f.open = true;
+    vorbis_info* info = ov_info(&f.vf, -1);
+    if (!info) {
+        error = "no stream information";
+        return nullptr;
+    }
+    if (info->channels != 1 && info->channels != 2) {
+        error = fmt::format("{} channels is not supported (only mono and stereo)", info->channels);
+        return nullptr;
+    }
+    if (ov_streams(&f.vf) != 1) {
+        error = "chained streams are not supported";
+        return nullptr;
+    }
+    s->m_channels = info->channels;
+    s->m_frequency = int(info->rate);
+    ogg_int64_t total = ov_pcm_total(&f.vf, -1);
+    if (total < 0) {
+        error = "cannot tell the stream's length";
+        return nullptr;
+    }
+    s->m_frames = total;
+    return s;
+}
+
+OggVorbisStream::~OggVorbisStream() = default;
+
+int64_t OggVorbisStream::Read(int16_t* out, int64_t frames) {
+    int64_t done = 0;
+    char* dst = reinterpret_cast<char*>(out);
+    const int64_t frameBytes = 2 * m_channels;
+    int holes = 0;
+    while (done < frames) {
+        int section = 0;
+        long want = long(std::min<int64_t>((frames - done) * frameBytes, 1 << 16));
+        long got = ov_read(&m_file->vf, dst + done * frameBytes, want, 0, 2, 1, &section);
+        if (got == OV_HOLE && ++holes < 64) continue; // a lost page; the decoder carries on after it
+        if (got <= 0) break;
+        done += got / frameBytes;
+    }
+    return done;
+}
+
+bool OggVorbisStream::Seek(int64_t frame) { return ov_pcm_seek(&m_file->vf, frame) == 0; }
+
+bool OggVorbisStream::ReadAll(PcmData& out, std::string& error) {
+    out.channels = m_channels;
+    out.frequency = m_frequency;
+    out.samples.assign(size_t(m_frames) * m_channels, 0);
+    int64_t got = Read(out.samples.data(), m_frames);
+    if (got < m_frames) {
+        error = fmt::format("stream ends after {} of {} frames (damaged?)", got, m_frames);
+        return false;
+    }
+    return true;
+}
+
+} // namespace pea

@@ -42,6 +42,10 @@ int main(int argc, char** argv) {
     for (const Effect& e : Effects()) {
         Signal s = e.make();
         Scale(s, e.peak / Peak(s));
+        // Vorbis smears a little noise over the first block of a hard attack; a few
+        // milliseconds of silence in front keep that noise from starting the file
+        // with a jump. Looped sounds are left whole so the loop stays exact.
+        if (!e.loops) s.insert(s.begin(), Samples(0.004), 0.f);
         Stereo mono(0);
         mono.l = std::move(s);
         mono.r = mono.l;

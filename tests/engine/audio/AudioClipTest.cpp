@@ -1,0 +1,245 @@
+#include "engine/audio/AudioClip.h"
+#include "engine/core/Log.h"
+#include "engine/scene/Resources.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <unistd.h>
+
+using namespace pea;
+namespace fs = std::filesystem;
+
+namespace {
+
+const std::string kTone = std::string(PEA_TEST_DATA) + "/audio/tone.ogg"; // 0.5 s, 22050 Hz, left 440 Hz, right 660 Hz
+
+struct TempDir {
+    fs::path path;
+    TempDir() {
+        path = fs::temp_directory_path() /
+               ("pea-audio-" + std::to_string(getpid()) + "-" +
+                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(path);
+        fs::create_directories(path);
+    }
+    ~TempDir() { fs::remove_all(path); }
+    std::string Write(const std::string& name, const std::vector<uint8_t>& bytes) const {
+        fs::create_directories((path / name).parent_path());
+        std::ofstream(path / name, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+        return (path / name).string();
+    }
+};
+
+// --- WAV writing for the fixtures ------------------------------------------------
+
+struct WavSpec {
+    const char* name;
+    uint16_t format; // 1 PCM, 3 float
+    uint16_t bits;
+    uint16_t channels;
+    bool extensible;
+};
+
+void Put(std::vector<uint8_t>& b, uint64_t v, int bytes) {
+    for (int i = 0; i < bytes; ++i) b.push_back(uint8_t(v >> (8 * i)));
+}
+void Tag(std::vector<uint8_t>& b, const char* t) {
+    for (int i = 0; i < 4; ++i) b.push_back(uint8_t(t[i]));
+}
+
+std::vector<uint8_t> MakeWav(const WavSpec& w, const std::vector<double>& samples) {
+    std::vector<uint8_t> data;
+    for (double v : samples) {
+        if (w.format == 3 && w.bits == 32) {
+            float f = float(v);
+            uint32_t u;
+            std::memcpy(&u, &f, 4);
+            Put(data, u, 4);
+        } else if (w.format == 3) {
+            uint64_t u;
+            std::memcpy(&u, &v, 8);
+            Put(data, u, 8);
+        } else if (w.bits == 8) {
+            data.push_back(uint8_t(std::lrint(v * 127) + 128));
+        } else {
+            int64_t i = std::llround(v * (std::pow(2.0, w.bits - 1) - 1));
+            Put(data, uint64_t(i), w.bits / 8);
+        }
+    }
+    std::vector<uint8_t> b;
+    Tag(b, "RIFF");
+    Put(b, 0, 4); // patched below
+    Tag(b, "WAVE");
+    Tag(b, "LIST"); // an odd-sized chunk first: readers must skip its pad byte
+    Put(b, 3, 4);
+    b.insert(b.end(), {'a', 'b', 'c', 0});
+    Tag(b, "fmt ");
+    Put(b, w.extensible ? 40 : 16, 4);
+    Put(b, w.extensible ? 0xFFFE : w.format, 2);
+    Put(b, w.channels, 2);
+    Put(b, 8000, 4);
+    Put(b, 8000u * w.channels * (w.bits / 8), 4);
+    Put(b, w.channels * (w.bits / 8), 2);
+    Put(b, w.bits, 2);
+    if (w.extensible) {
+        Put(b, 22, 2);
+        Put(b, w.bits, 2);
+        Put(b, w.channels == 2 ? 3 : 4, 4);
+        Put(b, w.format, 2); // the sub-format GUID begins with the plain format code
+        b.insert(b.end(), {0, 0, 0, 0, 0x10, 0, 0x80, 0, 0, 0xAA, 0, 0x38, 0x9B, 0x71});
+    }
+    Tag(b, "data");
+    Put(b, data.size(), 4);
+    b.insert(b.end(), data.begin(), data.end());
+    uint32_t riff = uint32_t(b.size() - 8);
+    std::memcpy(&b[4], &riff, 4);
+    return b;
+}
+
+int ZeroCrossings(const std::vector<int16_t>& pcm, int channels, int channel) {
+    int n = 0;
+    for (size_t i = size_t(channels + channel); i < pcm.size(); i += size_t(channels))
+        n += (pcm[i - size_t(channels)] < 0) != (pcm[i] < 0);
+    return n;
+}
+
+} // namespace
+
+TEST(AudioClip, EveryWavSampleFormatDecodesToTheSameSixteenBitSamples) {
+    const std::vector<double> wave = {0, 0.5, -0.5, 0.999, -0.999, 0.25};
+    const WavSpec specs[] = {
+        {"8-bit", 1, 8, 1, false},          {"16-bit", 1, 16, 1, false},        {"24-bit", 1, 24, 1, false},
+        {"32-bit", 1, 32, 1, false},        {"float", 3, 32, 1, false},         {"double", 3, 64, 1, false},
+        {"16-bit stereo", 1, 16, 2, false}, {"extensible 24-bit stereo", 1, 24, 2, true},
+        {"extensible float", 3, 32, 1, true},
+    };
+    TempDir dir;
+    for (const WavSpec& w : specs) {
+        SCOPED_TRACE(w.name);
+        auto clip = AudioClip::LoadFile(dir.Write("x.wav", MakeWav(w, wave)));
+        ASSERT_TRUE(clip);
+        EXPECT_EQ(clip->channels(), w.channels);
+        EXPECT_EQ(clip->frequency(), 8000);
+        EXPECT_EQ(clip->samples(), int64_t(wave.size() / w.channels));
+        EXPECT_FALSE(clip->streamed());
+        ASSERT_EQ(clip->pcm().size(), wave.size());
+        const int tolerance = w.bits == 8 ? 260 : 2;
+        for (size_t i = 0; i < wave.size(); ++i)
+            EXPECT_NEAR(clip->pcm()[i], wave[i] * 32767, tolerance) << "sample " << i;
+    }
+}
+
+TEST(AudioClip, DamagedWavFilesAreRefusedWithTheFileAndTheReason) {
+    const WavSpec mono16 = {"", 1, 16, 1, false};
+    const std::vector<double> wave = {0, 0.5, -0.5, 0.25};
+    auto good = MakeWav(mono16, wave);
+    auto fmtAt = size_t(12 + 8 + 4); // after RIFF header and the padded LIST chunk
+    struct Case {
+        const char* name;
+        std::vector<uint8_t> bytes;
+        const char* says;
+    };
+    auto with = [&](size_t at, std::vector<uint8_t> patch) {
+        auto b = good;
+        std::copy(patch.begin(), patch.end(), b.begin() + long(at));
+        return b;
+    };
+    auto cut = good;
+    cut.resize(cut.size() - 3);
+    std::vector<uint8_t> dataFirst(good.begin(), good.begin() + long(fmtAt));
+    dataFirst.insert(dataFirst.end(), good.begin() + long(fmtAt + 24), good.end());
+    dataFirst.insert(dataFirst.end(), good.begin() + long(fmtAt), good.begin() + long(fmtAt + 24));
+    std::vector<uint8_t> noData(good.begin(), good.begin() + long(fmtAt + 24));
+    const Case cases[] = {
+        {"empty", {}, "not a RIFF WAVE file"},
+        {"not RIFF", with(0, {'R', 'I', 'F', 'X'}), "not a RIFF WAVE file"},
+        {"ADPCM", with(fmtAt + 8, {2, 0}), "sample format 2"},
+        {"three channels", with(fmtAt + 10, {3, 0}), "3 channels"},
+        {"12 bits", with(fmtAt + 22, {12, 0}), "12 bits"},
+        {"zero rate", with(fmtAt + 12, {0, 0, 0, 0}), "sample rate 0"},
+        {"truncated", cut, "truncated"},
+        {"data before format", dataFirst, "before the format"},
+        {"no data", noData, "no data chunk"},
+    };
+    TempDir dir;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LogCapture log;
+        std::string file = dir.Write("bad.wav", c.bytes);
+        EXPECT_EQ(AudioClip::LoadFile(file), nullptr);
+        ASSERT_EQ(log.ErrorCount(), 1);
+        EXPECT_NE(log.errors()[0].find(file), std::string::npos) << log.errors()[0];
+        EXPECT_NE(log.errors()[0].find(c.says), std::string::npos) << log.errors()[0];
+    }
+}
+
+TEST(AudioClip, OggClipsDecodeWholeOrStreamTheSameSamples) {
+    auto whole = AudioClip::LoadFile(kTone);
+    ASSERT_TRUE(whole);
+    EXPECT_FALSE(whole->streamed());
+    EXPECT_EQ(whole->name, "tone");
+    EXPECT_EQ(whole->channels(), 2);
+    EXPECT_EQ(whole->frequency(), 22050);
+    EXPECT_EQ(whole->samples(), 11025);
+    EXPECT_FLOAT_EQ(whole->length(), 0.5f);
+    // Half a second of 440 Hz on the left crosses zero 440 times, 660 Hz on the right 660 times.
+    EXPECT_NEAR(ZeroCrossings(whole->pcm(), 2, 0), 440, 4);
+    EXPECT_NEAR(ZeroCrossings(whole->pcm(), 2, 1), 660, 4);
+
+    auto streamed = AudioClip::LoadFile(kTone, 0.1f);
+    ASSERT_TRUE(streamed);
+    EXPECT_TRUE(streamed->streamed());
+    EXPECT_TRUE(streamed->pcm().empty());
+    EXPECT_EQ(streamed->samples(), whole->samples());
+    auto stream = streamed->OpenStream();
+    ASSERT_TRUE(stream);
+    std::vector<int16_t> read(whole->pcm().size() + 64);
+    EXPECT_EQ(stream->Read(read.data(), 1000), 1000);
+    EXPECT_EQ(stream->Read(read.data() + 2000, 20000), whole->samples() - 1000);
+    read.resize(whole->pcm().size());
+    EXPECT_EQ(read, whole->pcm());
+    ASSERT_TRUE(stream->Seek(0));
+    int16_t first[8];
+    EXPECT_EQ(stream->Read(first, 4), 4);
+    EXPECT_TRUE(std::equal(first, first + 8, whole->pcm().begin()));
+}
+
+TEST(AudioClip, DamagedOggIsRefusedWithTheFileAndTheReason) {
+    std::ifstream in(kTone, std::ios::binary);
+    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    TempDir dir;
+    std::vector<uint8_t> garbled = bytes;
+    for (size_t i = 0; i < 200 && i < garbled.size(); ++i) garbled[i] ^= 0x5A;
+    for (auto& [name, b] : {std::pair{"text.ogg", std::vector<uint8_t>{'h', 'e', 'l', 'l', 'o'}}, std::pair{"garbled.ogg", garbled}}) {
+        SCOPED_TRACE(name);
+        LogCapture log;
+        std::string file = dir.Write(name, b);
+        EXPECT_EQ(AudioClip::LoadFile(file), nullptr);
+        ASSERT_EQ(log.ErrorCount(), 1);
+        EXPECT_NE(log.errors()[0].find(file), std::string::npos) << log.errors()[0];
+    }
+}
+
+TEST(AudioClip, ResourcesFindClipsByPathWithoutExtension) {
+    TempDir dir;
+    std::ifstream in(kTone, std::ios::binary);
+    dir.Write("Sound/音效.ogg", std::vector<uint8_t>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()));
+    dir.Write("beep.wav", MakeWav({"", 1, 16, 1, false}, {0, 0.5, 0}));
+    Resources::SetRoot(dir.path.string());
+    LogCapture log;
+    auto ogg = Resources::Load<AudioClip>("Sound/音效");
+    auto wav = Resources::Load<AudioClip>("beep");
+    auto none = Resources::Load<AudioClip>("Sound/nothing");
+    Resources::SetRoot("");
+    ASSERT_TRUE(ogg);
+    EXPECT_EQ(ogg->resourcePath, "Sound/音效");
+    EXPECT_EQ(ogg->name, "音效");
+    ASSERT_TRUE(wav);
+    EXPECT_EQ(wav->samples(), 3);
+    EXPECT_EQ(none, nullptr);
+    EXPECT_EQ(log.ErrorCount(), 0); // a missing clip is the caller's to report
+}

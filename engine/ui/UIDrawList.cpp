@@ -1,0 +1,37 @@
+#include "engine/ui/UIDrawList.h"
+
+#include "engine/core/Transform.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/UISystem.h"
+
+namespace pea {
+
+void UIDrawList::Clear() {
+    vertices.clear();
+    indices.clear();
+    batches.clear();
+}
+
+void UIDrawList::AddCanvas(Canvas* canvas) {
+    std::vector<Graphic*> graphics;
+    UISystem::CollectGraphics(canvas, graphics);
+    UIMesh mesh;
+    for (Graphic* g : graphics) {
+        if (g->DrawColor().a <= 0) continue;
+        mesh.Clear();
+        g->PopulateMesh(mesh);
+        if (mesh.indices.empty()) continue;
+        UITexture texture = g->mainTexture();
+        if (batches.empty() || !(batches.back().texture == texture))
+            batches.push_back({texture, static_cast<uint32_t>(indices.size()), 0});
+        const Matrix4& toWorld = g->transform()->localToWorldMatrix();
+        auto base = static_cast<uint32_t>(vertices.size());
+        for (const UIVertex& v : mesh.vertices)
+            vertices.push_back({Vector3(toWorld * Vector4(v.position, 0, 1)), v.uv, v.color});
+        for (uint32_t i : mesh.indices) indices.push_back(base + i);
+        batches.back().indexCount += static_cast<uint32_t>(mesh.indices.size());
+    }
+}
+
+} // namespace pea

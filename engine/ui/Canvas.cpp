@@ -1,22 +1,25 @@
 #include "engine/ui/Canvas.h"
 
+#include "engine/core/Engine.h"
 #include "engine/core/Field.h"
 #include "engine/core/Transform.h"
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/RectTransform.h"
-#include "engine/ui/ScreenView.h"
 #include "engine/ui/UISystem.h"
+
+#include <cmath>
 
 namespace pea {
 
 PEA_REGISTER(Canvas) {
     t.Field("renderMode", &Canvas::m_renderMode);
+    t.Field("worldCamera", &Canvas::worldCamera);
     t.Field("planeDistance", &Canvas::planeDistance);
     t.Field("sortingOrder", &Canvas::sortingOrder);
 }
 
 Canvas::Canvas(const Canvas& o)
-    : Component(o), planeDistance(o.planeDistance), sortingOrder(o.sortingOrder), m_renderMode(o.m_renderMode) {}
+    : Component(o), worldCamera(o.worldCamera), planeDistance(o.planeDistance), sortingOrder(o.sortingOrder), m_renderMode(o.m_renderMode) {}
 
 void Canvas::Awake() {
     if (!GetComponent<RectTransform>()) gameObject()->AddComponent<RectTransform>();
@@ -44,14 +47,11 @@ float Canvas::scaleFactor() const {
     return root == this ? m_scaleFactor : root->scaleFactor();
 }
 
-bool Canvas::IsOverlay() const {
-    ScreenView unused;
-    return !GetScreenView(unused);
-}
-
-bool Canvas::GetScreenView(ScreenView&) const {
-    // Cameras come with the renderer; until one is assigned every canvas is an overlay.
-    return false;
+Camera* Canvas::eventCamera() const {
+    const Canvas* root = rootCanvas();
+    if (root != this) return root->eventCamera();
+    Camera* cam = worldCamera.get();
+    return m_renderMode == RenderMode::ScreenSpaceCamera && cam && cam->isActiveAndEnabled() ? cam : nullptr;
 }
 
 Vector2 Canvas::size() const {
@@ -59,13 +59,17 @@ Vector2 Canvas::size() const {
     return rt ? rt->rect().size() : Vector2(0);
 }
 
-void Canvas::Layout(Vector2 pixels) {
+void Canvas::Layout() {
     auto* rt = GetComponent<RectTransform>();
     if (!rt) return;
     if (!isRootCanvas()) {
         rt->LayoutTree();
         return;
     }
+    const ScreenState& screen = Engine::Current().screen;
+    Camera* cam = eventCamera();
+    Vector2 pixels = cam ? cam->pixelRect().size() : Vector2(float(screen.width), float(screen.height));
+    pixels = glm::max(pixels, Vector2(1));
     auto* scaler = GetComponent<CanvasScaler>();
     m_scaleFactor = scaler && scaler->isActiveAndEnabled() ? scaler->ScaleFor(pixels) : 1.f;
 
@@ -79,6 +83,16 @@ void Canvas::Layout(Vector2 pixels) {
     Vector3 place(pixels * 0.5f, 0);
     Quaternion turn = IdentityRotation();
     Vector3 scale(m_scaleFactor);
+    if (cam) {
+        // Facing the camera `planeDistance` ahead, just filling its view there.
+        Transform* eye = cam->transform();
+        float distance = std::max(planeDistance, cam->nearClipPlane + 1e-3f);
+        float worldHeight = cam->orthographic ? 2 * cam->orthographicSize
+                                              : 2 * distance * std::tan(cam->fieldOfView * 0.5f * Deg2Rad);
+        place = eye->position() + eye->forward() * distance;
+        turn = eye->rotation();
+        scale = Vector3(worldHeight / pixels.y * m_scaleFactor);
+    }
     if (t->position() != place) t->position(place);
     if (t->rotation() != turn) t->rotation(turn);
     if (t->localScale() != scale) t->localScale(scale);

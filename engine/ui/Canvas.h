@@ -14,11 +14,12 @@
 #include "engine/core/Component.h"
 #include "engine/core/Enum.h"
 #include "engine/core/Math.h"
+#include "engine/core/Ref.h"
+#include "engine/render/Camera.h"
 
 namespace pea {
 
 class RectTransform;
-struct ScreenView;
 
 enum class RenderMode { ScreenSpaceOverlay, ScreenSpaceCamera };
 PEA_ENUM(RenderMode, ScreenSpaceOverlay, ScreenSpaceCamera)
@@ -31,6 +32,8 @@ class Canvas final : public Component {
 
     RenderMode renderMode() const;
     void renderMode(RenderMode m) { m_renderMode = m; }
+    /// The camera a ScreenSpaceCamera canvas stands in front of and is drawn by.
+    Ref<Camera> worldCamera;
     /// Distance of a camera canvas from its camera, metres.
     float planeDistance = 100;
     /// Canvases with a higher order draw on top and take pointer presses first.
@@ -43,14 +46,14 @@ class Canvas final : public Component {
     bool isRootCanvas() const;
     /// The topmost canvas above (or at) this one.
     Canvas* rootCanvas() const;
-    /// True when it draws and takes pointers as a screen overlay: overlay mode,
-    /// or camera mode without a camera.
-    bool IsOverlay() const;
-    /// The view of the camera the canvas is drawn through; false for an overlay.
-    bool GetScreenView(ScreenView& out) const;
+    /// The camera the canvas is drawn and hit through: null for an overlay, and
+    /// for camera mode without an active, enabled camera (it then acts as an overlay).
+    Camera* eventCamera() const;
+    bool IsOverlay() const { return eventCamera() == nullptr; }
 
-    /// Sizes and places a root canvas for a screen of `pixels`, then lays out its tree.
-    void Layout(Vector2 pixels);
+    /// Sizes and places a root canvas for the engine's screen (or its camera's
+    /// part of it), then lays out its tree.
+    void Layout();
 
     void Awake() override;
     void OnEnable() override;

@@ -6,7 +6,6 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/RectTransformUtility.h"
-#include "engine/ui/ScreenView.h"
 
 #include <algorithm>
 
@@ -69,9 +68,7 @@ std::vector<Canvas*> UISystem::RootCanvases() {
 }
 
 void UISystem::LayoutAll() {
-    const ScreenState& screen = Engine::Current().screen;
-    for (Canvas* c : RootCanvases())
-        c->Layout(Vector2(static_cast<float>(screen.width), static_cast<float>(screen.height)));
+    for (Canvas* c : RootCanvases()) c->Layout();
 }
 
 static void CollectUnder(GameObject* go, std::vector<Graphic*>& out) {
@@ -89,8 +86,7 @@ Graphic* UISystem::Raycast(Vector2 screenPoint) {
     auto canvases = RootCanvases();
     std::vector<Graphic*> graphics;
     for (auto it = canvases.rbegin(); it != canvases.rend(); ++it) {
-        ScreenView view;
-        const ScreenView* through = (*it)->GetScreenView(view) ? &view : nullptr;
+        Camera* through = (*it)->eventCamera();
         graphics.clear();
         CollectGraphics(*it, graphics);
         for (auto g = graphics.rbegin(); g != graphics.rend(); ++g)

@@ -20,7 +20,6 @@ class Canvas;
 class Component;
 class GameObject;
 class Graphic;
-struct ScreenView;
 
 class UISystem final : public EngineSystem {
 public:

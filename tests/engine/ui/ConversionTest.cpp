@@ -1,9 +1,7 @@
 #include "UiWorld.h"
 
 #include "engine/ui/RectTransformUtility.h"
-#include "engine/ui/ScreenView.h"
-
-#include <glm/gtc/matrix_transform.hpp>
+#include "engine/render/Camera.h"
 
 using namespace pea;
 using pea::test::UiWorld;
@@ -39,34 +37,54 @@ TEST_F(UiWorld, OverlayConversionsFollowScaleAndRotation) {
     EXPECT_FALSE(RTU::ScreenPointToLocalPointInRectangle(nullptr, {0, 0}, nullptr, local));
 }
 
-TEST_F(UiWorld, CameraViewConversionsThroughAPerspectiveProjection) {
-    // A left-handed camera at the origin looking down +z, 60° vertical view, 800 x 600 pixels.
-    ScreenView view;
-    view.pixelRect = Rect(0, 0, 800, 600);
-    view.worldToClip = glm::perspectiveLH_NO(glm::radians(60.f), 800.f / 600.f, 0.1f, 1000.f);
+TEST_F(UiWorld, CameraConversionsAndACanvasDrawnThroughACamera) {
+    // A camera at the origin looking down +z with a 60° vertical view, the full 800 x 600 screen.
+    GameObject* eye = GameObject::Create("UICamera");
+    auto* cam = eye->AddComponent<Camera>();
+    cam->fieldOfView = 60;
 
     // A 2 x 2 m board 10 m ahead, facing the camera.
     GameObject* go = GameObject::Create("Board");
     auto* board = go->AddComponent<RectTransform>();
     board->sizeDelta({2, 2});
     go->transform()->position({0, 0, 10});
-
-    Vector3 screen = view.WorldToScreenPoint({0, 0, 10});
-    EXPECT_NEAR(screen.x, 400, 1e-3f);
-    EXPECT_NEAR(screen.y, 300, 1e-3f);
-    EXPECT_NEAR(screen.z, 10, 1e-3f);
-    // The board's top edge: 1 m up at 10 m, tan(30°) * 10 m is half the screen height.
-    float top = 300 + 300 * 1 / (10 * std::tan(glm::radians(30.f)));
-    EXPECT_NEAR(RTU::WorldToScreenPoint(&view, {0, 1, 10}).y, top, 1e-2f);
-
+    EXPECT_EQ(RTU::WorldToScreenPoint(cam, {0, 0, 10}), Vector2(400, 300));
+    // The board's top edge, 1 m up at 10 m: tan(30°) * 10 m is half the screen's height.
+    float top = 300 + 300 / (10 * std::tan(30 * Deg2Rad));
+    EXPECT_NEAR(RTU::WorldToScreenPoint(cam, {0, 1, 10}).y, top, 1e-2f);
     Vector2 local;
-    ASSERT_TRUE(RTU::ScreenPointToLocalPointInRectangle(board, {400, top}, &view, local));
+    ASSERT_TRUE(RTU::ScreenPointToLocalPointInRectangle(board, {400, top}, cam, local));
     EXPECT_NEAR(local.x, 0, 1e-3f);
     EXPECT_NEAR(local.y, 1, 1e-3f);
-    EXPECT_TRUE(RTU::RectangleContainsScreenPoint(board, {400, top - 1}, &view));
-    EXPECT_FALSE(RTU::RectangleContainsScreenPoint(board, {400, top + 1}, &view));
+    EXPECT_TRUE(RTU::RectangleContainsScreenPoint(board, {400, top - 1}, cam));
+    EXPECT_FALSE(RTU::RectangleContainsScreenPoint(board, {400, top + 1}, cam));
+    go->transform()->position({0, 0, -10}); // behind the camera nothing can be hit
+    EXPECT_FALSE(RTU::ScreenPointToLocalPointInRectangle(board, {400, 300}, cam, local));
 
-    // Behind the camera nothing can be hit.
-    go->transform()->position({0, 0, -10});
-    EXPECT_FALSE(RTU::ScreenPointToLocalPointInRectangle(board, {400, 300}, &view, local));
+    // A canvas drawn through the camera stands in front of it and fills its view:
+    // its corner elements land on the screen's corners, and conversions through
+    // the camera give the same local points as the overlay did.
+    eye->transform()->SetPositionAndRotation({3, 2, -5}, Euler(10, 30, 0));
+    canvas->renderMode(RenderMode::ScreenSpaceCamera);
+    canvas->worldCamera = cam;
+    canvas->planeDistance = 20;
+    auto* button = Place("Button", Vector2(1), Vector2(1), Vector2(1), {-10, -10}, {100, 50});
+    engine.RunFrames(1);
+    EXPECT_EQ(canvas->eventCamera(), cam);
+    EXPECT_NEAR(Distance(canvas->transform()->position(), eye->transform()->position()), 20, 1e-3f);
+    auto corners = button->GetWorldCorners();
+    Vector2 topRight = RTU::WorldToScreenPoint(cam, corners[2]);
+    EXPECT_NEAR(topRight.x, 790, 1e-2f);
+    EXPECT_NEAR(topRight.y, 590, 1e-2f);
+    ASSERT_TRUE(RTU::ScreenPointToLocalPointInRectangle(button, {740, 565}, cam, local));
+    EXPECT_NEAR(local.x, -50, 1e-2f);
+    EXPECT_NEAR(local.y, -25, 1e-2f);
+    EXPECT_EQ(UISystem::Get().Raycast({740, 565})->gameObject(), button->gameObject());
+    EXPECT_EQ(UISystem::Get().Raycast({400, 565}), nullptr);
+
+    // Without an enabled camera the canvas falls back to an overlay.
+    cam->enabled(false);
+    engine.RunFrames(1);
+    EXPECT_EQ(canvas->eventCamera(), nullptr);
+    EXPECT_EQ(RTU::WorldToScreenPoint(nullptr, button->GetWorldCorners()[2]), Vector2(790, 590));
 }

@@ -9,9 +9,11 @@ namespace pea {
 // One empty pixel between glyphs keeps bilinear sampling from bleeding neighbours in.
 static constexpr int kPadding = 1;
 
+static uint64_t g_nextAtlasId = 1;
+
 GlyphAtlas::GlyphAtlas(int startSize, int maxSize)
     : m_width(startSize), m_height(startSize), m_maxSize(std::max(startSize, maxSize)),
-      m_pixels(static_cast<size_t>(startSize) * startSize, 0) {}
+      m_pixels(static_cast<size_t>(startSize) * startSize, 0), m_id(g_nextAtlasId++) {}
 
 void GlyphAtlas::Clear() {
     std::fill(m_pixels.begin(), m_pixels.end(), 0);

@@ -31,6 +31,8 @@ public:
     uint64_t version() const { return m_version; }
     /// Changes whenever earlier places become invalid.
     uint64_t generation() const { return m_generation; }
+    /// Unique for the life of the program (GPU copies are keyed by it).
+    uint64_t id() const { return m_id; }
 
 private:
     bool Place(int width, int height, AtlasRect& out);
@@ -43,6 +45,7 @@ private:
     std::vector<uint8_t> m_pixels;
     std::vector<Shelf> m_shelves;
     uint64_t m_version = 1, m_generation = 1;
+    uint64_t m_id;
 };
 
 } // namespace pea

@@ -32,6 +32,9 @@ class Graphic : public Component {
     virtual void PopulateMesh(UIMesh& mesh) const = 0;
     /// What its triangles sample.
     virtual UITexture mainTexture() const { return {}; }
+    /// Whether an overlay draws it shifted onto whole pixels (glyphs rendered at
+    /// their screen size stay sharp only there).
+    virtual bool snapsToPixels() const { return false; }
     /// The colour vertices get: colour times state tint.
     Color DrawColor() const;
 };

@@ -40,6 +40,7 @@ class Text final : public Graphic {
 
     void PopulateMesh(UIMesh& mesh) const override;
     UITexture mainTexture() const override;
+    bool snapsToPixels() const override { return true; }
 
     std::string m_Text;
 

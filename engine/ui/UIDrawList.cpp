@@ -17,6 +17,7 @@ void UIDrawList::AddCanvas(Canvas* canvas) {
     std::vector<Graphic*> graphics;
     UISystem::CollectGraphics(canvas, graphics);
     UIMesh mesh;
+    const bool overlay = canvas->IsOverlay();
     for (Graphic* g : graphics) {
         if (g->DrawColor().a <= 0) continue;
         mesh.Clear();
@@ -26,9 +27,14 @@ void UIDrawList::AddCanvas(Canvas* canvas) {
         if (batches.empty() || !(batches.back().texture == texture))
             batches.push_back({texture, static_cast<uint32_t>(indices.size()), 0});
         const Matrix4& toWorld = g->transform()->localToWorldMatrix();
+        Vector3 shift(0);
+        if (overlay && g->snapsToPixels()) {
+            Vector3 first(toWorld * Vector4(mesh.vertices[0].position, 0, 1));
+            shift = Vector3(glm::round(Vector2(first)) - Vector2(first), 0);
+        }
         auto base = static_cast<uint32_t>(vertices.size());
         for (const UIVertex& v : mesh.vertices)
-            vertices.push_back({Vector3(toWorld * Vector4(v.position, 0, 1)), v.uv, v.color});
+            vertices.push_back({Vector3(toWorld * Vector4(v.position, 0, 1)) + shift, v.uv, v.color});
         for (uint32_t i : mesh.indices) indices.push_back(base + i);
         batches.back().indexCount += static_cast<uint32_t>(mesh.indices.size());
     }

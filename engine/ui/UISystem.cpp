@@ -6,6 +6,9 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/RectTransformUtility.h"
+#include "engine/ui/UIDrawList.h"
+#include "engine/ui/UIRenderer.h"
+#include "engine/render/RenderSystem.h"
 
 #include <algorithm>
 
@@ -47,7 +50,39 @@ bool Holds(const std::vector<Ref<GameObject>>& chain, const GameObject* go) {
 
 } // namespace
 
+UISystem::UISystem() = default;
+UISystem::~UISystem() = default;
+
 UISystem& UISystem::Get() { return Engine::Current().System<UISystem>(); }
+
+void UISystem::HookRenderer() {
+    // Only an existing renderer is hooked: the UI never starts one of its own.
+    auto* rs = m_hooked ? nullptr : Engine::Current().FindSystem<RenderSystem>();
+    if (!rs) return;
+    m_hooked = true;
+    rs->AddPass(RenderPassStage::AfterCamera, 1000, [this](const RenderView& v) { DrawCanvases(v, false); });
+    rs->AddPass(RenderPassStage::ScreenOverlay, 1000, [this](const RenderView& v) { DrawCanvases(v, true); });
+}
+
+void UISystem::DrawCanvases(const RenderView& view, bool overlay) {
+    if (!m_renderer) m_renderer = std::make_unique<UIRenderer>();
+    // Overlay positions are pixels; flatten depth so elements moved along z are never clipped.
+    Matrix4 pixelsToClip(1);
+    if (view.screenWidth > 0 && view.screenHeight > 0) {
+        pixelsToClip[0][0] = 2.f / static_cast<float>(view.screenWidth);
+        pixelsToClip[1][1] = 2.f / static_cast<float>(view.screenHeight);
+        pixelsToClip[2][2] = 0;
+        pixelsToClip[3] = Vector4(-1, -1, 0, 1);
+    }
+    UIDrawList list;
+    for (Canvas* c : RootCanvases()) {
+        if (overlay ? !c->IsOverlay() : (!view.camera || c->eventCamera() != view.camera)) continue;
+        c->Layout();
+        list.Clear();
+        list.AddCanvas(c);
+        m_renderer->Draw(list, overlay ? pixelsToClip : view.viewProjection, !overlay);
+    }
+}
 
 void UISystem::AddCanvas(Canvas* canvas) {
     for (auto& c : m_canvases)
@@ -181,6 +216,7 @@ std::vector<int> UISystem::PressedPointers() const {
 }
 
 void UISystem::Input() {
+    HookRenderer();
     LayoutAll();
     for (const PointerEvent& e : Engine::Current().pointers.TakeAll()) Dispatch(e);
 }

@@ -4,14 +4,16 @@
 // Input phase (after the window has queued this frame's pointer events):
 //   1. every root canvas is laid out for the current screen size;
 //   2. each queued pointer event is routed to UI components (PointerEvents.h).
-// Render phase: canvases are laid out again and drawn over the 3D scene when a
-// window exists (nothing is drawn headless).
+// Render phase: inside the renderer's passes, when it draws (never headless),
+// each canvas is laid out again and drawn: camera canvases after their camera's
+// scene, overlays over everything, each by sorting order.
 #include "engine/core/EngineSystem.h"
 #include "engine/core/Pointer.h"
 #include "engine/core/Ref.h"
 #include "engine/ui/PointerEvents.h"
 
 #include <map>
+#include <memory>
 #include <vector>
 
 namespace pea {
@@ -20,9 +22,14 @@ class Canvas;
 class Component;
 class GameObject;
 class Graphic;
+class UIRenderer;
+struct RenderView;
 
 class UISystem final : public EngineSystem {
 public:
+    UISystem();
+    ~UISystem() override;
+
     /// The current engine's UI system (created on first use).
     static UISystem& Get();
 
@@ -47,6 +54,9 @@ public:
     int Order() const override { return 100; }
 
 private:
+    void HookRenderer();
+    void DrawCanvases(const RenderView& view, bool overlay);
+
     struct PointerState {
         PointerEventData data;
         bool down = false;
@@ -58,6 +68,8 @@ private:
 
     std::vector<Ref<Canvas>> m_canvases;
     std::map<int, PointerState> m_pointers;
+    bool m_hooked = false;
+    std::unique_ptr<UIRenderer> m_renderer;
 };
 
 } // namespace pea

@@ -67,7 +67,7 @@ float Shadow(vec3 n, vec3 l) {
     if (p.z >= 1.0 || p.x <= 0.0 || p.y <= 0.0 || p.x >= 1.0 || p.y >= 1.0) return 1.0;
     float slope = clamp(1.0 - abs(dot(n, l)), 0.0, 1.0);
     float bias = uShadowTexel * (0.6 + 2.5 * slope);
-    int r = uSoftShadows == 1 ? 2 : 0;
+    int r = uSoftShadows == 1 ? 1 : 0;
     float sum = 0.0, count = 0.0;
     for (int y = -r; y <= r; ++y)
         for (int x = -r; x <= r; ++x) {

@@ -8,6 +8,7 @@
 #include "engine/render/RenderSettings.h"
 #include "engine/render/RenderSystem.h"
 
+#include <epoxy/gl.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -134,4 +135,46 @@ TEST_F(RenderPixelTest, LitFaceShadowAndClearColour) {
     Frame();
     Pixel gone = AtWorld(scene.camera, {0, 0.05f, -0.8f});
     EXPECT_LT(std::abs(gone.r - gone.b), 12) << "expected the grey floor, found " << gone.r << "," << gone.g << "," << gone.b;
+}
+
+TEST_F(RenderPixelTest, PassesRunAfterTheirCameraAndOverTheScreen) {
+    CubeScene scene(Color(0.2f, 0.4f, 0.6f));
+    scene.camera->rect = Rect(0, 0, 0.5f, 1); // the left half
+    std::vector<std::string> calls;
+    RenderView seen;
+    rs->AddPass(RenderPassStage::ScreenOverlay, 0, [&](const RenderView& v) {
+        calls.push_back("overlay");
+        // A green square in the top-right corner, in overlay pixels.
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(kW - 10, kH - 10, 10, 10);
+        glClearColor(0, 1, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT);
+        glDisable(GL_SCISSOR_TEST);
+        EXPECT_EQ(v.camera, nullptr);
+        EXPECT_EQ(v.viewport, Rect(0, 0, kW, kH));
+        Vector4 corner = v.viewProjection * Vector4(kW, kH, 0, 1);
+        EXPECT_NEAR(corner.x / corner.w, 1, 1e-5);
+        EXPECT_NEAR(corner.y / corner.w, 1, 1e-5);
+    });
+    int late = rs->AddPass(RenderPassStage::AfterCamera, 5, [&](const RenderView&) { calls.push_back("camera late"); });
+    rs->AddPass(RenderPassStage::AfterCamera, 1, [&](const RenderView& v) {
+        calls.push_back("camera");
+        seen = v;
+    });
+    Frame();
+    EXPECT_EQ(calls, (std::vector<std::string>{"camera", "camera late", "overlay"}));
+    EXPECT_EQ(seen.camera, scene.camera);
+    EXPECT_EQ(seen.viewport, Rect(0, 0, kW / 2, kH));
+    EXPECT_EQ(seen.viewProjection, scene.camera->viewProjectionMatrix());
+    Pixel green = At(kW - 5, kH - 5);
+    EXPECT_EQ(green.g, 255);
+    EXPECT_EQ(green.r, 0);
+    // Outside every camera's rect the frame stays black.
+    Pixel outside = At(kW - 5, 5);
+    EXPECT_EQ(outside.luma(), 0);
+
+    rs->RemovePass(late);
+    calls.clear();
+    Frame();
+    EXPECT_EQ(calls, (std::vector<std::string>{"camera", "overlay"}));
 }

@@ -114,7 +114,7 @@ const FrameData& RenderSystem::BuildFrame(int screenWidth, int screenHeight) {
     FrameLights& L = f.lights;
     L = FrameLights{};
     std::vector<Light*> dirs, points;
-    for (Light* l : m_lights) (l->type == LightType::Directional ? dirs : points).push_back(l);
+    for (Light* l : m_lights) (l->lightType == LightType::Directional ? dirs : points).push_back(l);
     std::stable_sort(dirs.begin(), dirs.end(), [](Light* a, Light* b) { return a->intensity > b->intensity; });
     for (Light* l : dirs) {
         if (L.directionalCount == FrameLights::kMaxDirectional) break;

@@ -7,7 +7,7 @@
 namespace pea {
 
 PEA_REGISTER(Light) {
-    t.Field("type", &Light::type);
+    t.Field("lightType", &Light::lightType);
     t.Field("color", &Light::color);
     t.Field("intensity", &Light::intensity);
     t.Field("range", &Light::range);

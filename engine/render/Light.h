@@ -16,7 +16,8 @@ PEA_ENUM(LightShadows, None, Hard, Soft)
 class Light : public Component {
     PEA_COMPONENT(Light, Component)
 
-    LightType type = LightType::Directional;
+    /// Named so, not `type`: scene files use that key for the component type.
+    LightType lightType = LightType::Directional;
     Color color = Color::white();
     /// Brightness multiplier (1 is a clear midday sun for a directional light).
     float intensity = 1.f;

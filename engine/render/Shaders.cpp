@@ -118,7 +118,7 @@ void main() {
     // A thin rim from the sky keeps dark sides from going flat.
     float rim = pow(1.0 - max(dot(n, v), 0.0), 3.0) * 0.12;
     vec3 colour = albedo * light + spec + ToLinear(uAmbSky) * rim + ToLinear(uEmission);
-    colour = ToSrgb(ToneMap(colour * 1.1));
+    colour = ToSrgb(ToneMap(colour));
     if (uFogOn == 1) {
         float f = clamp((length(uEye - vWorld) - uFogRange.x) / max(uFogRange.y - uFogRange.x, 1e-3), 0.0, 1.0);
         colour = mix(colour, uFogColor, f * f * (3.0 - 2.0 * f));
@@ -164,7 +164,7 @@ void main() {
     vec3 dir = normalize(b.xyz / b.w - a.xyz / a.w);
     float y = dir.y;
     vec3 c = y >= 0.0 ? mix(uHorizon, uTop, pow(clamp(y, 0.0, 1.0), 0.6))
-                      : mix(uHorizon, uGround, pow(clamp(-y * 4.0, 0.0, 1.0), 0.7));
+                      : mix(uHorizon, uGround, pow(clamp(-y * 1.5, 0.0, 1.0), 0.8));
     if (uHasSun == 1) {
         float s = max(dot(dir, uSunDir), 0.0);
         c += uSunColor * (pow(s, 900.0) * 0.9 + pow(s, 24.0) * 0.18);

@@ -1,6 +1,7 @@
 #include "engine/render/Window.h"
 
 #include "engine/core/Engine.h"
+#include "engine/render/SdlInput.h"
 
 #include <SDL.h>
 
@@ -26,6 +27,7 @@ std::unique_ptr<Window> Window::Create(const WindowOptions& o, std::string* why)
     if (o.resizable) flags |= SDL_WINDOW_RESIZABLE;
     if (o.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     std::unique_ptr<Window> w(new Window());
+    w->m_input = std::make_unique<SdlInput>();
     w->m_window = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, o.width, o.height,
                                    flags);
     if (!w->m_window) return fail(std::string("cannot open a window: ") + SDL_GetError());
@@ -37,6 +39,7 @@ std::unique_ptr<Window> Window::Create(const WindowOptions& o, std::string* why)
 }
 
 Window::~Window() {
+    m_input.reset(); // closes its game controller while SDL is still up
     if (m_context) SDL_GL_DeleteContext(m_context);
     if (m_window) SDL_DestroyWindow(m_window);
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER);
@@ -70,7 +73,7 @@ bool Window::PollEvents(Engine& engine) {
     int ww = 0, wh = 0, dw = 0, dh = 0;
     SDL_GetWindowSize(m_window, &ww, &wh);
     SDL_GL_GetDrawableSize(m_window, &dw, &dh);
-    m_input.SetSizes(ww, wh, dw, dh);
+    m_input->SetSizes(ww, wh, dw, dh);
     bool keepRunning = true;
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
@@ -80,7 +83,7 @@ bool Window::PollEvents(Engine& engine) {
             SetFullscreen(!m_fullscreen);
             continue;
         }
-        m_input.Handle(e, engine);
+        m_input->Handle(e, engine);
     }
     engine.screen.fullScreen = m_fullscreen;
     float ddpi = 0;

@@ -3,7 +3,6 @@
 // resizable, high-DPI aware, with vsync and a fullscreen toggle (F11 or
 // Alt+Enter). Its events become engine input in the Input phase (see SdlInput).
 #include "engine/render/GlSurface.h"
-#include "engine/render/SdlInput.h"
 
 #include <memory>
 #include <string>
@@ -11,6 +10,8 @@
 struct SDL_Window;
 
 namespace pea {
+
+class SdlInput;
 
 struct WindowOptions {
     std::string title = "Pea Party";
@@ -42,7 +43,7 @@ private:
     SDL_Window* m_window = nullptr;
     void* m_context = nullptr;
     bool m_fullscreen = false;
-    SdlInput m_input;
+    std::unique_ptr<SdlInput> m_input;
 };
 
 } // namespace pea

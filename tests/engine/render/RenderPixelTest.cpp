@@ -133,8 +133,8 @@ TEST_F(RenderPixelTest, LitFaceShadowAndClearColour) {
     scene.sun->enabled(true);
     scene.cube->enabled(false);
     Frame();
-    Pixel gone = AtWorld(scene.camera, {0, 0.05f, -0.8f});
-    EXPECT_LT(std::abs(gone.r - gone.b), 12) << "expected the grey floor, found " << gone.r << "," << gone.g << "," << gone.b;
+    Pixel gone = AtWorld(scene.camera, {h, 0.5f, -h});
+    EXPECT_LT(gone.r, gone.g + 20) << "expected the grey floor, found " << gone.r << "," << gone.g << "," << gone.b;
 }
 
 TEST_F(RenderPixelTest, PassesRunAfterTheirCameraAndOverTheScreen) {

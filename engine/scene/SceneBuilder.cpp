@@ -110,7 +110,9 @@ LoadResult SceneBuilder::Run(const SceneSource& source) {
         ReportLine(source.error());
     } else {
         try {
-            Scope& top = NewScope(&source, m_options.asPrefab ? source.displayPath() : "", &m_scene);
+            std::string self = m_options.prefabPath.empty() ? source.displayPath() : m_options.prefabPath;
+            Scope& top = NewScope(&source, m_options.asPrefab ? self : "", &m_scene);
+            if (m_options.asPrefab && !m_options.prefabPath.empty()) m_expanding.push_back(self);
             GameObject* root = BuildScope(top, {}, m_options.asPrefab);
             ResolveRefs();
             if (m_options.asPrefab) {
@@ -141,8 +143,7 @@ void SceneBuilder::Cleanup() {
     for (auto it = m_created.rbegin(); it != m_created.rend(); ++it)
         if (GameObject* go = it->get()) DestroyImmediate(go);
     if (m_templates) {
-        auto roots = m_templates->GetRootGameObjects();
-        for (GameObject* go : roots) DestroyImmediate(go);
+        SceneLoader::DestroyAll(*m_templates);
         m_templates.reset();
     }
 }

@@ -23,4 +23,9 @@ LoadResult SceneLoader::LoadFile(const std::string& path, Scene& scene, const Lo
     return Build(*source, scene, prefabs, options);
 }
 
+void SceneLoader::DestroyAll(Scene& scene) {
+    auto roots = scene.GetRootGameObjects();
+    for (GameObject* go : roots) DestroyImmediate(go);
+}
+
 } // namespace pea

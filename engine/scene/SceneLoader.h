@@ -23,6 +23,8 @@ struct LoadOptions {
     std::function<void(const std::string&)> onError;
     /// The file is a prefab: exactly one root object.
     bool asPrefab = false;
+    /// For a prefab, its path under prefabs/ ("Effects/Blast"), so that one containing itself is named as such.
+    std::string prefabPath;
 };
 
 struct LoadResult {
@@ -48,6 +50,9 @@ public:
                             const LoadOptions& options = {});
     /// Reads the file at `path` and builds it; a file that does not parse is one error.
     static LoadResult LoadFile(const std::string& path, Scene& scene, const LoadOptions& options = {});
+    /// Destroys every object of a scene at once (dormant ones run no hooks), as for a
+    /// scene that never joined the world or a scene of templates.
+    static void DestroyAll(Scene& scene);
 };
 
 } // namespace pea

@@ -115,17 +115,18 @@ std::shared_ptr<SceneSource> SceneSource::FromText(std::string text, std::string
     return src;
 }
 
-std::shared_ptr<SceneSource> SceneSource::FromFile(const std::string& path) {
+std::shared_ptr<SceneSource> SceneSource::FromFile(const std::string& path, const std::string& displayPath) {
+    std::string display = displayPath.empty() ? DisplayPath(path) : displayPath;
     std::ifstream in(path, std::ios::binary);
     if (!in) {
         auto src = std::make_shared<SceneSource>();
-        src->m_display = DisplayPath(path);
+        src->m_display = display;
         src->m_error = src->m_display + ": cannot read the file";
         return src;
     }
     std::stringstream ss;
     ss << in.rdbuf();
-    return FromText(ss.str(), DisplayPath(path));
+    return FromText(ss.str(), display);
 }
 
 int SceneSource::LineOf(const Json* value) const {
@@ -151,12 +152,13 @@ std::string DisplayPath(const std::string& path) {
 }
 
 PrefabSources::PrefabSources(std::string folder)
-    : m_folder(folder.empty() ? Resources::AssetsRoot() + "/prefabs" : std::move(folder)) {}
+    : m_folder(folder.empty() ? Resources::AssetsRoot() + "/prefabs" : std::move(folder)),
+      m_displayFolder(DisplayPath(m_folder)) {}
 
 std::shared_ptr<const SceneSource> PrefabSources::Get(const std::string& path) {
     if (!Resources::IsSafePath(path)) return nullptr;
     auto& slot = m_files[path];
-    if (!slot) slot = SceneSource::FromFile(m_folder + "/" + path + ".json");
+    if (!slot) slot = SceneSource::FromFile(m_folder + "/" + path + ".json", m_displayFolder + "/" + path + ".json");
     return slot;
 }
 

@@ -14,7 +14,9 @@ namespace pea {
 class SceneSource {
 public:
     /// Reads and parses a file. A missing file or malformed JSON leaves ok() false and error() set.
-    static std::shared_ptr<SceneSource> FromFile(const std::string& path);
+    /// Messages name the file by `displayPath`, by default DisplayPath(path) (which reads the
+    /// assets folder: worker threads pass it in).
+    static std::shared_ptr<SceneSource> FromFile(const std::string& path, const std::string& displayPath = {});
     /// Parses text that messages will attribute to `displayPath`.
     static std::shared_ptr<SceneSource> FromText(std::string text, std::string displayPath);
 
@@ -38,6 +40,7 @@ private:
 };
 
 /// The prefab files of one load, each read and parsed once, found under `<assets>/prefabs/`.
+/// Made on the main thread, it may then be used by one worker thread at a time.
 class PrefabSources {
 public:
     /// `folder` defaults to the prefabs folder of Resources::AssetsRoot().
@@ -52,6 +55,7 @@ public:
 
 private:
     std::string m_folder;
+    std::string m_displayFolder;
     std::map<std::string, std::shared_ptr<const SceneSource>> m_files;
 };
 

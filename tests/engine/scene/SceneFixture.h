@@ -11,15 +11,18 @@
 
 namespace pea::test {
 
+/// Points the assets folder at the fixtures for its lifetime.
+struct FixtureAssets {
+    std::string saved = Resources::AssetsRoot();
+    FixtureAssets() { Resources::SetAssetsRoot(std::string(PEA_TEST_DATA) + "/scene/assets"); }
+    ~FixtureAssets() { Resources::SetAssetsRoot(saved); }
+};
+
 struct SceneFixture : ::testing::Test {
-    std::string savedAssets = Resources::AssetsRoot();
+    FixtureAssets assets; // outlives the engine, whose background loads read the folder
     Engine engine;
 
-    SceneFixture() {
-        Resources::SetAssetsRoot(std::string(PEA_TEST_DATA) + "/scene/assets");
-        ProbeLink::Trace().clear();
-    }
-    ~SceneFixture() override { Resources::SetAssetsRoot(savedAssets); }
+    SceneFixture() { ProbeLink::Trace().clear(); }
 
     static std::string ScenePath(const std::string& name) { return Resources::AssetsRoot() + "/scenes/" + name + ".json"; }
 

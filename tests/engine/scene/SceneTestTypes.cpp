@@ -1,5 +1,8 @@
 #include "SceneTestTypes.h"
 
+#include "engine/core/Scene.h"
+#include "engine/scene/SceneManager.h"
+
 namespace pea::test {
 
 PEA_REGISTER(ProbeKinds) {
@@ -30,7 +33,17 @@ PEA_REGISTER(ProbeLink) {
     t.Field("peer", &ProbeLink::peer);
 }
 
+PEA_REGISTER(ProbeLoader) { t.Field("sceneName", &ProbeLoader::sceneName); }
+
 PEA_REGISTER(ProbeAbstract) {}
+
+void ProbeLoader::Update() {
+    if (asked) return;
+    asked = true;
+    bool ok = SceneManager::LoadScene(sceneName);
+    ProbeLink::Trace().push_back("asked " + sceneName + (ok ? "" : " (refused)") + " in " +
+                                 SceneManager::GetActiveScene().name());
+}
 
 std::vector<std::string>& ProbeLink::Trace() {
     static std::vector<std::string> trace;

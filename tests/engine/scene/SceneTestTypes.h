@@ -52,6 +52,15 @@ class ProbeLink : public Component {
     void OnDestroy() override;
 };
 
+/// Asks the scene manager for `sceneName` from inside its first Update, and notes
+/// the active scene's name right after asking.
+class ProbeLoader : public Component {
+    PEA_COMPONENT(ProbeLoader, Component)
+    std::string sceneName;
+    bool asked = false;
+    void Update() override;
+};
+
 /// Has no factory, so it cannot be placed.
 class ProbeAbstract : public Component {
     PEA_COMPONENT(ProbeAbstract, Component)

@@ -2,41 +2,99 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/scene/LaunchHooks.h"
+#include "engine/scene/SceneChecker.h"
+#include "engine/scene/SceneManager.h"
 
 #include <CLI/CLI.hpp>
 
 #include <cstdio>
+#include <string>
+#include <vector>
 
 namespace pea {
 
-int RunApp(int argc, char** argv) {
-    CLI::App cli{"Pea Party: a 3D party platformer"};
-    bool headless = false, version = false;
+namespace {
+
+struct Options {
+    bool headless = false;
     int frames = 0;
     std::string prefsPath;
-    cli.add_flag("--headless", headless, "run without a window, audio device or GL (tests, bots, CI)");
-    cli.add_option("--frames", frames, "stop after this many frames (0: run until closed)")->check(CLI::NonNegativeNumber);
-    cli.add_option("--prefs", prefsPath, "preference file (default: $PEA_PREFS or the XDG data folder)");
+    std::string scene;
+    bool checkScenes = false;
+    std::vector<std::string> checkFiles;
+};
+
+EngineConfig MakeConfig(const Options& o) {
+    EngineConfig config;
+    config.headless = o.headless;
+    config.prefsPath = o.prefsPath.empty() ? Preferences::DefaultPath() : o.prefsPath;
+    return config;
+}
+
+// Launch hooks, then the scene asked for on the command line (if any).
+bool StartGame(const Options& o) {
+    LaunchHooks::Program().RunOnce();
+    if (o.scene.empty() || SceneManager::LoadScene(o.scene)) return true;
+    std::fprintf(stderr, "pea-party: the scene \"%s\" did not load\n", o.scene.c_str());
+    return false;
+}
+
+/// --check-scenes [FILE...]: every error on stderr, a summary on stdout; 1 when any error was found.
+int RunCheckScenes(const Options& o) {
+    EngineConfig config; // headless, preferences in memory: checking touches nothing of the player's
+    Engine engine(config);
+    std::vector<std::string> files = o.checkFiles.empty() ? SceneChecker::ShippedFiles() : o.checkFiles;
+    CheckReport report = SceneChecker::Check(files, [](const std::string& line) {
+        std::fputs(line.c_str(), stderr);
+        std::fputc('\n', stderr);
+    });
+    std::printf("checked %d file%s: %d error%s\n", report.files, report.files == 1 ? "" : "s", report.errors,
+                report.errors == 1 ? "" : "s");
+    return report.errors > 0 ? 1 : 0;
+}
+
+/// --headless [--scene NAME] [--frames N]: fixed frame time, no window, no audio device.
+int RunHeadless(const Options& o) {
+    Engine engine(MakeConfig(o));
+    if (!StartGame(o)) return 1;
+    engine.RunFrames(o.frames > 0 ? o.frames : 1);
+    return 0;
+}
+
+int RunWindowed(const Options&) {
+    Log::Error("no window support in this build yet; run with --headless");
+    return 1;
+}
+
+} // namespace
+
+int RunApp(int argc, char** argv) {
+    CLI::App cli{"Pea Party: a 3D party platformer"};
+    Options o;
+    bool version = false;
+    cli.add_flag("--headless", o.headless, "run without a window, audio device or GL (tests, bots, CI)");
+    cli.add_option("--frames", o.frames, "stop after this many frames (0: run until closed)")
+        ->check(CLI::NonNegativeNumber);
+    cli.add_option("--scene", o.scene, "load this scene (assets/scenes/NAME.json) after the launch hooks");
+    auto* check = cli.add_option("--check-scenes", o.checkFiles,
+                                 "check the named scene and prefab files (default: all shipped ones) and exit");
+    check->expected(0, -1);
+    cli.add_option("--prefs", o.prefsPath, "preference file (default: $PEA_PREFS or the XDG data folder)");
     cli.add_flag("--version", version, "print the version and exit");
     try {
         cli.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
         return cli.exit(e);
     }
+    o.checkScenes = check->count() > 0;
+    std::erase(o.checkFiles, std::string()); // the flag given alone leaves one empty value
     if (version) {
         std::printf("pea-party %s\n", PEA_VERSION);
         return 0;
     }
-    EngineConfig config;
-    config.headless = headless;
-    config.prefsPath = prefsPath.empty() ? Preferences::DefaultPath() : prefsPath;
-    Engine engine(config);
-    if (!headless) {
-        Log::Error("no window support in this build yet; run with --headless");
-        return 1;
-    }
-    engine.RunFrames(frames > 0 ? frames : 1);
-    return 0;
+    if (o.checkScenes) return RunCheckScenes(o);
+    return o.headless ? RunHeadless(o) : RunWindowed(o);
 }
 
 } // namespace pea

@@ -2,6 +2,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/render/Desktop.h"
 #include "engine/scene/LaunchHooks.h"
 #include "engine/scene/SceneChecker.h"
 #include "engine/scene/SceneManager.h"
@@ -23,6 +24,9 @@ struct Options {
     std::string scene;
     bool checkScenes = false;
     std::vector<std::string> checkFiles;
+    std::string screenshot;
+    bool fullscreen = false;
+    bool noVsync = false;
 };
 
 EngineConfig MakeConfig(const Options& o) {
@@ -62,9 +66,16 @@ int RunHeadless(const Options& o) {
     return 0;
 }
 
-int RunWindowed(const Options&) {
-    Log::Error("no window support in this build yet; run with --headless");
-    return 1;
+/// The desktop window, real frame times; with --screenshot, N fixed-time frames and a PNG of the last.
+int RunWindowed(const Options& o) {
+    Engine engine(MakeConfig(o));
+    if (!StartGame(o)) return 1;
+    DesktopOptions d;
+    d.window.fullscreen = o.fullscreen;
+    d.window.vsync = !o.noVsync;
+    d.frames = o.frames;
+    d.screenshotPath = o.screenshot;
+    return RunDesktop(engine, d);
 }
 
 } // namespace
@@ -73,13 +84,19 @@ int RunApp(int argc, char** argv) {
     CLI::App cli{"Pea Party: a 3D party platformer"};
     Options o;
     bool version = false;
-    cli.add_flag("--headless", o.headless, "run without a window, audio device or GL (tests, bots, CI)");
+    auto* headless = cli.add_flag("--headless", o.headless, "run without a window, audio device or GL (tests, bots, CI)");
     cli.add_option("--frames", o.frames, "stop after this many frames (0: run until closed)")
         ->check(CLI::NonNegativeNumber);
     cli.add_option("--scene", o.scene, "load this scene (assets/scenes/NAME.json) after the launch hooks");
     auto* check = cli.add_option("--check-scenes", o.checkFiles,
                                  "check the named scene and prefab files (default: all shipped ones) and exit");
     check->expected(0, -1);
+    cli.add_option("--screenshot", o.screenshot,
+                   "draw --frames frames (at the fixed frame time), write the last to this PNG and exit; needs a "
+                   "display (xvfb-run supplies one)")
+        ->excludes(headless);
+    cli.add_flag("--fullscreen", o.fullscreen, "start in fullscreen (F11 or Alt+Enter toggles)")->excludes(headless);
+    cli.add_flag("--no-vsync", o.noVsync, "do not wait for the display's refresh")->excludes(headless);
     cli.add_option("--prefs", o.prefsPath, "preference file (default: $PEA_PREFS or the XDG data folder)");
     cli.add_flag("--version", version, "print the version and exit");
     try {

@@ -17,6 +17,11 @@ int RunDesktop(Engine& engine, const DesktopOptions& options) {
         Log::Error("cannot open the game window: {} (on a server, run under xvfb-run)", why);
         return 1;
     }
+    if (window->invisible() && options.frames == 0 && options.screenshotPath.empty()) {
+        Log::Error("cannot show the game window: there is no display (run under a desktop or xvfb-run, or give "
+                   "--frames or --screenshot)");
+        return 1;
+    }
     RenderSystem& render = engine.System<RenderSystem>();
     if (!render.Attach(std::move(window))) return 1;
 

@@ -1,9 +1,12 @@
 #include "engine/render/Window.h"
 
 #include "engine/core/Engine.h"
+#include "engine/core/Log.h"
 #include "engine/render/SdlInput.h"
 
 #include <SDL.h>
+
+#include <string_view>
 
 namespace pea {
 
@@ -35,6 +38,9 @@ std::unique_ptr<Window> Window::Create(const WindowOptions& o, std::string* why)
     if (!w->m_context) return fail(std::string("no OpenGL 3.3 core context: ") + SDL_GetError());
     w->m_fullscreen = o.fullscreen;
     w->SetVsync(o.vsync);
+    int dw = 0, dh = 0;
+    SDL_GL_GetDrawableSize(w->m_window, &dw, &dh);
+    Log::Info("window: {}x{} pixels on the {} video driver", dw, dh, SDL_GetCurrentVideoDriver());
     return w;
 }
 
@@ -43,6 +49,11 @@ Window::~Window() {
     if (m_context) SDL_GL_DeleteContext(m_context);
     if (m_window) SDL_DestroyWindow(m_window);
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER);
+}
+
+bool Window::invisible() const {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    return driver && std::string_view(driver) == "offscreen";
 }
 
 bool Window::MakeCurrent() { return SDL_GL_MakeCurrent(m_window, m_context) == 0; }

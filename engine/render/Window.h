@@ -35,6 +35,8 @@ public:
     bool PollEvents(Engine& engine) override;
 
     bool fullscreen() const { return m_fullscreen; }
+    /// SDL found no display and fell back to drawing into memory: nobody can see the window.
+    bool invisible() const;
     void SetFullscreen(bool on);
     void SetVsync(bool on);
 

@@ -1,0 +1,51 @@
+#include "engine/physics/Collider.h"
+
+#include "engine/core/Field.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Transform.h"
+#include "engine/physics/PhysicsWorldImpl.h"
+#include "engine/physics/Rigidbody.h"
+
+namespace pea {
+
+PEA_REGISTER(Collider) {
+    t.Field("isTrigger", &Collider::isTrigger);
+    t.Field("navWalkable", &Collider::navWalkable);
+}
+
+Collider::~Collider() {
+    if (m_slot >= 0)
+        if (PhysicsWorld* w = PhysicsWorld::Find()) w->impl().ColliderDestroyed(m_slot);
+}
+
+void Collider::OnEnable() { PhysicsWorld::Current().impl().Register(*this); }
+
+void Collider::OnDisable() {
+    if (PhysicsWorld* w = PhysicsWorld::Find()) w->impl().Unregister(*this);
+}
+
+Rigidbody* Collider::attachedRigidbody() const {
+    if (m_slot >= 0)
+        if (PhysicsWorld* w = PhysicsWorld::Find()) {
+            auto& impl = w->impl();
+            if (impl.colliders[m_slot].role != ColliderEntry::Role::Pending) return impl.BodyOf(m_slot);
+        }
+    // Not (yet) in the simulation: the nearest enabled body up the hierarchy.
+    for (const Transform* t = transform(); t; t = t->parent())
+        if (auto* rb = t->gameObject()->GetComponent<Rigidbody>(); rb && rb->enabled()) return rb;
+    return nullptr;
+}
+
+ColliderDims Collider::WorldDims() const { return Dims(transform()->lossyScale()); }
+
+std::vector<Collider*> Collider::SceneColliders(const Scene& scene) {
+    std::vector<Collider*> out;
+    for (GameObject* root : scene.GetRootGameObjects()) {
+        if (root->destroying()) continue;
+        for (Collider* c : root->GetComponentsInChildren<Collider>())
+            if (c->enabled()) out.push_back(c);
+    }
+    return out;
+}
+
+} // namespace pea

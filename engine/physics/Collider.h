@@ -1,0 +1,77 @@
+#pragma once
+// Collider: the base of the box, sphere, capsule and mesh colliders.
+//
+// A collider takes part in the simulation while it is enabled and its object is
+// active in the hierarchy. It belongs to the nearest Rigidbody on its own object
+// or an ancestor (its attached rigid body); without one it is static. Its shape
+// is scaled by its object's world scale and placed by its object's world pose.
+//
+// Tunables are plain fields: the physics world reads them at the start of each
+// physics step (and in Physics::SyncTransforms), so changing `isTrigger`, a size
+// or the object's layer takes effect from the next step on.
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+
+#include <vector>
+
+namespace pea {
+
+class Rigidbody;
+class Scene;
+
+enum class ColliderShape { Box, Sphere, Capsule, Mesh };
+
+/// A collider's shape with its object's scale applied, in the object's own frame
+/// (position and rotation of the object, no scale). Lengths in metres.
+struct ColliderDims {
+    ColliderShape shape = ColliderShape::Box;
+    Vector3 center{0};      // centre in the object's frame (the local centre times the scale)
+    Vector3 halfExtents{0}; // box
+    float radius = 0;       // sphere, capsule
+    float halfHeight = 0;   // capsule: half the distance between the centres of its two caps
+    int axis = 1;           // capsule: 0 X, 1 Y, 2 Z
+    Vector3 scale{1};       // mesh: the object's scale, applied to the vertices
+    bool operator==(const ColliderDims&) const = default;
+};
+
+class Collider : public Component {
+    PEA_COMPONENT(Collider, Component)
+
+    Collider() = default;
+    // A copy gets the tunables and starts outside the world.
+    Collider(const Collider& o) : Component(o), isTrigger(o.isTrigger), navWalkable(o.navWalkable) {}
+    ~Collider() override;
+
+    /// A trigger reports OnTriggerEnter/Stay/Exit instead of colliding.
+    bool isTrigger = false;
+    /// Navigation bakes walkable surfaces from static colliders that set this.
+    bool navWalkable = false;
+
+    /// The rigid body this collider moves with, or null for a static collider.
+    Rigidbody* attachedRigidbody() const;
+
+    /// The shape, scaled by `scale` (normally the object's lossyScale).
+    virtual ColliderDims Dims(const Vector3& scale) const = 0;
+    ColliderDims WorldDims() const;
+
+    /// Appends the collider's surface in world space, three vertices per triangle,
+    /// with the outward normal along Cross(b - a, c - a). Spheres and capsules are
+    /// approximated by a few dozen triangles; meshes give their own triangles.
+    virtual void AppendWorldTriangles(std::vector<Vector3>& out) const;
+
+    /// The colliders of a scene's objects that are active in the hierarchy and enabled,
+    /// depth first in hierarchy order. Works before the first physics step too.
+    static std::vector<Collider*> SceneColliders(const Scene& scene);
+
+    void OnEnable() override;
+    void OnDisable() override;
+
+    /// The physics world's record of this collider; -1 while it is outside the world.
+    int worldSlot() const { return m_slot; }
+    void worldSlot(int s) { m_slot = s; }
+
+private:
+    int m_slot = -1;
+};
+
+} // namespace pea

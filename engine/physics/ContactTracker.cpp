@@ -1,0 +1,218 @@
+#include "engine/physics/ContactTracker.h"
+
+#include "engine/core/Engine.h"
+#include "engine/core/Scene.h"
+#include "engine/physics/PhysicsWorldImpl.h"
+
+namespace pea {
+
+namespace {
+uint64_t PairKey(uint32_t a, uint32_t b) {
+    return a < b ? (uint64_t(a) << 32) | b : (uint64_t(b) << 32) | a;
+}
+} // namespace
+
+ContactTracker::Pair* ContactTracker::Touch(int slot0, int slot1) {
+    auto& cs = m_world.colliders;
+    if (slot0 < 0 || slot1 < 0 || slot0 == slot1) return nullptr;
+    const ColliderEntry& e0 = cs[slot0];
+    const ColliderEntry& e1 = cs[slot1];
+    if (!e0.collider || !e1.collider) return nullptr;
+    uint64_t key = PairKey(e0.serial, e1.serial);
+    auto [it, fresh] = m_pairs.try_emplace(key);
+    Pair& p = it->second;
+    if (fresh) {
+        bool zeroFirst = e0.serial < e1.serial;
+        p.a = zeroFirst ? slot0 : slot1;
+        p.b = zeroFirst ? slot1 : slot0;
+        p.serialA = cs[p.a].serial;
+        p.serialB = cs[p.b].serial;
+        ++cs[slot0].pairCount;
+        ++cs[slot1].pairCount;
+    }
+    // Triggers may be switched on and off; the pair reports by what the colliders are now.
+    p.trigger = e0.trigger || e1.trigger;
+    if (p.stamp != m_stamp) {
+        p.stamp = m_stamp;
+        p.contacts.clear();
+        m_touched.push_back(key);
+    }
+    return &p;
+}
+
+void ContactTracker::Gather() {
+    ++m_stamp;
+    m_touched.clear();
+    btDispatcher& dispatcher = m_world.dispatcher;
+    int manifolds = dispatcher.getNumManifolds();
+    for (int i = 0; i < manifolds; ++i) {
+        btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
+        int points = m->getNumContacts();
+        if (points == 0) continue;
+        const btCollisionObject* o0 = m->getBody0();
+        const btCollisionObject* o1 = m->getBody1();
+        bool trigger = ((o0->getUserIndex() | o1->getUserIndex()) & kKindTrigger) != 0;
+        // A resting box hovers a hair above the floor now and then; overlap is what makes a trigger touch.
+        btScalar limit = trigger ? 0 : kContactOffset;
+        bool perPoint = o0->getCollisionShape()->isCompound() || o1->getCollisionShape()->isCompound();
+        int slot0 = perPoint ? -1 : PhysicsWorld::Impl::SlotOf(o0, -1);
+        int slot1 = perPoint ? -1 : PhysicsWorld::Impl::SlotOf(o1, -1);
+        for (int j = 0; j < points; ++j) {
+            const btManifoldPoint& pt = m->getContactPoint(j);
+            if (pt.getDistance() > limit) continue;
+            if (perPoint) {
+                slot0 = PhysicsWorld::Impl::SlotOf(o0, pt.m_index0);
+                slot1 = PhysicsWorld::Impl::SlotOf(o1, pt.m_index1);
+            }
+            Pair* p = Touch(slot0, slot1);
+            if (!p) continue;
+            // Bullet's normal points from body 1 toward body 0; ours toward side a.
+            btVector3 n = p->a == slot0 ? pt.m_normalWorldOnB : -pt.m_normalWorldOnB;
+            p->contacts.push_back({ToVec((pt.m_positionWorldOnA + pt.m_positionWorldOnB) * 0.5f), ToVec(n),
+                                   pt.getDistance()});
+        }
+    }
+}
+
+void ContactTracker::ForgetPair(const Pair& p) {
+    --m_world.colliders[p.a].pairCount;
+    --m_world.colliders[p.b].pairCount;
+}
+
+void ContactTracker::Dispatch() {
+    m_events.clear();
+    for (uint64_t key : m_touched) {
+        Pair& p = m_pairs[key];
+        m_events.push_back({key, p.entered == 3 ? Kind::Stay : Kind::Enter, {}});
+    }
+    for (auto it = m_pairs.begin(); it != m_pairs.end();) {
+        Pair& p = it->second;
+        if (p.stamp == m_stamp) {
+            ++it;
+            continue;
+        }
+        ForgetPair(p);
+        if (p.entered) m_events.push_back({it->first, Kind::Exit, Head(p)});
+        it = m_pairs.erase(it);
+    }
+    // Hooks may end pairs (and make new colliders), so work from this list and look each pair up again.
+    for (size_t i = 0; i < m_events.size(); ++i) {
+        const Event ev = m_events[i];
+        if (ev.kind == Kind::Exit) DeliverExit(ev.ended);
+        else DeliverTouching(ev.key, ev.kind);
+    }
+}
+
+void ContactTracker::DeliverTouching(uint64_t key, Kind kind) {
+    for (uint8_t side : {uint8_t(1), uint8_t(2)}) {
+        auto it = m_pairs.find(key);
+        if (it == m_pairs.end()) return; // ended by a hook of this step
+        Pair& p = it->second;
+        // Marked before the hooks run, so an exit they cause reaches this side too.
+        if (kind == Kind::Enter) p.entered |= side;
+        PairHead head = Head(p);
+        if (side == 1) m_scratch.assign(p.contacts.begin(), p.contacts.end()); // hooks may erase the pair
+        if (!m_world.ColliderAlive(head.a, head.serialA) || !m_world.ColliderAlive(head.b, head.serialB)) return;
+        DeliverSide(head, side == 1, kind);
+    }
+}
+
+void ContactTracker::DeliverExit(const PairHead& p) {
+    for (uint8_t side : {uint8_t(1), uint8_t(2)}) {
+        if (!(p.entered & side)) continue;
+        if (!m_world.ColliderAlive(p.a, p.serialA) || !m_world.ColliderAlive(p.b, p.serialB)) return;
+        DeliverSide(p, side == 1, Kind::Exit);
+    }
+}
+
+void ContactTracker::EndPairsOf(int slot) {
+    if (m_world.colliders[slot].pairCount <= 0) return;
+    uint32_t serial = m_world.colliders[slot].serial;
+    std::vector<PairHead> ended;
+    for (auto it = m_pairs.begin(); it != m_pairs.end();) {
+        const Pair& p = it->second;
+        if ((p.a == slot && p.serialA == serial) || (p.b == slot && p.serialB == serial)) {
+            ForgetPair(p);
+            if (p.entered) ended.push_back(Head(p));
+            it = m_pairs.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    for (const PairHead& p : ended) DeliverExit(p);
+}
+
+Collision& ContactTracker::AcquireCollision() {
+    if (m_depth == static_cast<int>(m_collisions.size())) m_collisions.push_back(std::make_unique<Collision>());
+    return *m_collisions[m_depth++];
+}
+
+void ContactTracker::DeliverSide(const PairHead& p, bool sideA, Kind kind) {
+    auto& w = m_world;
+    int self = sideA ? p.a : p.b, other = sideA ? p.b : p.a;
+    uint32_t selfSerial = sideA ? p.serialA : p.serialB, otherSerial = sideA ? p.serialB : p.serialA;
+    int bodySlot = w.colliders[self].body;
+    uint32_t bodySerial = bodySlot >= 0 ? w.bodies[bodySlot].serial : 0;
+    const uint32_t hookBit = p.trigger ? kHookTrigger : kHookCollision;
+    Collision* collision = nullptr; // filled on first need
+    struct Release {
+        int& depth;
+        bool held = false;
+        ~Release() {
+            if (held) --depth;
+        }
+    } release{m_depth};
+
+    for (int receiver = 0; receiver < 2; ++receiver) {
+        auto still = [&] {
+            return w.ColliderAlive(self, selfSerial) && w.ColliderAlive(other, otherSerial) &&
+                   (receiver == 0 || w.BodyAlive(bodySlot, bodySerial));
+        };
+        if (!still()) return;
+        GameObject* go = w.colliders[self].collider->gameObject();
+        if (receiver == 1) {
+            if (bodySlot < 0) break;
+            GameObject* bodyObject = w.bodies[bodySlot].rb->gameObject();
+            if (bodyObject == go) break;
+            go = bodyObject;
+        }
+        // Inactive objects get no hooks; neither do objects of a scene being unloaded.
+        if (!go->activeInHierarchy() || (go->scene() && !go->scene()->isLoaded)) continue;
+        for (size_t i = 0; i < go->components().size(); ++i) {
+            Component* c = go->components()[i].get();
+            if (c->life().destroying || !(c->GetType().hooks & hookBit)) continue;
+            Collider& otherCollider = *w.colliders[other].collider;
+            if (p.trigger) {
+                switch (kind) {
+                case Kind::Enter: Engine::SafeCall(c, "OnTriggerEnter", [&] { c->OnTriggerEnter(otherCollider); }); break;
+                case Kind::Stay: Engine::SafeCall(c, "OnTriggerStay", [&] { c->OnTriggerStay(otherCollider); }); break;
+                case Kind::Exit: Engine::SafeCall(c, "OnTriggerExit", [&] { c->OnTriggerExit(otherCollider); }); break;
+                }
+            } else {
+                if (!collision) {
+                    collision = &AcquireCollision();
+                    release.held = true;
+                    int otherBody = w.colliders[other].body;
+                    btVector3 v = bodySlot >= 0 ? w.bodies[bodySlot].stepVelocity : btVector3(0, 0, 0);
+                    btVector3 vo = otherBody >= 0 ? w.bodies[otherBody].stepVelocity : btVector3(0, 0, 0);
+                    collision->Reset(&otherCollider, otherBody >= 0 ? w.bodies[otherBody].rb : nullptr, ToVec(v - vo));
+                    Collider* mine = w.colliders[self].collider;
+                    // Exits carry no contacts; an exit nested in another delivery must not borrow its points.
+                    if (kind != Kind::Exit)
+                        for (const RawContact& rc : m_scratch)
+                            collision->mutableContacts().push_back(
+                                {rc.point, sideA ? rc.normal : -rc.normal, rc.separation, mine, &otherCollider});
+                }
+                const Collision& col = *collision;
+                switch (kind) {
+                case Kind::Enter: Engine::SafeCall(c, "OnCollisionEnter", [&] { c->OnCollisionEnter(col); }); break;
+                case Kind::Stay: Engine::SafeCall(c, "OnCollisionStay", [&] { c->OnCollisionStay(col); }); break;
+                case Kind::Exit: Engine::SafeCall(c, "OnCollisionExit", [&] { c->OnCollisionExit(col); }); break;
+                }
+            }
+            if (!still()) return;
+        }
+    }
+}
+
+} // namespace pea

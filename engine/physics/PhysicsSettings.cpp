@@ -1,0 +1,183 @@
+#include "engine/physics/PhysicsSettings.h"
+
+#include "engine/core/Log.h"
+#include "engine/scene/Resources.h"
+
+#include <nlohmann/json.hpp>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+
+namespace pea {
+
+using Json = nlohmann::json;
+
+PhysicsSettings::PhysicsSettings() {
+    collisionMask.fill(~0u);
+    layerNames[0] = "Default";
+    layerNames[1] = "TransparentFX";
+    layerNames[2] = "Ignore Raycast";
+    layerNames[4] = "Water";
+    layerNames[5] = "UI";
+}
+
+bool PhysicsSettings::Collides(int a, int b) const { return (collisionMask[a & 31] >> (b & 31)) & 1u; }
+
+void PhysicsSettings::SetCollides(int a, int b, bool collide) {
+    a &= 31;
+    b &= 31;
+    if (collide) {
+        collisionMask[a] |= 1u << b;
+        collisionMask[b] |= 1u << a;
+    } else {
+        collisionMask[a] &= ~(1u << b);
+        collisionMask[b] &= ~(1u << a);
+    }
+}
+
+int PhysicsSettings::LayerIndex(const std::string& name) const {
+    if (name.empty()) return -1;
+    for (int i = 0; i < kLayerCount; ++i)
+        if (layerNames[i] == name) return i;
+    return -1;
+}
+
+namespace {
+
+struct Reader {
+    const std::string& file;
+    bool ok = true;
+    void Error(const std::string& field, const std::string& message) {
+        Log::Error("{}: {}: {}", file, field, message);
+        ok = false;
+    }
+};
+
+// A layer given by name or number; -1 (reported) when it names none.
+int ReadLayer(const Json& j, const std::string& field, const PhysicsSettings& s, Reader& r) {
+    if (j.is_number_integer()) {
+        long long n = j.get<long long>();
+        if (n >= 0 && n < PhysicsSettings::kLayerCount) return static_cast<int>(n);
+        r.Error(field, "layer " + std::to_string(n) + " is outside 0..31");
+        return -1;
+    }
+    if (j.is_string()) {
+        int layer = s.LayerIndex(j.get<std::string>());
+        if (layer < 0) r.Error(field, "no layer is named \"" + j.get<std::string>() + "\"");
+        return layer;
+    }
+    r.Error(field, "expected a layer name or number, found " + j.dump());
+    return -1;
+}
+
+} // namespace
+
+bool PhysicsSettings::Parse(const std::string& text, const std::string& fileName, PhysicsSettings& out) {
+    Reader r{fileName};
+    Json root;
+    try {
+        root = Json::parse(text);
+    } catch (const Json::parse_error& e) {
+        r.Error("(file)", std::string("malformed JSON: ") + e.what());
+        return false;
+    }
+    if (!root.is_object()) {
+        r.Error("(file)", "expected an object with \"gravity\", \"layers\" and \"ignoreCollisions\"");
+        return false;
+    }
+    for (auto it = root.begin(); it != root.end(); ++it)
+        if (it.key() != "gravity" && it.key() != "layers" && it.key() != "ignoreCollisions")
+            r.Error(it.key(), "unknown field");
+
+    if (auto g = root.find("gravity"); g != root.end()) {
+        bool good = g->is_array() && g->size() == 3;
+        for (size_t i = 0; good && i < 3; ++i) good = (*g)[i].is_number() && std::isfinite((*g)[i].get<double>());
+        if (good) out.gravity = Vector3((*g)[0].get<float>(), (*g)[1].get<float>(), (*g)[2].get<float>());
+        else r.Error("gravity", "expected a list of 3 numbers, found " + g->dump());
+    }
+
+    if (auto layers = root.find("layers"); layers != root.end()) {
+        if (!layers->is_array()) {
+            r.Error("layers", "expected a list of layer names, found " + layers->dump());
+        } else {
+            if (layers->size() > static_cast<size_t>(kLayerCount))
+                r.Error("layers", "has " + std::to_string(layers->size()) + " entries; there are only 32 layers");
+            for (size_t i = 0; i < layers->size() && i < static_cast<size_t>(kLayerCount); ++i) {
+                const Json& n = (*layers)[i];
+                std::string field = "layers[" + std::to_string(i) + "]";
+                if (!n.is_string()) {
+                    r.Error(field, "expected a layer name (a string), found " + n.dump());
+                    continue;
+                }
+                std::string name = n.get<std::string>();
+                int before = name.empty() ? -1 : out.LayerIndex(name);
+                if (before >= 0 && before < static_cast<int>(i)) {
+                    r.Error(field, "\"" + name + "\" already names layer " + std::to_string(before));
+                    continue;
+                }
+                out.layerNames[i] = name;
+            }
+        }
+    }
+
+    if (auto ignore = root.find("ignoreCollisions"); ignore != root.end()) {
+        if (!ignore->is_array()) {
+            r.Error("ignoreCollisions", "expected a list of [layer, layer] pairs, found " + ignore->dump());
+        } else {
+            for (size_t i = 0; i < ignore->size(); ++i) {
+                const Json& p = (*ignore)[i];
+                std::string field = "ignoreCollisions[" + std::to_string(i) + "]";
+                if (!p.is_array() || p.size() != 2) {
+                    r.Error(field, "expected a pair [layer, layer], found " + p.dump());
+                    continue;
+                }
+                int a = ReadLayer(p[0], field + "[0]", out, r);
+                int b = ReadLayer(p[1], field + "[1]", out, r);
+                if (a >= 0 && b >= 0) out.SetCollides(a, b, false);
+            }
+        }
+    }
+    return r.ok;
+}
+
+bool PhysicsSettings::Load(const std::string& path, PhysicsSettings& out) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        Log::Error("{}: cannot be read", path);
+        return false;
+    }
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return Parse(ss.str(), path, out);
+}
+
+namespace {
+std::unique_ptr<PhysicsSettings>& ProjectCache() {
+    static std::unique_ptr<PhysicsSettings> cache;
+    return cache;
+}
+} // namespace
+
+std::string PhysicsSettings::ProjectPath() { return Resources::AssetsRoot() + "/ProjectSettings/Physics.json"; }
+
+const PhysicsSettings& PhysicsSettings::Project() {
+    auto& cache = ProjectCache();
+    if (!cache) {
+        cache = std::make_unique<PhysicsSettings>();
+        std::string path = ProjectPath();
+        if (std::filesystem::exists(path)) {
+            // Bad entries keep their defaults; the errors are already logged.
+            PhysicsSettings loaded;
+            Load(path, loaded);
+            *cache = loaded;
+        }
+    }
+    return *cache;
+}
+
+void PhysicsSettings::ReloadProject() { ProjectCache().reset(); }
+
+} // namespace pea

@@ -1,0 +1,89 @@
+#include "engine/physics/PhysicsWorld.h"
+
+#include "engine/core/Engine.h"
+#include "engine/physics/PhysicsWorldImpl.h"
+
+#include <chrono>
+
+namespace pea {
+
+namespace {
+using Clock = std::chrono::steady_clock;
+double Since(Clock::time_point t) { return std::chrono::duration<double>(Clock::now() - t).count(); }
+
+void AfterBulletStep(btDynamicsWorld* world, btScalar) {
+    static_cast<PhysicsWorld::Impl*>(world->getWorldUserInfo())->contacts.Gather();
+}
+} // namespace
+
+int LayerGroup(int layer) { return static_cast<int>(1u << (layer & 31)); }
+
+bool PhysicsWorld::Impl::Filter::needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const {
+    if (!(a->m_collisionFilterGroup & b->m_collisionFilterMask) || !(b->m_collisionFilterGroup & a->m_collisionFilterMask))
+        return false;
+    auto* oa = static_cast<const btCollisionObject*>(a->m_clientObject);
+    auto* ob = static_cast<const btCollisionObject*>(b->m_clientObject);
+    return PairWanted(oa->getUserIndex(), ob->getUserIndex(), oa->getUserIndex2(), ob->getUserIndex2());
+}
+
+PhysicsWorld::Impl::Impl() : settings(PhysicsSettings::Project()) {
+    // Pairs of a freshly added proxy are found by the next step's tree-against-tree
+    // pass instead of one query per add, so loading thousands of colliders stays linear.
+    broadphase.m_deferedcollide = true;
+    world.getPairCache()->setOverlapFilterCallback(&filter);
+    // Static objects sleep; their boxes are refreshed by hand when they move.
+    world.setForceUpdateAllAabbs(false);
+    world.setInternalTickCallback(&AfterBulletStep, this);
+    world.setGravity(ToBt(settings.gravity));
+}
+
+PhysicsWorld::Impl::~Impl() {
+    for (int i = world.getNumCollisionObjects() - 1; i >= 0; --i)
+        world.removeCollisionObject(world.getCollisionObjectArray()[i]);
+    for (auto& b : bodies)
+        if (b.rb) b.rb->worldSlot(-1);
+    for (auto& c : colliders)
+        if (c.collider) c.collider->worldSlot(-1);
+}
+
+PhysicsWorld::PhysicsWorld() : m_impl(std::make_unique<Impl>()) {}
+PhysicsWorld::~PhysicsWorld() = default;
+
+PhysicsWorld& PhysicsWorld::Current() { return Engine::Current().System<PhysicsWorld>(); }
+PhysicsWorld* PhysicsWorld::Find() {
+    Engine* e = Engine::TryCurrent();
+    return e ? e->FindSystem<PhysicsWorld>() : nullptr;
+}
+
+PhysicsSettings& PhysicsWorld::settings() { return m_impl->settings; }
+PhysicsWorld::StepStats& PhysicsWorld::stats() { return m_impl->stats; }
+
+void PhysicsWorld::SettingsChanged() {
+    m_impl->SetGravity(m_impl->settings.gravity);
+    m_impl->refilterAll = true;
+}
+
+void PhysicsWorld::SyncTransforms() { m_impl->Sync(m_impl->lastDt); }
+
+void PhysicsWorld::FixedStep(float dt) {
+    if (dt <= 0) return;
+    Impl& w = *m_impl;
+    w.lastDt = dt;
+    auto t0 = Clock::now();
+    w.Sync(dt);
+    auto t1 = Clock::now();
+    w.stats.syncSeconds += std::chrono::duration<double>(t1 - t0).count();
+    // One internal step of exactly dt: the frame loop already runs fixed steps.
+    w.world.stepSimulation(dt, 0);
+    auto t2 = Clock::now();
+    w.stats.simulateSeconds += std::chrono::duration<double>(t2 - t1).count();
+    w.WriteBack();
+    auto t3 = Clock::now();
+    w.stats.writeBackSeconds += std::chrono::duration<double>(t3 - t2).count();
+    w.contacts.Dispatch();
+    w.stats.dispatchSeconds += Since(t3);
+    w.stats.pairs = w.contacts.pairCount();
+    ++w.stats.steps;
+}
+
+} // namespace pea

@@ -1,0 +1,173 @@
+#pragma once
+// Internal to engine/physics: the Bullet side of the physics world. Game code
+// never includes this (it sees Rigidbody, Collider and Physics only).
+//
+// Every enabled collider and rigid body has an entry in a slot table. Bullet
+// objects carry their kind in their user index (read by the pair filter) and
+// their body's slot + 1 in user index 2; each Bullet shape carries its
+// collider's slot in its user index, which is how contacts, rays and sweeps find
+// the collider (for a compound, through the child shape).
+#include "engine/physics/BulletShapes.h"
+#include "engine/physics/ContactTracker.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/Rigidbody.h"
+
+#include <btBulletDynamicsCommon.h>
+
+#include <memory>
+#include <vector>
+
+namespace pea {
+
+enum ObjectKind : int {
+    kKindBody = 1,    // attached to a rigid body
+    kKindDynamic = 2, // attached to a body that is not kinematic
+    kKindTrigger = 4,
+    kKindEmpty = 8, // a body without a solid collider: touches nothing
+};
+
+/// Whether two Bullet objects of these kinds (and bodies, 0 for none) may form a pair.
+/// Static against static never does; solids pair when one side is dynamic;
+/// triggers pair with anything that has a body, except their own body.
+inline bool PairWanted(int kindA, int kindB, int bodyA, int bodyB) {
+    int both = kindA | kindB;
+    if (both & kKindEmpty) return false;
+    if (bodyA != 0 && bodyA == bodyB) return false;
+    if (!(both & kKindBody)) return false;
+    if (both & kKindTrigger) return true;
+    return (both & kKindDynamic) != 0;
+}
+
+inline btVector3 ToBt(const Vector3& v) { return {v.x, v.y, v.z}; }
+inline Vector3 ToVec(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
+inline btQuaternion ToBt(const Quaternion& q) { return {q.x, q.y, q.z, q.w}; }
+inline Quaternion ToQuat(const btQuaternion& q) { return Quaternion(q.w(), q.x(), q.y(), q.z()); }
+inline btTransform ToBt(const Vector3& p, const Quaternion& q) { return btTransform(ToBt(q), ToBt(p)); }
+
+struct ColliderEntry {
+    enum class Role : uint8_t { Pending, Static, BodySolid, BodyTrigger };
+    Collider* collider = nullptr; // null once the component is gone
+    uint32_t serial = 0;          // unique per registration; 0 marks a free slot
+    Role role = Role::Pending;
+    bool inPending = false;
+    bool closing = false; // its exit hooks are running
+    bool reopen = false;  // enabled again while closing
+    bool trigger = false;
+    bool isMesh = false;
+    int layer = 0;
+    int body = -1;
+    int pairCount = 0;
+    uint64_t version = 0;
+    Vector3 scale{1};
+    ColliderDims dims;
+    uint64_t meshRevision = 0;
+    btTransform local = btTransform::getIdentity(); // shape pose in the body's frame
+    std::unique_ptr<btCollisionShape> shape;
+    std::unique_ptr<MeshShapeData> mesh;
+    std::unique_ptr<btCollisionObject> object; // Static and BodyTrigger roles
+};
+
+struct BodyEntry {
+    Rigidbody* rb = nullptr;
+    uint32_t serial = 0;
+    bool inWorld = false;
+    bool moved = false;      // a kinematic move this step: write its pose back
+    bool releasing = false;  // its colliders are being handed back; skip shape rebuilds
+    bool shapeDirty = false; // a solid collider joined since the last rebuild
+    std::unique_ptr<btRigidBody> body;
+    std::unique_ptr<btCompoundShape> compound;
+    std::vector<int> solids, triggers;
+    int layer = 0;
+    uint64_t version = 0;
+    btVector3 stepVelocity{0, 0, 0};
+    // Tunables as last applied.
+    float mass = -1, drag = -1, angularDrag = -1, dampingDt = -1;
+    bool useGravity = true, isKinematic = false;
+    RigidbodyConstraints constraints = RigidbodyConstraints::None;
+    bool warnedMesh = false;
+};
+
+struct PhysicsWorld::Impl {
+    Impl();
+    ~Impl();
+
+    PhysicsSettings settings;
+    StepStats stats;
+
+    btDefaultCollisionConfiguration config;
+    btCollisionDispatcher dispatcher{&config};
+    btDbvtBroadphase broadphase;
+    btSequentialImpulseConstraintSolver solver;
+    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+    btEmptyShape emptyShape;
+    struct Filter : btOverlapFilterCallback {
+        bool needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const override;
+    } filter;
+
+    std::vector<ColliderEntry> colliders;
+    std::vector<BodyEntry> bodies;
+    std::vector<int> freeColliders, freeBodies;
+    std::vector<int> pendingColliders, pendingBodies, dirtyBodies;
+    uint32_t nextSerial = 1;
+    bool refilterAll = false;
+    float lastDt = 0.02f;
+    ContactTracker contacts{*this};
+
+    // Entries (PhysicsWorldEntries.cpp).
+    void Register(Collider& c);
+    void Unregister(Collider& c);
+    void ColliderDestroyed(int slot);
+    void Register(Rigidbody& rb);
+    void Unregister(Rigidbody& rb);
+    void BodyDestroyed(int slot);
+    /// Colliders and bodies waiting to enter the simulation enter it.
+    void Flush();
+    bool ColliderAlive(int slot, uint32_t serial) const {
+        return slot >= 0 && colliders[slot].serial == serial && colliders[slot].collider;
+    }
+    bool BodyAlive(int slot, uint32_t serial) const {
+        return slot >= 0 && bodies[slot].serial == serial && bodies[slot].rb;
+    }
+    Rigidbody* BodyOf(int colliderSlot) const {
+        int b = colliders[colliderSlot].body;
+        return b >= 0 ? bodies[b].rb : nullptr;
+    }
+    /// The registered rigid body a collider belongs to, from the hierarchy; -1 for none.
+    int FindBodySlot(const Collider& c) const;
+    /// The collider slot a Bullet contact, ray or sweep result names; -1 for none.
+    static int SlotOf(const btCollisionObject* o, int childIndex);
+
+    // Poses and tunables (PhysicsWorldSync.cpp).
+    void Sync(float dt);
+    void WriteBack();
+    void ApplyBodyTunables(BodyEntry& b, float dt);
+    void RebuildBodyShape(int bodySlot);
+    void Readd(btCollisionObject* o, int layer);
+    void WakeAround(const btCollisionObject* o);
+    void PlaceStatic(ColliderEntry& e);
+    void PlaceBodyTriggers(BodyEntry& b);
+    btTransform RelativePose(const BodyEntry& b, const ColliderEntry& e) const;
+    void SetBodyPose(BodyEntry& b, const btTransform& t, bool teleport);
+    void SweepMove(BodyEntry& b, const btTransform& target);
+    void SetGravity(const Vector3& g);
+    // Queries (PhysicsWorldQueries.cpp); `triggers` says whether triggers are reported.
+    bool queriesHitTriggers = true;
+    bool Raycast(const Vector3& origin, const Vector3& direction, float maxDistance, int layerMask, bool triggers,
+                 RaycastHit* hit);
+    std::vector<RaycastHit> RaycastAll(const Vector3& origin, const Vector3& direction, float maxDistance, int layerMask,
+                                       bool triggers);
+    std::vector<Collider*> OverlapSphere(const Vector3& center, float radius, int layerMask, bool triggers);
+
+    void AttachCollider(int slot);
+    void DetachCollider(int slot);
+    /// Detaches and queues the collider to be attached again by the next Flush.
+    void MarkPending(int slot);
+    void ReleaseBody(int slot);
+};
+
+/// Group and mask bits of a Bullet object on `layer`.
+int LayerGroup(int layer);
+
+} // namespace pea

@@ -1,0 +1,368 @@
+// Keeping Bullet and the scene in step: tunables and moved transforms go in
+// before each step, body poses come out after it.
+#include "engine/core/Log.h"
+#include "engine/core/Transform.h"
+#include "engine/physics/BulletShapes.h"
+#include "engine/physics/MeshCollider.h"
+#include "engine/physics/PhysicsWorldImpl.h"
+
+#include <cmath>
+
+namespace pea {
+
+namespace {
+
+// Bodies stop this far short of what blocks a MovePosition, so the next sweep starts clear of it.
+constexpr float kSkin = 0.002f;
+
+bool IsIdentity(const btTransform& t) {
+    return t.getOrigin().length2() < 1e-12f && t.getRotation().getAngleShortestPath() < 1e-5f;
+}
+
+bool SamePose(const btTransform& a, const btTransform& b) {
+    return (a.getOrigin() - b.getOrigin()).length2() < 1e-10f && a.getRotation().angleShortestPath(b.getRotation()) < 1e-5f;
+}
+
+// Bullet damps by (1 - d)^dt per step; drag means dividing by (1 + drag·dt) each step.
+float BulletDamping(float drag, float dt) {
+    if (drag <= 0 || dt <= 0) return 0;
+    return std::clamp(1.f - std::pow(1.f + drag * dt, -1.f / dt), 0.f, 1.f);
+}
+
+struct Waker : btBroadphaseAabbCallback {
+    bool process(const btBroadphaseProxy* p) override {
+        if (auto* rb = btRigidBody::upcast(static_cast<btCollisionObject*>(p->m_clientObject)))
+            if (!rb->isStaticOrKinematicObject()) rb->activate(true);
+        return true;
+    }
+};
+
+// Sweeps for MovePosition: static and kinematic solids only; dynamic bodies in the
+// way are pushed by the solver instead.
+struct MoveSweep : btCollisionWorld::ClosestConvexResultCallback {
+    MoveSweep(int selfBody, int mask, const btVector3& dir)
+        : ClosestConvexResultCallback(btVector3(0, 0, 0), btVector3(0, 0, 0)), m_self(selfBody), m_mask(mask),
+          m_dir(dir) {}
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        if (!(proxy->m_collisionFilterGroup & m_mask)) return false;
+        auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        if (o->getUserIndex() & (kKindTrigger | kKindEmpty | kKindDynamic)) return false;
+        return o->getUserIndex2() != m_self;
+    }
+    btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorldSpace) override {
+        btVector3 n = normalInWorldSpace ? r.m_hitNormalLocal
+                                         : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+        // Surfaces we slide along or move away from do not block.
+        if (n.dot(m_dir) > -1e-4f) return 1;
+        return ClosestConvexResultCallback::addSingleResult(r, normalInWorldSpace);
+    }
+    int m_self, m_mask;
+    btVector3 m_dir;
+};
+
+} // namespace
+
+void PhysicsWorld::Impl::WakeAround(const btCollisionObject* o) {
+    btVector3 lo, hi;
+    o->getCollisionShape()->getAabb(o->getWorldTransform(), lo, hi);
+    btVector3 pad(0.05f, 0.05f, 0.05f);
+    Waker waker;
+    broadphase.aabbTest(lo - pad, hi + pad, waker);
+}
+
+void PhysicsWorld::Impl::Readd(btCollisionObject* o, int layer) {
+    if (!o->getBroadphaseHandle()) return;
+    int group = LayerGroup(layer), mask = static_cast<int>(settings.collisionMask[layer & 31]);
+    if (auto* rb = btRigidBody::upcast(o)) {
+        world.removeRigidBody(rb);
+        world.addRigidBody(rb, group, mask);
+        return;
+    }
+    world.removeCollisionObject(o);
+    world.addCollisionObject(o, group, mask);
+}
+
+void PhysicsWorld::Impl::PlaceStatic(ColliderEntry& e) {
+    Transform* t = e.collider->transform();
+    bool inWorld = e.object->getBroadphaseHandle() != nullptr;
+    if (inWorld) WakeAround(e.object.get());
+    e.object->setWorldTransform(ToBt(t->position(), t->rotation()) *
+                                btTransform(btQuaternion::getIdentity(), ToBt(e.dims.center)));
+    if (inWorld) {
+        world.updateSingleAabb(e.object.get());
+        WakeAround(e.object.get());
+    }
+}
+
+btTransform PhysicsWorld::Impl::RelativePose(const BodyEntry& b, const ColliderEntry& e) const {
+    const Transform* bt = b.rb->transform();
+    const Transform* ct = e.collider->transform();
+    Quaternion inv = glm::inverse(bt->rotation());
+    btTransform rel = ToBt(inv * (ct->position() - bt->position()), inv * ct->rotation());
+    return rel * btTransform(btQuaternion::getIdentity(), ToBt(e.dims.center));
+}
+
+void PhysicsWorld::Impl::PlaceBodyTriggers(BodyEntry& b) {
+    for (int s : b.triggers) {
+        ColliderEntry& e = colliders[s];
+        e.object->setWorldTransform(b.body->getWorldTransform() * e.local);
+        if (e.object->getBroadphaseHandle()) world.updateSingleAabb(e.object.get());
+    }
+}
+
+void PhysicsWorld::Impl::SetBodyPose(BodyEntry& b, const btTransform& t, bool teleport) {
+    b.body->setWorldTransform(t);
+    // A kinematic body keeps its previous pose here, so Bullet gives it the velocity of the move.
+    if (teleport) b.body->setInterpolationWorldTransform(t);
+    b.body->activate(true);
+    if (teleport) b.version = b.rb->transform()->version();
+    if (b.inWorld) world.updateSingleAabb(b.body.get());
+    if (teleport) PlaceBodyTriggers(b);
+}
+
+void PhysicsWorld::Impl::SetGravity(const Vector3& g) {
+    settings.gravity = g;
+    world.setGravity(ToBt(g));
+    for (auto& b : bodies)
+        if (b.rb && b.useGravity && !b.isKinematic) {
+            b.body->setGravity(ToBt(g));
+            b.body->activate(true);
+        }
+}
+
+void PhysicsWorld::Impl::ApplyBodyTunables(BodyEntry& b, float dt) {
+    Rigidbody& rb = *b.rb;
+    if (rb.mass == b.mass && rb.drag == b.drag && rb.angularDrag == b.angularDrag && dt == b.dampingDt &&
+        rb.useGravity == b.useGravity && rb.isKinematic == b.isKinematic && rb.constraints == b.constraints)
+        return;
+    btRigidBody& body = *b.body;
+    float mass = rb.mass > 0 ? rb.mass : 1e-3f;
+    int flags = body.getCollisionFlags() & ~(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_STATIC_OBJECT);
+    if (rb.isKinematic) {
+        body.setMassProps(0, btVector3(0, 0, 0));
+        // Not marked static: Bullet must keep deriving a kinematic body's velocity from its moves.
+        body.setCollisionFlags(flags | btCollisionObject::CF_KINEMATIC_OBJECT);
+        body.setLinearVelocity(btVector3(0, 0, 0));
+        body.setAngularVelocity(btVector3(0, 0, 0));
+        body.forceActivationState(DISABLE_DEACTIVATION);
+    } else {
+        btVector3 inertia(0, 0, 0);
+        const btCollisionShape* shape = body.getCollisionShape();
+        if (shape == &emptyShape) inertia.setValue(0.1f * mass, 0.1f * mass, 0.1f * mass); // a 0.5 m ball
+        else shape->calculateLocalInertia(mass, inertia);
+        body.setCollisionFlags(flags);
+        body.setMassProps(mass, inertia);
+        if (body.getActivationState() == DISABLE_DEACTIVATION) body.forceActivationState(ACTIVE_TAG);
+    }
+    body.setDamping(BulletDamping(rb.drag, dt), BulletDamping(rb.angularDrag, dt));
+    bool gravity = rb.useGravity && !rb.isKinematic;
+    body.setFlags(gravity ? body.getFlags() & ~BT_DISABLE_WORLD_GRAVITY : body.getFlags() | BT_DISABLE_WORLD_GRAVITY);
+    body.setGravity(gravity ? ToBt(settings.gravity) : btVector3(0, 0, 0));
+    auto c = rb.constraints;
+    using RC = RigidbodyConstraints;
+    body.setLinearFactor(btVector3(HasFlag(c, RC::FreezePositionX) ? 0.f : 1.f, HasFlag(c, RC::FreezePositionY) ? 0.f : 1.f,
+                                   HasFlag(c, RC::FreezePositionZ) ? 0.f : 1.f));
+    body.setAngularFactor(btVector3(HasFlag(c, RC::FreezeRotationX) ? 0.f : 1.f, HasFlag(c, RC::FreezeRotationY) ? 0.f : 1.f,
+                                    HasFlag(c, RC::FreezeRotationZ) ? 0.f : 1.f));
+    body.updateInertiaTensor();
+    // Fast small bodies get a swept test so they do not tunnel through thin walls.
+    float smallest = 0;
+    for (int s : b.solids) {
+        float h = SmallestHalfSize(colliders[s].dims);
+        if (h > 0 && (smallest == 0 || h < smallest)) smallest = h;
+    }
+    body.setCcdMotionThreshold(rb.isKinematic ? 0 : smallest);
+    body.setCcdSweptSphereRadius(0.9f * smallest);
+    int kind = (body.getUserIndex() & kKindEmpty) | kKindBody | (rb.isKinematic ? 0 : kKindDynamic);
+    body.setUserIndex(kind);
+    b.mass = rb.mass;
+    b.drag = rb.drag;
+    b.angularDrag = rb.angularDrag;
+    b.dampingDt = dt;
+    b.useGravity = rb.useGravity;
+    b.isKinematic = rb.isKinematic;
+    b.constraints = rb.constraints;
+}
+
+void PhysicsWorld::Impl::RebuildBodyShape(int slot) {
+    BodyEntry& b = bodies[slot];
+    b.shapeDirty = false;
+    std::vector<int> usable;
+    for (int s : b.solids) {
+        if (colliders[s].isMesh && !b.rb->isKinematic) {
+            if (!b.warnedMesh)
+                Log::Error("MeshCollider on \"{}\" belongs to a dynamic Rigidbody and is left out of its collisions",
+                           colliders[s].collider->name());
+            b.warnedMesh = true;
+            continue;
+        }
+        usable.push_back(s);
+    }
+    std::unique_ptr<btCompoundShape> compound;
+    btCollisionShape* shape = &emptyShape;
+    if (usable.size() == 1 && IsIdentity(colliders[usable[0]].local)) {
+        shape = colliders[usable[0]].shape.get();
+    } else if (!usable.empty()) {
+        compound = std::make_unique<btCompoundShape>(usable.size() > 4, static_cast<int>(usable.size()));
+        for (int s : usable) compound->addChildShape(colliders[s].local, colliders[s].shape.get());
+        shape = compound.get();
+    }
+    bool wasInWorld = b.inWorld;
+    if (wasInWorld) world.removeRigidBody(b.body.get());
+    b.body->setCollisionShape(shape);
+    b.compound = std::move(compound);
+    b.layer = b.rb->gameObject()->layer();
+    b.body->setUserIndex(kKindBody | (usable.empty() ? kKindEmpty : 0));
+    b.mass = -1; // inertia follows the shape
+    ApplyBodyTunables(b, lastDt);
+    for (int s : b.triggers) {
+        btCollisionObject* o = colliders[s].object.get();
+        o->setUserIndex(kKindBody | kKindTrigger | (b.isKinematic ? 0 : kKindDynamic));
+        Readd(o, colliders[s].layer); // its pairs depend on the body's kind
+    }
+    if (wasInWorld) {
+        world.addRigidBody(b.body.get(), LayerGroup(b.layer), static_cast<int>(settings.collisionMask[b.layer & 31]));
+        b.body->activate(true);
+    }
+}
+
+void PhysicsWorld::Impl::SweepMove(BodyEntry& b, const btTransform& target) {
+    btVector3 pos = b.body->getWorldTransform().getOrigin();
+    const btMatrix3x3& basis = target.getBasis();
+    btVector3 remaining = target.getOrigin() - pos;
+    int mask = static_cast<int>(settings.collisionMask[b.layer & 31]);
+    int self = b.body->getUserIndex2();
+    for (int iteration = 0; iteration < 4; ++iteration) {
+        btScalar length = remaining.length();
+        if (length < 1e-6f) break;
+        btVector3 dir = remaining / length;
+        btScalar best = 1;
+        btVector3 normal(0, 0, 0);
+        for (int s : b.solids) {
+            const ColliderEntry& e = colliders[s];
+            if (!e.shape->isConvex()) continue;
+            MoveSweep sweep(self, mask, dir);
+            world.convexSweepTest(static_cast<const btConvexShape*>(e.shape.get()), btTransform(basis, pos) * e.local,
+                                  btTransform(basis, pos + remaining) * e.local, sweep, 0);
+            if (sweep.hasHit() && sweep.m_closestHitFraction < best) {
+                best = sweep.m_closestHitFraction;
+                normal = sweep.m_hitNormalWorld.safeNormalize();
+            }
+        }
+        if (best >= 1) {
+            pos += remaining;
+            break;
+        }
+        btScalar travel = std::max<btScalar>(0, best * length - kSkin);
+        pos += dir * travel;
+        // Slide the rest along the surface that stopped us.
+        btVector3 rest = dir * (length - travel);
+        remaining = rest - normal * rest.dot(normal);
+    }
+    SetBodyPose(b, btTransform(basis, pos), true);
+}
+
+void PhysicsWorld::Impl::Sync(float dt) {
+    Flush();
+    if (refilterAll) {
+        refilterAll = false;
+        for (auto& e : colliders)
+            if (e.object) Readd(e.object.get(), e.layer);
+        for (auto& b : bodies)
+            if (b.rb && b.inWorld) Readd(b.body.get(), b.layer);
+    }
+    // Colliders: changed tunables re-attach; moved ones follow their transform.
+    for (size_t i = 0; i < colliders.size(); ++i) {
+        ColliderEntry& e = colliders[i];
+        if (!e.collider || e.role == ColliderEntry::Role::Pending) continue;
+        Collider& c = *e.collider;
+        Transform* t = c.transform();
+        uint64_t version = t->version();
+        bool moved = version != e.version;
+        if (moved) {
+            e.version = version;
+            e.scale = t->lossyScale();
+        }
+        bool rebuild = c.isTrigger != e.trigger || c.Dims(e.scale) != e.dims ||
+                       (e.role != ColliderEntry::Role::BodySolid && c.gameObject()->layer() != e.layer) ||
+                       (e.isMesh && static_cast<MeshCollider&>(c).revision() != e.meshRevision);
+        if (moved && !rebuild) {
+            // Re-parented under a body, or out from under its own?
+            if (e.role == ColliderEntry::Role::Static) rebuild = FindBodySlot(c) >= 0;
+            else rebuild = !t->IsChildOf(bodies[e.body].rb->transform());
+        }
+        if (rebuild) {
+            MarkPending(static_cast<int>(i));
+            continue;
+        }
+        if (!moved) continue;
+        if (e.role == ColliderEntry::Role::Static) {
+            PlaceStatic(e);
+        } else {
+            btTransform local = RelativePose(bodies[e.body], e);
+            if (SamePose(local, e.local)) continue;
+            e.local = local;
+            if (e.role == ColliderEntry::Role::BodySolid) {
+                BodyEntry& b = bodies[e.body];
+                if (!b.shapeDirty) {
+                    b.shapeDirty = true;
+                    dirtyBodies.push_back(e.body);
+                }
+            }
+        }
+    }
+    Flush();
+    // Bodies: tunables, transforms moved by the game (teleports), kinematic moves; then dynamic sweeps.
+    for (auto& b : bodies) {
+        if (!b.rb || !b.inWorld) continue;
+        Rigidbody& rb = *b.rb;
+        if (rb.isKinematic != b.isKinematic || rb.gameObject()->layer() != b.layer)
+            RebuildBodyShape(b.rb->worldSlot());
+        else ApplyBodyTunables(b, dt);
+        Transform* t = rb.transform();
+        if (t->version() != b.version) SetBodyPose(b, ToBt(t->position(), t->rotation()), true);
+        auto& move = rb.pendingMove();
+        if (b.isKinematic && (move.hasPosition || move.hasRotation)) {
+            const btTransform& now = b.body->getWorldTransform();
+            btTransform target(move.hasRotation ? ToBt(move.rotation) : now.getRotation(),
+                               move.hasPosition ? ToBt(move.position) : now.getOrigin());
+            SetBodyPose(b, target, false);
+            b.moved = true;
+            move = {};
+        }
+    }
+    for (auto& b : bodies) {
+        if (!b.rb || !b.inWorld) continue;
+        auto& move = b.rb->pendingMove();
+        if (!b.isKinematic && (move.hasPosition || move.hasRotation)) {
+            const btTransform& now = b.body->getWorldTransform();
+            btTransform target(move.hasRotation ? ToBt(move.rotation) : now.getRotation(),
+                               move.hasPosition ? ToBt(move.position) : now.getOrigin());
+            move = {};
+            SweepMove(b, target);
+        }
+        b.stepVelocity = b.body->getLinearVelocity();
+        PlaceBodyTriggers(b);
+    }
+}
+
+void PhysicsWorld::Impl::WriteBack() {
+    for (auto& b : bodies) {
+        if (!b.rb || !b.inWorld) continue;
+        if (b.isKinematic) {
+            if (!b.moved) continue;
+            b.moved = false;
+        } else if (!b.body->isActive()) {
+            continue;
+        }
+        Transform* t = b.rb->transform();
+        const btTransform& w = b.body->getWorldTransform();
+        t->SetPositionAndRotation(ToVec(w.getOrigin()), ToQuat(w.getRotation()));
+        b.version = t->version();
+        // Its colliders moved with it; that is no reason to rebuild anything.
+        for (int s : b.solids) colliders[s].version = colliders[s].collider->transform()->version();
+        for (int s : b.triggers) colliders[s].version = colliders[s].collider->transform()->version();
+    }
+}
+
+} // namespace pea

@@ -1,0 +1,313 @@
+#include "PhysicsFixture.h"
+
+#include <algorithm>
+#include <set>
+
+using namespace pea;
+using namespace pea::test;
+
+namespace {
+
+ContactLog* Log(Component* c) {
+    auto* log = c->gameObject()->GetComponent<ContactLog>();
+    return log ? log : c->gameObject()->AddComponent<ContactLog>();
+}
+
+/// A ball flying along +x without gravity.
+Rigidbody* Ball(const std::string& name, const Vector3& position, float radius = 0.25f) {
+    GameObject* go = GameObject::Create(name);
+    go->transform()->position(position);
+    go->AddComponent<SphereCollider>()->radius = radius;
+    auto* rb = go->AddComponent<Rigidbody>();
+    rb->useGravity = false;
+    return rb;
+}
+
+} // namespace
+
+TEST_F(PhysicsTest, ABodyPassingThroughATriggerGetsOneEnterAStayEveryStepInsideAndOneExit) {
+    BoxCollider* zone = Box("zone", {0, 0, 0}, {2, 2, 2}, true);
+    Rigidbody* ball = Ball("ball", {-3, 0, 0});
+    ContactLog* zoneLog = Log(zone);
+    ContactLog* ballLog = Log(ball);
+    Steps(1);
+    ball->velocity({5, 0, 0}); // 0.1 m a step: about 25 steps inside
+    int stepsInside = 0;
+    for (int i = 0; i < 80; ++i) {
+        int staysBefore = zoneLog->Count("TriggerStay:ball");
+        bool wasInside = zoneLog->Count("TriggerEnter:ball") == 1 && zoneLog->Count("TriggerExit:ball") == 0;
+        Steps(1);
+        if (wasInside && zoneLog->Count("TriggerExit:ball") == 0) {
+            ++stepsInside;
+            EXPECT_EQ(zoneLog->Count("TriggerStay:ball"), staysBefore + 1) << "one stay per step, step " << i;
+        }
+    }
+    EXPECT_EQ(zoneLog->Count("TriggerEnter:ball"), 1);
+    EXPECT_EQ(zoneLog->Count("TriggerExit:ball"), 1);
+    EXPECT_GT(stepsInside, 20);
+    EXPECT_EQ(zoneLog->events.front(), "TriggerEnter:ball");
+    EXPECT_EQ(zoneLog->events.back(), "TriggerExit:ball");
+    // The body hears the same story about the zone; nothing reports a collision.
+    std::vector<std::string> mirrored;
+    for (auto& e : zoneLog->events) mirrored.push_back(e.substr(0, e.find(':')) + ":zone");
+    EXPECT_EQ(ballLog->events, mirrored);
+}
+
+TEST_F(PhysicsTest, ASensorOverTwoTouchingFloorsStaysInContactWhileOneIsLeft) {
+    // Floors meeting at x = 0; a body hovers above them with a thin sensor under it,
+    // counting the floors inside the way the player's ground sensor does.
+    Box("left", {-2, -0.5f, 0}, {4, 1, 4});
+    Box("right", {2, -0.5f, 0}, {4, 1, 4});
+    Rigidbody* body = Ball("body", {-1, 1, 0});
+    GameObject* sensor = GameObject::Create("sensor", body->transform());
+    sensor->transform()->localPosition({0, -1, 0});
+    auto* volume = sensor->AddComponent<BoxCollider>();
+    volume->size = {0.6f, 0.1f, 0.6f};
+    volume->isTrigger = true;
+    std::set<std::string> inside;
+    auto* log = sensor->AddComponent<ContactLog>();
+    log->onEvent = [&](const std::string& kind, Collider& other) {
+        if (kind == "TriggerStay" || kind == "TriggerEnter") inside.insert(other.name());
+        if (kind == "TriggerExit") inside.erase(other.name());
+    };
+    Steps(2);
+    EXPECT_EQ(inside, (std::set<std::string>{"left"}));
+    bool sawBoth = false;
+    for (int i = 0; i < 30; ++i) { // 0.1 m a step, from x = -1 to x = 2
+        body->MovePosition(body->position() + Vector3(0.1f, 0, 0));
+        Steps(1);
+        float x = body->transform()->position().x;
+        ASSERT_FALSE(inside.empty()) << "grounded all the way, x = " << x;
+        if (inside.size() == 2) sawBoth = true;
+        if (x > 0.4f) {
+            EXPECT_EQ(inside, (std::set<std::string>{"right"})) << "x = " << x;
+        }
+    }
+    EXPECT_TRUE(sawBoth);
+    EXPECT_EQ(log->Count("TriggerExit:left"), 1);
+    EXPECT_EQ(log->Count("TriggerEnter:right"), 1);
+}
+
+TEST_F(PhysicsTest, OnlyPairsWithABodyReportAndTheyReportByKind) {
+    struct Side {
+        enum Kind { Static, Kinematic, Dynamic } kind;
+        bool trigger;
+    };
+    struct Case {
+        const char* name;
+        Side a, b;
+        const char* expected; // what A's log holds after two steps, or "" for nothing
+    } cases[] = {
+        {"static/static", {Side::Static, false}, {Side::Static, false}, ""},
+        {"static trigger/static", {Side::Static, true}, {Side::Static, false}, ""},
+        {"kinematic/static", {Side::Kinematic, false}, {Side::Static, false}, ""},
+        {"kinematic/kinematic", {Side::Kinematic, false}, {Side::Kinematic, false}, ""},
+        {"kinematic/static trigger", {Side::Kinematic, false}, {Side::Static, true}, "TriggerEnter:b"},
+        {"kinematic trigger/static", {Side::Kinematic, true}, {Side::Static, false}, "TriggerEnter:b"},
+        {"dynamic/static", {Side::Dynamic, false}, {Side::Static, false}, "CollisionEnter:b"},
+        {"dynamic/kinematic", {Side::Dynamic, false}, {Side::Kinematic, false}, "CollisionEnter:b"},
+        {"static/dynamic", {Side::Static, false}, {Side::Dynamic, false}, "CollisionEnter:b"},
+        {"dynamic trigger/static trigger", {Side::Dynamic, true}, {Side::Static, true}, "TriggerEnter:b"},
+    };
+    for (auto& c : cases) {
+        auto make = [&](const char* name, Side side, float x) {
+            BoxCollider* box = Box(name, {x, 0, 0}, Vector3(1), side.trigger);
+            if (side.kind != Side::Static) {
+                auto* rb = box->gameObject()->AddComponent<Rigidbody>();
+                rb->useGravity = false;
+                rb->isKinematic = side.kind == Side::Kinematic;
+            }
+            return box;
+        };
+        BoxCollider* a = make("a", c.a, 0);
+        BoxCollider* b = make("b", c.b, 0.5f); // overlapping by half a metre
+        ContactLog* log = Log(a);
+        Steps(1);
+        std::string first = log->events.empty() ? "" : log->events.front();
+        EXPECT_EQ(first, c.expected) << c.name;
+        DestroyImmediate(a->gameObject());
+        DestroyImmediate(b->gameObject());
+    }
+}
+
+TEST_F(PhysicsTest, ACollisionNamesTheOtherSideWithContactsAndRelativeVelocity) {
+    BoxCollider* floor = Floor();
+    Rigidbody* box = DynamicBox("box", {0, 2, 0});
+    ContactLog* boxLog = Log(box);
+    ContactLog* floorLog = Log(floor);
+    floorLog->onEvent = [&](const std::string& kind, Collider&) {
+        if (kind != "CollisionEnter") return;
+        const Collision& c = floorLog->last;
+        EXPECT_EQ(c.rigidbody(), box);
+        EXPECT_EQ(c.gameObject(), box->gameObject());
+        ASSERT_GT(c.contactCount(), 0);
+        EXPECT_NEAR(c.GetContact(0).normal.y, -1, 1e-3f) << "pointing from the box into the floor";
+        EXPECT_EQ(c.GetContact(0).thisCollider, floor);
+    };
+    boxLog->onEvent = [&](const std::string& kind, Collider&) {
+        if (kind != "CollisionEnter") return;
+        const Collision& c = boxLog->last;
+        EXPECT_EQ(c.collider(), floor);
+        EXPECT_EQ(c.rigidbody(), nullptr);
+        EXPECT_EQ(c.transform(), floor->transform());
+        ASSERT_GT(c.contactCount(), 0);
+        for (auto& p : c.contacts()) {
+            EXPECT_NEAR(p.normal.y, 1, 1e-3f);
+            EXPECT_NEAR(p.point.y, 0, 0.05f);
+            EXPECT_LT(p.separation, 0.01f + 1e-6f); // the contact offset
+            EXPECT_EQ(p.otherCollider, floor);
+        }
+        // Falling from 1.5 m: about sqrt(2 g h) at the impact.
+        EXPECT_NEAR(c.relativeVelocity().y, -std::sqrt(2 * 9.81f * 1.5f), 0.3f);
+    };
+    Steps(100);
+    EXPECT_EQ(boxLog->Count("CollisionEnter:floor"), 1);
+    EXPECT_EQ(floorLog->Count("CollisionEnter:box"), 1);
+    EXPECT_GT(boxLog->Count("CollisionStay:floor"), 50) << "a resting box keeps touching";
+    EXPECT_EQ(boxLog->Count("CollisionExit:floor"), 0);
+}
+
+TEST_F(PhysicsTest, TheBodysObjectHearsAboutItsChildColliders) {
+    Floor();
+    GameObject* root = Object("root", {0, 1, 0});
+    auto* rb = root->AddComponent<Rigidbody>();
+    rb->constraints = RigidbodyConstraints::FreezeRotation;
+    GameObject* feet = GameObject::Create("feet", root->transform());
+    feet->transform()->localPosition({0, -0.5f, 0});
+    feet->AddComponent<BoxCollider>()->size = {1, 0.2f, 1};
+    GameObject* sensor = GameObject::Create("sensor", root->transform());
+    sensor->transform()->localPosition({0, -0.6f, 0});
+    auto* s = sensor->AddComponent<BoxCollider>();
+    s->isTrigger = true;
+    s->size = {0.5f, 0.2f, 0.5f};
+    auto* rootLog = root->AddComponent<ContactLog>();
+    auto* feetLog = feet->AddComponent<ContactLog>();
+    auto* sensorLog = sensor->AddComponent<ContactLog>();
+    sensorLog->enabled(false); // contact hooks reach disabled components too
+    Steps(60);
+    EXPECT_NEAR(root->transform()->position().y, 0.6f, 0.02f) << "stands on its child collider";
+    EXPECT_EQ(feetLog->Count("CollisionEnter:floor"), 1);
+    EXPECT_EQ(sensorLog->Count("TriggerEnter:floor"), 1);
+    EXPECT_EQ(rootLog->Count("CollisionEnter:floor"), 1);
+    EXPECT_EQ(rootLog->Count("TriggerEnter:floor"), 1);
+    EXPECT_EQ(feetLog->Count("TriggerEnter:sensor"), 0) << "a body's own colliders never pair";
+}
+
+TEST_F(PhysicsTest, LeavingTheWorldEndsPairsWithExitHooks) {
+    struct Case {
+        const char* name;
+        bool actOnBody; // else on the static side
+        std::function<void(Collider*)> act;
+        bool actorHearsExit; // the acting side's own object still active
+    } cases[] = {
+        {"collider disabled", true, [](Collider* c) { c->enabled(false); }, true},
+        {"object deactivated", true, [](Collider* c) { c->gameObject()->SetActive(false); }, false},
+        {"object destroyed at frame end", true, [](Collider* c) { Destroy(c->gameObject()); }, false},
+        {"object destroyed now", true, [](Collider* c) { DestroyImmediate(c->gameObject()); }, false},
+        {"collider destroyed now", true, [](Collider* c) { DestroyImmediate(c); }, true},
+        {"parent deactivated", true, [](Collider* c) { c->transform()->parent()->gameObject()->SetActive(false); }, false},
+        {"static collider disabled", false, [](Collider* c) { c->enabled(false); }, true},
+        {"static object destroyed", false, [](Collider* c) { DestroyImmediate(c->gameObject()); }, false},
+    };
+    for (auto& c : cases) {
+        BoxCollider* floor = Floor();
+        BoxCollider* zone = Box("zone", {0, 0.5f, 0}, {3, 3, 3}, true);
+        GameObject* holder = Object("holder", {0, 0, 0});
+        Rigidbody* box = DynamicBox("box", {0, 0.5f, 0});
+        box->transform()->SetParent(holder->transform());
+        auto* boxCollider = box->GetComponent<BoxCollider>();
+        ContactLog* floorLog = Log(floor);
+        ContactLog* zoneLog = Log(zone);
+        ContactLog* boxLog = Log(box);
+        Steps(5);
+        ASSERT_EQ(floorLog->Count("CollisionEnter:box"), 1) << c.name;
+        ASSERT_EQ(zoneLog->Count("TriggerEnter:box"), 1) << c.name;
+
+        c.act(c.actOnBody ? static_cast<Collider*>(boxCollider) : floor);
+        Steps(3);
+        if (c.actOnBody) {
+            EXPECT_EQ(floorLog->Count("CollisionExit:box"), 1) << c.name;
+            EXPECT_EQ(zoneLog->Count("TriggerExit:box"), 1) << c.name;
+            int staysAfter = zoneLog->Count("TriggerStay:box");
+            Steps(2);
+            EXPECT_EQ(zoneLog->Count("TriggerStay:box"), staysAfter) << c.name << ": no stays after the exit";
+            if (c.actorHearsExit) {
+                EXPECT_EQ(boxLog->Count("CollisionExit:floor"), 1) << c.name;
+            }
+        } else {
+            EXPECT_EQ(boxLog->Count("CollisionExit:floor"), 1) << c.name;
+            if (c.actorHearsExit) {
+                EXPECT_EQ(floorLog->Count("CollisionExit:box"), 1) << c.name;
+            }
+            Steps(20);
+            EXPECT_LT(box->transform()->position().y, 0.f) << c.name << ": the floor is gone, the box falls";
+        }
+        engine.DestroyScene(engine.ActiveScene());
+    }
+}
+
+TEST_F(PhysicsTest, HooksMayDestroyOrDeactivateWhileEventsAreSent) {
+    struct Case {
+        const char* name;
+        std::function<void(Collider& self, Collider& other)> act;
+    } cases[] = {
+        {"destroy the other now", [](Collider&, Collider& other) { DestroyImmediate(other.gameObject()); }},
+        {"destroy the other later", [](Collider&, Collider& other) { Destroy(other.gameObject()); }},
+        {"deactivate the other", [](Collider&, Collider& other) { other.gameObject()->SetActive(false); }},
+        {"destroy itself now", [](Collider& self, Collider&) { DestroyImmediate(self.gameObject()); }},
+        {"disable itself", [](Collider& self, Collider&) { self.enabled(false); }},
+    };
+    for (auto& c : cases) {
+        // Two zones and a floor all touched by the same body in the same step.
+        BoxCollider* floor = Floor();
+        BoxCollider* first = Box("first", {0, 0.5f, 0}, {3, 3, 3}, true);
+        BoxCollider* second = Box("second", {0.5f, 0.5f, 0}, {3, 3, 3}, true);
+        Rigidbody* body = DynamicBox("body", {0, 0.5f, 0});
+        std::vector<Ref<ContactLog>> logs = {Log(floor), Log(first), Log(second), Log(body)};
+        bool acted = false;
+        logs[1]->onEvent = [&](const std::string& kind, Collider& other) {
+            if (kind == "TriggerEnter" && !acted) {
+                acted = true;
+                c.act(*first, other);
+            }
+        };
+        Steps(6);
+        ASSERT_TRUE(acted) << c.name;
+        // Whatever was torn down, every survivor heard a matching exit for each enter.
+        for (Ref<ContactLog>& log : logs) {
+            if (!log) continue;
+            for (const char* other : {"floor", "first", "second", "body"}) {
+                std::string o = other;
+                int enters = log->Count("TriggerEnter:" + o) + log->Count("CollisionEnter:" + o);
+                int exits = log->Count("TriggerExit:" + o) + log->Count("CollisionExit:" + o);
+                bool otherAlive = false;
+                for (GameObject* root : engine.ActiveScene().GetRootGameObjects())
+                    otherAlive |= root->name() == o && root->activeInHierarchy() && !root->destroying();
+                if (!otherAlive) {
+                    EXPECT_EQ(enters, exits) << c.name << ": " << log->gameObject()->name() << " about " << o;
+                }
+            }
+        }
+        engine.DestroyScene(engine.ActiveScene());
+    }
+}
+
+TEST_F(PhysicsTest, IgnoredLayerPairsNeitherCollideNorReport) {
+    BoxCollider* floor = Floor();
+    floor->gameObject()->layer(9);
+    Rigidbody* box = DynamicBox("box", {0, 1, 0});
+    box->gameObject()->layer(8);
+    Physics::IgnoreLayerCollision(8, 9);
+    EXPECT_TRUE(Physics::GetIgnoreLayerCollision(9, 8));
+    ContactLog* log = Log(box);
+    Steps(50);
+    EXPECT_LT(box->transform()->position().y, -1) << "fell through";
+    EXPECT_TRUE(log->events.empty());
+
+    // Allowed again, the next box lands.
+    Physics::IgnoreLayerCollision(8, 9, false);
+    Rigidbody* second = DynamicBox("second", {3, 1, 0});
+    second->gameObject()->layer(8);
+    Steps(50);
+    EXPECT_NEAR(second->transform()->position().y, 0.5f, 0.02f);
+}

@@ -5,6 +5,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/scene/Resources.h"
+#include "engine/scene/SceneLoader.h"
 #include "tests/engine/audio/AudioTestClips.h"
 
 #include <gtest/gtest.h>
@@ -230,6 +231,38 @@ TEST_F(AudioSourceTest, DestroyedAndCopiedSourcesLeaveNoVoiceBehind) {
     Destroy(s->gameObject());
     engine.RunFrames(1);
     EXPECT_TRUE(Playing().empty());
+}
+
+TEST_F(AudioSourceTest, ASceneFileSetsUpASourceThatPlaysWhenTheSceneWakes) {
+    auto source = SceneSource::FromText(R"({"objects": [{"id": 1, "name": "level", "components": [
+        {"type": "AudioSource", "clip": "Sound/场景背景音", "loop": true, "playOnEnable": true, "volume": 0.5}]},
+        {"id": 2, "name": "door", "components": [{"type": "AudioSource", "clip": "Sound/missing"}]}]})",
+                                        "level.json");
+    PrefabSources prefabs;
+    std::vector<std::string> errors;
+    LoadOptions options;
+    options.onError = [&](const std::string& e) { errors.push_back(e); };
+    Scene& scene = engine.CreateScene("level");
+    LoadResult r = SceneLoader::Build(*source, scene, prefabs, options);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("door"), std::string::npos) << errors[0];
+    EXPECT_NE(errors[0].find("Sound/missing"), std::string::npos) << errors[0];
+
+    // The file is refused whole; the good object alone loads and plays.
+    auto good = SceneSource::FromText(R"({"objects": [{"id": 1, "name": "level", "components": [
+        {"type": "AudioSource", "clip": "Sound/场景背景音", "loop": true, "playOnEnable": true, "volume": 0.5}]}]})",
+                                      "level.json");
+    r = SceneLoader::Build(*good, scene, prefabs, options);
+    ASSERT_TRUE(r.ok);
+    auto* s = r.roots[0]->GetComponent<AudioSource>();
+    ASSERT_TRUE(s && s->clip);
+    EXPECT_FALSE(s->isPlaying()); // dormant until the scene wakes
+    engine.ActivateLoaded(r.roots);
+    EXPECT_TRUE(s->isPlaying());
+    ASSERT_EQ(Playing().size(), 1u);
+    EXPECT_EQ(Playing()[0].clip->name, "场景背景音");
+    EXPECT_TRUE(Playing()[0].loop);
+    EXPECT_EQ(Playing()[0].volume, 0.5f);
 }
 
 TEST(AudioHeadless, AHeadlessRunUsesTheSilentDeviceAndWritesNoErrorLine) {

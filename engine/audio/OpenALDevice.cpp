@@ -61,8 +61,8 @@ std::unique_ptr<OpenALDevice> OpenALDevice::OpenLoopback(int frequency, std::str
     }
     auto open = reinterpret_cast<LPALCLOOPBACKOPENDEVICESOFT>(alcGetProcAddress(nullptr, "alcLoopbackOpenDeviceSOFT"));
     std::unique_ptr<OpenALDevice> d(new OpenALDevice());
-    d->m_loopback = true;
-    d->m_device = open ? open(nullptr) : nullptr;
+    d->m_render = alcGetProcAddress(nullptr, "alcRenderSamplesSOFT");
+    d->m_device = open && d->m_render ? open(nullptr) : nullptr;
     if (!d->m_device) {
         error = "the loopback device did not open";
         return nullptr;
@@ -115,13 +115,12 @@ void OpenALDevice::ReportOnce(bool& said, const std::string& line) {
 }
 
 void OpenALDevice::Render(int16_t* out, int frames) {
-    if (!m_loopback) {
+    if (!m_render) {
         std::fill(out, out + 2 * frames, int16_t(0));
         return;
     }
-    static auto render = reinterpret_cast<LPALCRENDERSAMPLESSOFT>(alcGetProcAddress(nullptr, "alcRenderSamplesSOFT"));
     MakeCurrent();
-    render(Dev(m_device), out, frames);
+    reinterpret_cast<LPALCRENDERSAMPLESSOFT>(m_render)(Dev(m_device), out, frames);
 }
 
 unsigned OpenALDevice::BufferFor(const std::shared_ptr<AudioClip>& clip) {

@@ -52,7 +52,7 @@ private:
 
     void* m_device = nullptr;  // ALCdevice
     void* m_context = nullptr; // ALCcontext
-    bool m_loopback = false;
+    void* m_render = nullptr;  // alcRenderSamplesSOFT, loopback devices only
     std::string m_name;
     std::vector<std::unique_ptr<Voice>> m_voices; // index = voice number
     std::map<const AudioClip*, std::unique_ptr<Buffer>> m_buffers;

@@ -44,6 +44,7 @@ Signal Ring(const std::vector<double>& hz, const std::vector<double>& gain, cons
 Signal Bell(double hz, double tau) { return Ring({hz, hz * 2.76, hz * 5.40}, {1, 0.35, 0.12}, {tau, tau * 0.4, tau * 0.15}); }
 
 Signal Finish(Signal s, double fadeIn = 0.002) {
+    BlockDc(s, false);
     TrimTail(s);
     FadeEnds(s, fadeIn, 0.01);
     return s;
@@ -85,6 +86,7 @@ Signal Footsteps() {
         Mix(s, scuff, at + 0.006, 0.9f * level, true);
         Mix(s, Burst(rng, 3200, 2, 0.006), at + 0.012, 0.12f * level, true);
     }
+    BlockDc(s, true);
     return s;
 }
 

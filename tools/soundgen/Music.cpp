@@ -161,6 +161,8 @@ Signal Shaker(Rng& rng) {
 
 Stereo Finish(Song& song, float room, float wet) {
     Stereo out = Reverb(song.mix, room, 0.45f, wet, true);
+    BlockDc(out.l, true);
+    BlockDc(out.r, true);
     Saturate(out, 1.2f);
     // Music sits under the effects: about -18 dB RMS, whatever the arrangement's peaks.
     double sum = 0;

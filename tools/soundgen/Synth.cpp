@@ -165,6 +165,19 @@ void TrimTail(Signal& s, float floor) {
     FadeEnds(s, 0, 0.01);
 }
 
+void BlockDc(Signal& s, bool loop) {
+    const float r = float(std::exp(-kTau * 20.0 / kRate));
+    float x1 = 0, y1 = 0;
+    Signal out(s.size());
+    for (int pass = 0; pass < (loop ? 2 : 1); ++pass)
+        for (size_t i = 0; i < s.size(); ++i) {
+            y1 = s[i] - x1 + r * y1;
+            x1 = s[i];
+            out[i] = y1;
+        }
+    s = std::move(out);
+}
+
 void Saturate(Stereo& s, float drive) {
     float norm = float(1 / std::tanh(drive));
     for (Signal* ch : {&s.l, &s.r})

@@ -91,6 +91,10 @@ void Scale(Signal& s, float g);
 void FadeEnds(Signal& s, double inSeconds, double outSeconds);
 /// Cuts trailing near-silence (below `floor` of the peak), keeping a short fade.
 void TrimTail(Signal& s, float floor = 0.002f);
+/// Removes DC and sub-bass below ~20 Hz (saws and squares starting at a peak leave
+/// an offset under decaying notes). With `loop`, the filter runs over the loop twice
+/// and keeps the second pass, so the loop stays seamless.
+void BlockDc(Signal& s, bool loop);
 /// A gentle tanh saturation that keeps peaks under 1 and the sound warm.
 void Saturate(Stereo& s, float drive);
 

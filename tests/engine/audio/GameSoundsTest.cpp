@@ -60,7 +60,7 @@ TEST(GameSounds, EveryEffectLoadsShortAndAudibleAndStartsAndEndsQuietly) {
     EXPECT_EQ(log.ErrorCount(), 0);
 }
 
-TEST(GameSounds, MusicIsLongAndStreams) {
+TEST(GameSounds, MusicIsLongStreamsAndHasNoOffset) {
     for (const char* name : kMusic) {
         SCOPED_TRACE(name);
         auto clip = Resources::Load<AudioClip>(std::string("Sound/") + name);
@@ -68,6 +68,13 @@ TEST(GameSounds, MusicIsLongAndStreams) {
         EXPECT_TRUE(clip->streamed());
         EXPECT_EQ(clip->channels(), 2);
         EXPECT_GE(clip->length(), 20.f);
+        // An offset would make a step (a click) wherever the music starts or stops.
+        auto pcm = Decode(*clip);
+        for (int c = 0; c < 2; ++c) {
+            double sum = 0;
+            for (size_t i = size_t(c); i < pcm.size(); i += 2) sum += pcm[i] / 32768.0;
+            EXPECT_LT(std::abs(sum / double(clip->samples())), 0.002) << "channel " << c;
+        }
     }
 }
 

@@ -27,14 +27,21 @@ namespace {
 
 // Every real output this test program opens is OpenAL Soft's wave-file writer,
 // so tests never play through a machine's speakers and can read back what was
-// played. OpenAL reads its settings on first use, after static initialisation.
+// played. OpenAL reads its settings on first use, which comes after this.
 const std::string g_waveDir = (std::filesystem::temp_directory_path() / ("pea-audio-wave-" + std::to_string(getpid()))).string();
 const std::string g_waveFile = g_waveDir + "/out.wav";
+
+struct WaveOutput : ::testing::Environment {
+    void SetUp() override {
+        std::filesystem::create_directories(g_waveDir);
+        std::ofstream(g_waveDir + "/alsoft.conf") << "[wave]\nfile = " << g_waveFile << "\n";
+    }
+    void TearDown() override { std::filesystem::remove_all(g_waveDir); }
+};
 [[maybe_unused]] const bool g_waveOutput = [] {
-    std::filesystem::create_directories(g_waveDir);
-    std::ofstream(g_waveDir + "/alsoft.conf") << "[wave]\nfile = " << g_waveFile << "\n";
     setenv("ALSOFT_CONF", (g_waveDir + "/alsoft.conf").c_str(), 1);
     setenv("ALSOFT_DRIVERS", "wave", 1);
+    ::testing::AddGlobalTestEnvironment(new WaveOutput);
     return true;
 }();
 
@@ -200,7 +207,6 @@ TEST(AudioWaveOutput, AnEngineWithADeviceMakesItsSoundsHeard) {
     ASSERT_EQ(pcm.channels, 2);
     EXPECT_GT(Rms(pcm.samples), 0.02);
     EXPECT_GT(PowerAt(pcm.samples, 0, 440, pcm.frequency), 100 * PowerAt(pcm.samples, 0, 1000, pcm.frequency));
-    std::filesystem::remove_all(g_waveDir);
 }
 
 } // namespace

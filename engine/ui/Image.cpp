@@ -10,7 +10,8 @@ namespace pea {
 
 PEA_REGISTER(Image) {
     t.Field("sprite", &Image::sprite);
-    t.Field("type", &Image::type);
+    // "type" names the component itself in scene files.
+    t.Field("imageType", &Image::type);
     t.Field("fillMethod", &Image::fillMethod);
     t.Field("fillOrigin", &Image::fillOrigin);
     t.Field("fillClockwise", &Image::fillClockwise);

@@ -12,7 +12,10 @@ PEA_REGISTER(Graphic) {
     t.Field("raycastTarget", &Graphic::raycastTarget);
 }
 
-RectTransform* Graphic::rectTransform() const { return GetComponent<RectTransform>(); }
+RectTransform* Graphic::rectTransform() const {
+    if (!m_rect) m_rect = GetComponent<RectTransform>();
+    return m_rect.get();
+}
 
 Canvas* Graphic::canvas() const { return GetComponentInParent<Canvas>(true); }
 

@@ -4,6 +4,7 @@
 // fully transparent) and builds its triangles on request.
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
+#include "engine/core/Ref.h"
 #include "engine/ui/UIMesh.h"
 
 namespace pea {
@@ -37,6 +38,9 @@ class Graphic : public Component {
     virtual bool snapsToPixels() const { return false; }
     /// The colour vertices get: colour times state tint.
     Color DrawColor() const;
+
+private:
+    mutable Ref<RectTransform> m_rect; // looked up on first use and again if it goes
 };
 
 } // namespace pea

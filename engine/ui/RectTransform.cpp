@@ -22,7 +22,12 @@ void RectTransform::Awake() { LayoutTree(); }
 
 RectTransform* RectTransform::parentRect() const {
     Transform* p = transform()->parent();
-    return p ? p->GetComponent<RectTransform>() : nullptr;
+    if (!p) return nullptr;
+    if (p != m_parentSeen || !m_parentRect) {
+        m_parentSeen = p;
+        m_parentRect = p->GetComponent<RectTransform>();
+    }
+    return m_parentRect.get();
 }
 
 Rect RectTransform::rect() const {

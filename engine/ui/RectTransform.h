@@ -21,12 +21,14 @@
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/core/Rect.h"
+#include "engine/core/Ref.h"
 
 #include <array>
 
 namespace pea {
 
 class Canvas;
+class Transform;
 
 class RectTransform final : public Component {
     PEA_COMPONENT(RectTransform, Component)
@@ -80,6 +82,9 @@ private:
     void FoldExternalMove();
     void LayoutSelf();
 
+    // The parent's RectTransform, looked up again when the parent changes or it is gone.
+    mutable Transform* m_parentSeen = nullptr;
+    mutable Ref<RectTransform> m_parentRect;
     Vector3 m_written{0}; // the local position last written by layout
     bool m_hasWritten = false;
     bool m_driven = false; // a root canvas places its own object

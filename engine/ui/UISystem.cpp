@@ -108,8 +108,11 @@ void UISystem::LayoutAll() {
 
 static void CollectUnder(GameObject* go, std::vector<Graphic*>& out) {
     if (!go->activeSelf()) return;
+    // The registry's type chain answers "is it a Graphic" far faster than dynamic_cast.
+    static const TypeInfo& graphic = Graphic::StaticType();
     for (auto& c : go->components())
-        if (auto* g = dynamic_cast<Graphic*>(c.get()); g && g->enabled() && !c->life().destroying) out.push_back(g);
+        if (c->GetType().IsA(graphic) && c->enabled() && !c->life().destroying)
+            out.push_back(static_cast<Graphic*>(c.get()));
     for (Transform* child : go->transform()->children()) CollectUnder(child->gameObject(), out);
 }
 

@@ -2,13 +2,13 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Transform.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/RectTransformUtility.h"
 #include "engine/ui/UIDrawList.h"
 #include "engine/ui/UIRenderer.h"
-#include "engine/render/RenderSystem.h"
 
 #include <algorithm>
 
@@ -95,8 +95,11 @@ std::vector<Canvas*> UISystem::RootCanvases() {
     std::vector<Canvas*> roots;
     for (auto& c : m_canvases)
         if (c->isRootCanvas()) roots.push_back(c.get());
+    // The order they are drawn in: cameras by depth, each followed by its canvases, then the overlays.
     std::stable_sort(roots.begin(), roots.end(), [](const Canvas* a, const Canvas* b) {
-        if (a->IsOverlay() != b->IsOverlay()) return !a->IsOverlay();
+        Camera *ca = a->eventCamera(), *cb = b->eventCamera();
+        if (!ca != !cb) return ca != nullptr;
+        if (ca && cb && ca->depth != cb->depth) return ca->depth < cb->depth;
         return a->sortingOrder < b->sortingOrder;
     });
     return roots;

@@ -34,8 +34,8 @@ public:
     static UISystem& Get();
 
     void AddCanvas(Canvas* canvas);
-    /// Active root canvases, in drawing order: camera canvases, then overlays,
-    /// each group by sorting order, ties in the order they were enabled.
+    /// Active root canvases, in drawing order: camera canvases by their camera's
+    /// depth, then overlays; then by sorting order, ties in the order they were enabled.
     std::vector<Canvas*> RootCanvases();
     /// Lays out every active root canvas for the engine's screen.
     void LayoutAll();

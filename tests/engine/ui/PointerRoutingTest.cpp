@@ -2,7 +2,9 @@
 
 #include "engine/core/Field.h"
 #include "engine/core/Log.h"
+#include "engine/render/Camera.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/EventTrigger.h"
 #include "engine/ui/PointerEvents.h"
 
 #include <fmt/format.h>
@@ -231,4 +233,32 @@ TEST_F(Pointers, HandlersMayDestroyWhatTheyAreHandedAndThrowingOnesAreLogged) {
     fingers.Play({{0, {{50, 50}}}, {1, {{250, 50}}}});
     EXPECT_TRUE(log.Contains("\"Faulty\" failed: boom"));
     EXPECT_EQ(Of(Take(), "Other"), (Lines{"Other enter 1", "Other down 1", "Other up 1", "Other exit 1"}));
+}
+
+TEST_F(Pointers, TriggersHandTheirEventsToCallbacksAndCameraCanvasesStackByDepth) {
+    auto* trigger = Box("Jump", {600, 0}, {200, 200})->gameObject()->AddComponent<EventTrigger>();
+    Lines got;
+    trigger->onPointerDown.AddListener([&](const PointerEventData& e) { got.push_back(fmt::format("down {}", e.pointerId)); });
+    trigger->onPointerUp.AddListener([&](const PointerEventData& e) { got.push_back(fmt::format("up {}", e.pointerId)); });
+    fingers.Play({{4, {{700, 100}, {100, 100}}}});
+    EXPECT_EQ(got, (Lines{"down 4", "up 4"}));
+
+    // Two camera canvases over the same spot: the one whose camera draws later (higher depth) is on top,
+    // whatever their sorting orders; overlays stay above both.
+    auto cameraCanvas = [&](const char* name, float depth, int order) {
+        auto* cam = GameObject::Create(std::string(name) + "Camera")->AddComponent<Camera>();
+        cam->depth = depth;
+        Canvas* c = MakeCanvas(name, order);
+        c->renderMode(RenderMode::ScreenSpaceCamera);
+        c->worldCamera = cam;
+        Recorded(Place(std::string(name) + "Box", Vector2(0), Vector2(0), Vector2(0), {0, 300}, {100, 100},
+                       c->transform()));
+        return c;
+    };
+    cameraCanvas("Near", 2, -10);
+    cameraCanvas("Far", 1, 10);
+    engine.RunFrames(1);
+    EXPECT_EQ(UISystem::Get().Raycast({50, 350})->gameObject()->name(), "NearBox");
+    Recorded(Box("OverlayBox", {0, 300}, {100, 100}));
+    EXPECT_EQ(UISystem::Get().Raycast({50, 350})->gameObject()->name(), "OverlayBox");
 }

@@ -93,9 +93,12 @@ void Canvas::Layout() {
         turn = eye->rotation();
         scale = Vector3(worldHeight / pixels.y * m_scaleFactor);
     }
-    if (t->position() != place) t->position(place);
-    if (t->rotation() != turn) t->rotation(turn);
-    if (t->localScale() != scale) t->localScale(scale);
+    // Written only when it moved, so a still canvas does not mark its whole tree changed every frame
+    // (read back through the matrices, the same place differs in its last bits).
+    auto moved = [](Vector3 a, Vector3 b) { return glm::length(a - b) > 1e-5f * (1 + glm::length(b)); };
+    if (moved(t->position(), place)) t->position(place);
+    if (QuaternionAngle(t->rotation(), turn) > 1e-3f) t->rotation(turn);
+    if (moved(t->localScale(), scale)) t->localScale(scale);
     rt->LayoutTree();
 }
 

@@ -1,7 +1,7 @@
 #include "engine/ui/UIRenderer.h"
 
-#include "engine/core/Log.h"
 #include "engine/render/GlContext.h"
+#include "engine/render/GlProgram.h"
 #include "engine/render/Texture2D.h"
 #include "engine/ui/GlyphAtlas.h"
 #include "engine/ui/UIDrawList.h"
@@ -37,22 +37,6 @@ out vec4 fragColor;
 void main() { fragColor = texture(uTexture, vUv) * vColor; }
 )";
 
-GLuint CompileShader(GLenum kind, const char* source) {
-    GLuint s = glCreateShader(kind);
-    glShaderSource(s, 1, &source, nullptr);
-    glCompileShader(s);
-    GLint ok = 0;
-    glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
-    if (!ok) {
-        char log[1024];
-        glGetShaderInfoLog(s, sizeof log, nullptr, log);
-        Log::Error("ui: shader does not compile: {}", log);
-        glDeleteShader(s);
-        return 0;
-    }
-    return s;
-}
-
 } // namespace
 
 UIRenderer::~UIRenderer() {
@@ -80,22 +64,7 @@ bool UIRenderer::Ready() {
     }
     if (m_program) return true;
     if (m_failed) return false;
-    GLuint vs = CompileShader(GL_VERTEX_SHADER, kVertex), fs = CompileShader(GL_FRAGMENT_SHADER, kFragment);
-    if (vs && fs) {
-        m_program = glCreateProgram();
-        glAttachShader(m_program, vs);
-        glAttachShader(m_program, fs);
-        glLinkProgram(m_program);
-        GLint ok = 0;
-        glGetProgramiv(m_program, GL_LINK_STATUS, &ok);
-        if (!ok) {
-            Log::Error("ui: shader program does not link");
-            glDeleteProgram(m_program);
-            m_program = 0;
-        }
-    }
-    if (vs) glDeleteShader(vs);
-    if (fs) glDeleteShader(fs);
+    m_program = gl::LinkProgram(kVertex, kFragment, "ui");
     if (!m_program) {
         m_failed = true; // said once; the UI stays undrawn rather than logging every frame
         return false;

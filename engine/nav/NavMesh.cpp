@@ -234,8 +234,8 @@ bool NavMesh::CalculatePath(const Vector3& from, const Vector3& to, std::vector<
     return StraightPath(start.position, goal, path, n, corners);
 }
 
-std::vector<Vector3> NavMesh::Triangles() const {
-    std::vector<Vector3> out;
+std::vector<NavMeshEdge> NavMesh::Edges() const {
+    std::vector<NavMeshEdge> out;
     if (!m_mesh) return out;
     const dtNavMesh* mesh = m_mesh;
     for (int i = 0; i < mesh->getMaxTiles(); ++i) {
@@ -244,14 +244,13 @@ std::vector<Vector3> NavMesh::Triangles() const {
         for (int p = 0; p < tile->header->polyCount; ++p) {
             const dtPoly& poly = tile->polys[p];
             if (poly.getType() == DT_POLYTYPE_OFFMESH_CONNECTION) continue;
-            const dtPolyDetail& pd = tile->detailMeshes[p];
-            for (int j = 0; j < pd.triCount; ++j) {
-                const unsigned char* t = &tile->detailTris[(pd.triBase + j) * 4];
-                for (int k = 0; k < 3; ++k) {
-                    const float* v = t[k] < poly.vertCount ? &tile->verts[poly.verts[t[k]] * 3]
-                                                           : &tile->detailVerts[(pd.vertBase + t[k] - poly.vertCount) * 3];
-                    out.emplace_back(v[0], v[1], v[2]);
-                }
+            for (int j = 0; j < poly.vertCount; ++j) {
+                const unsigned short nei = poly.neis[j];
+                // An edge shared inside the tile is listed by the polygon with the lower index.
+                if (nei != 0 && !(nei & DT_EXT_LINK) && nei - 1 < p) continue;
+                const float* a = &tile->verts[poly.verts[j] * 3];
+                const float* b = &tile->verts[poly.verts[(j + 1) % poly.vertCount] * 3];
+                out.push_back({Vector3(a[0], a[1], a[2]), Vector3(b[0], b[1], b[2]), nei == 0});
             }
         }
     }

@@ -18,6 +18,12 @@ namespace pea {
 /// Detour's polygon reference (32-bit build of Detour); 0 is "no polygon".
 using NavPolyRef = uint32_t;
 
+/// An edge of a mesh polygon; `boundary` edges have walkable ground on one side only.
+struct NavMeshEdge {
+    Vector3 a{0}, b{0};
+    bool boundary = false;
+};
+
 /// A point on the mesh and the polygon it lies on.
 struct NavMeshHit {
     Vector3 position{0};
@@ -56,8 +62,8 @@ public:
     /// Corners of the straight path along a corridor of polygons (as an agent's corridor keeps it).
     bool StraightPath(const Vector3& from, const Vector3& to, const NavPolyRef* polys, int polyCount,
                       std::vector<Vector3>& corners) const;
-    /// Every surface triangle of the mesh, three corners each (for the debug draw).
-    std::vector<Vector3> Triangles() const;
+    /// The polygons' edges, each once (for the debug draw).
+    std::vector<NavMeshEdge> Edges() const;
 
     dtNavMesh* detour() const { return m_mesh; }
     dtNavMeshQuery* query() const { return m_query; }

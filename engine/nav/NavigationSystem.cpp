@@ -4,6 +4,10 @@
 #include "engine/core/Transform.h"
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/nav/NavMeshCache.h"
+#include "engine/nav/NavMeshSettings.h"
+#include "engine/nav/NavSceneGeometry.h"
+#include "engine/core/Engine.h"
+#include "engine/render/RenderSystem.h"
 
 #include "DetourCrowd.h"
 #include "DetourNavMesh.h"
@@ -20,6 +24,8 @@ namespace {
 // Detour's crowd slows an agent in proportion to the distance left, so it only
 // creeps the last centimetres; an agent this close counts as arrived.
 constexpr float kArriveEpsilon = 0.05f;
+// Outside moves of an agent's object up to this far (metres) slide it instead of re-placing it.
+constexpr float kSlideLimit = 1.f;
 
 Vector3 V(const float* p) { return Vector3(p[0], p[1], p[2]); }
 
@@ -67,14 +73,21 @@ NavigationSystem::~NavigationSystem() {
 }
 
 bool NavigationSystem::Bake(const std::vector<Vector3>& triangles, const NavMeshBuildSettings& settings) {
+    bakeFromScenes = false;
     std::string why;
     NavMeshData data = NavMeshBuilder::Build(triangles, settings, &why);
-    return Adopt(data, why);
+    return Adopt(data, why, {});
 }
 
 bool NavigationSystem::BakeOrLoad(const std::vector<Vector3>& triangles, const NavMeshBuildSettings& settings) {
+    bakeFromScenes = false;
+    return BakeOrLoadFor(triangles, settings, {});
+}
+
+bool NavigationSystem::BakeOrLoadFor(const std::vector<Vector3>& triangles, const NavMeshBuildSettings& settings,
+                                     const std::string& source) {
     const uint64_t key = NavMeshBuilder::InputHash(triangles, settings);
-    if (auto cached = NavMeshCache::Load(cacheFolder, key)) return Adopt(*cached, {});
+    if (auto cached = NavMeshCache::Load(cacheFolder, key)) return Adopt(*cached, {}, source);
     auto started = std::chrono::steady_clock::now();
     std::string why;
     NavMeshData data = NavMeshBuilder::Build(triangles, settings, &why);
@@ -83,20 +96,26 @@ bool NavigationSystem::BakeOrLoad(const std::vector<Vector3>& triangles, const N
     if (!data.empty() && !cacheFolder.empty() && took.count() >= cacheMinBakeSeconds &&
         !NavMeshCache::Save(cacheFolder, key, data, &saveError))
         Log::Info("navmesh cache: {}", saveError);
-    return Adopt(data, why);
+    return Adopt(data, why, source);
 }
 
-bool NavigationSystem::Adopt(const NavMeshData& data, std::string why) {
+bool NavigationSystem::Adopt(const NavMeshData& data, std::string why, const std::string& source) {
     std::string loadError;
     auto mesh = std::make_shared<NavMesh>(data, &loadError);
     if (!loadError.empty()) why = why.empty() ? loadError : why + "; " + loadError;
-    if (mesh->empty()) Log::Error("navmesh bake: {}; agents stay off the navmesh", why);
-    else if (!why.empty()) Log::Error("navmesh bake: {}", why);
-    SetNavMesh(mesh);
+    const std::string what = source.empty() ? "navmesh bake" : "navmesh bake of " + source;
+    if (mesh->empty()) Log::Error("{}: {}; agents stay off the navmesh", what, why);
+    else if (!why.empty()) Log::Error("{}: {}", what, why);
+    Install(mesh);
     return !mesh->empty();
 }
 
 void NavigationSystem::SetNavMesh(std::shared_ptr<NavMesh> mesh) {
+    bakeFromScenes = false;
+    Install(std::move(mesh));
+}
+
+void NavigationSystem::Install(std::shared_ptr<NavMesh> mesh) {
     // Where each agent stands now, read before the old crowd goes.
     std::vector<Vector3> feet;
     feet.reserve(m_agents.size());
@@ -111,6 +130,56 @@ void NavigationSystem::SetNavMesh(std::shared_ptr<NavMesh> mesh) {
     m_mesh = std::move(mesh);
     RebuildCrowd();
     for (size_t i = 0; i < m_agents.size(); ++i) Place(*m_agents[i], feet[i]);
+}
+
+void NavigationSystem::AddSettings(NavMeshSettings* settings) {
+    m_settings.emplace_back(settings);
+    m_settingsChanged = true;
+}
+
+void NavigationSystem::RemoveSettings(NavMeshSettings* settings) {
+    std::erase_if(m_settings, [settings](const Ref<NavMeshSettings>& r) { return !r || r.get() == settings; });
+    m_settingsChanged = true;
+}
+
+void NavigationSystem::FollowScenes() {
+    if (!bakeFromScenes) return;
+    std::erase_if(m_settings, [](const Ref<NavMeshSettings>& r) { return !r; });
+    if (m_agents.empty() && m_settings.empty()) {
+        // Nothing on the loaded scenes walks: let the mesh go until something does.
+        if (m_mesh) Install(nullptr);
+        m_bakedScenes.clear();
+        m_bakedKey = 0;
+        return;
+    }
+    std::vector<int> handles;
+    for (Scene* s : Engine::Current().Scenes())
+        if (s->isLoaded) handles.push_back(s->handle());
+    if (handles == m_bakedScenes && !m_settingsChanged && m_mesh) return;
+    m_bakedScenes = std::move(handles);
+    RebakeScenes();
+}
+
+bool NavigationSystem::RebakeScenes() {
+    bakeFromScenes = true;
+    m_settingsChanged = false;
+    NavMeshBuildSettings settings;
+    std::erase_if(m_settings, [](const Ref<NavMeshSettings>& r) { return !r; });
+    if (!m_settings.empty()) settings = m_settings.back()->buildSettings();
+    std::vector<Vector3> triangles;
+    std::string names;
+    Engine& engine = Engine::Current();
+    std::vector<Scene*> scenes = engine.Scenes();
+    scenes.push_back(&engine.PersistentScene());
+    for (Scene* s : scenes) {
+        if (!s->isLoaded) continue;
+        NavSceneGeometry::AppendWalkable(*s, triangles);
+        if (s != &engine.PersistentScene()) names += (names.empty() ? "scene \"" : ", \"") + s->name() + "\"";
+    }
+    const uint64_t key = NavMeshBuilder::InputHash(triangles, settings);
+    if (m_mesh && key == m_bakedKey) return !m_mesh->empty();
+    m_bakedKey = key;
+    return BakeOrLoadFor(triangles, settings, names);
 }
 
 void NavigationSystem::RebuildCrowd() {
@@ -140,9 +209,10 @@ void NavigationSystem::Register(NavMeshAgent* agent) {
     if (static_cast<int>(m_agents.size()) > m_capacity && m_crowd) {
         // Detour's crowd has a fixed size: start a larger one and put everyone back.
         m_capacity *= 2;
-        SetNavMesh(m_mesh);
+        Install(m_mesh);
         return;
     }
+    FollowScenes();
     Place(*agent, agent->transform()->position() - Vec3::up * agent->baseOffset);
 }
 
@@ -190,7 +260,8 @@ void NavigationSystem::SyncParams(NavMeshAgent& a) {
     // short; the crowd's collision pass still keeps agents apart meanwhile.
     const dtCrowdAgent* ag = m_crowd->getAgent(a.m_crowdIndex);
     bool toEnd = false;
-    if (ag->targetState == DT_CROWDAGENT_TARGET_VALID && CornerDistance(*ag, toEnd) < p.radius * 2 && toEnd)
+    if (ag->targetState == DT_CROWDAGENT_TARGET_VALID && ag->corridor.getLastPoly() == ag->targetRef &&
+        CornerDistance(*ag, toEnd) < p.radius * 2 && toEnd)
         p.updateFlags &= ~DT_CROWD_OBSTACLE_AVOIDANCE;
     p.obstacleAvoidanceType = 0;
     p.queryFilterType = 0;
@@ -252,6 +323,23 @@ bool NavigationSystem::Warp(NavMeshAgent& agent, const Vector3& position) {
     return Place(agent, hit.position);
 }
 
+bool NavigationSystem::FollowTransform(NavMeshAgent& agent) {
+    // Someone else moved the object. A small move (a push, a body settling on the ground)
+    // slides the agent over the mesh and keeps its path; a jump puts it down afresh there,
+    // or takes it off the mesh when no mesh is near.
+    dtCrowdAgent* ag = m_crowd->getEditableAgent(agent.m_crowdIndex);
+    const Vector3 feet = agent.transform()->position() - Vec3::up * agent.baseOffset;
+    const float moved = Distance(feet, V(ag->npos));
+    agent.m_transformVersion = agent.transform()->version();
+    if (moved < 1e-4f) return true;
+    if (moved <= kSlideLimit && ag->corridor.movePosition(&feet.x, m_mesh->query(), m_crowd->getFilter(0))) {
+        std::copy(ag->corridor.getPos(), ag->corridor.getPos() + 3, ag->npos);
+        return true;
+    }
+    Remove(agent);
+    return Place(agent, feet);
+}
+
 bool NavigationSystem::IsPending(const NavMeshAgent& agent) const {
     const dtCrowdAgent* ag = CrowdAgent(agent);
     if (!ag || !agent.m_hasDestination || agent.m_arrived) return false;
@@ -296,7 +384,9 @@ std::vector<Vector3> NavigationSystem::PathCorners(const NavMeshAgent& agent) co
 void NavigationSystem::CheckArrival(NavMeshAgent& agent) {
     if (!agent.m_hasDestination || agent.m_arrived || !agent.m_targetSent) return;
     dtCrowdAgent* ag = m_crowd->getEditableAgent(agent.m_crowdIndex);
-    if (ag->targetState != DT_CROWDAGENT_TARGET_VALID) return;
+    // A corridor cut short (Detour keeps at most a few hundred polygons) ends before the
+    // destination; the crowd extends it as the agent nears that end.
+    if (ag->targetState != DT_CROWDAGENT_TARGET_VALID || ag->corridor.getLastPoly() != ag->targetRef) return;
     const float radius = std::max(Usable(agent.stoppingDistance, 0), kArriveEpsilon);
     bool toEnd = false;
     float left = CornerDistance(*ag, toEnd);
@@ -325,19 +415,25 @@ void NavigationSystem::WriteBack(NavMeshAgent& agent, float dt) {
     agent.m_transformVersion = t->version();
 }
 
+void NavigationSystem::Input() {
+    if (debugDrawKey != KeyCode::None && Engine::Current().keyboard.GetKeyDown(debugDrawKey)) debugDraw = !debugDraw;
+}
+
 void NavigationSystem::Navigate(float dt) {
+    FollowScenes();
+    Step(dt);
+    if (debugDraw)
+        if (auto* render = Engine::Current().FindSystem<RenderSystem>()) m_debug.Draw(m_mesh, m_agents, *render);
+}
+
+void NavigationSystem::Step(float dt) {
     if (!m_crowd) return;
     for (NavMeshAgent* a : m_agents) {
         if (a->m_crowdIndex < 0) {
             Place(*a, a->transform()->position() - Vec3::up * a->baseOffset);
             continue;
         }
-        // Someone else moved the object: the agent follows it there, or leaves the mesh.
-        if (a->transform()->version() != a->m_transformVersion) {
-            Remove(*a);
-            Place(*a, a->transform()->position() - Vec3::up * a->baseOffset);
-            continue;
-        }
+        if (a->transform()->version() != a->m_transformVersion && !FollowTransform(*a)) continue;
         SyncParams(*a);
     }
     if (!(dt > 0)) return;

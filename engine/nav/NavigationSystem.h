@@ -7,7 +7,10 @@
 // moves while timeScale is 0. A long frame is cut into crowd steps of at most
 // `maxStep` seconds, so agents keep their spacing however long the frame was.
 #include "engine/core/EngineSystem.h"
+#include "engine/core/Keyboard.h"
 #include "engine/core/Math.h"
+#include "engine/core/Ref.h"
+#include "engine/nav/NavDebugDraw.h"
 #include "engine/nav/NavMesh.h"
 #include "engine/nav/NavMeshBuilder.h"
 
@@ -21,11 +24,22 @@ struct dtCrowdAgent;
 namespace pea {
 
 class NavMeshAgent;
+class NavMeshSettings;
 
 class NavigationSystem : public EngineSystem {
 public:
     NavigationSystem();
     ~NavigationSystem() override;
+
+    /// The mesh follows the loaded scenes: whenever the set of loaded scenes changes while an
+    /// agent or a NavMeshSettings is enabled, it is baked (or taken from the cache) from the
+    /// walkable static colliders of every loaded scene, at the next agent enabled or Navigate.
+    /// Colliders switched on or off later in a scene's life do not rebake by themselves: call
+    /// RebakeScenes. Bake, BakeOrLoad and SetNavMesh turn this off; RebakeScenes turns it on.
+    bool bakeFromScenes = true;
+    /// Gathers the loaded scenes' walkable geometry now and rebakes if it changed since the last bake.
+    /// Returns whether the mesh has any walkable polygon.
+    bool RebakeScenes();
 
     /// Bakes a mesh from world-space triangles (three corners each) and makes it current.
     /// With nothing walkable the mesh is empty, one error line says why, and agents stay off it.
@@ -47,6 +61,12 @@ public:
     float maxStep = 1.f / 30.f;
     int maxSubsteps = 10;
 
+    /// Draws the mesh and the agents' paths through the renderer each frame (see NavDebugDraw).
+    bool debugDraw = false;
+    /// Toggles debugDraw when pressed (KeyCode::None: no key).
+    KeyCode debugDrawKey = KeyCode::F8;
+
+    void Input() override;
     void Navigate(float dt) override;
 
     /// The agents currently enabled, in the order they were enabled.
@@ -56,6 +76,8 @@ public:
 
     // Called by NavMeshAgent.
     void Register(NavMeshAgent* agent);
+    void AddSettings(NavMeshSettings* settings);
+    void RemoveSettings(NavMeshSettings* settings);
     void Unregister(NavMeshAgent* agent);
     bool SendDestination(NavMeshAgent& agent);
     void ResetPath(NavMeshAgent& agent);
@@ -67,12 +89,18 @@ public:
     std::vector<Vector3> PathCorners(const NavMeshAgent& agent) const;
 
 private:
-    bool Adopt(const NavMeshData& data, std::string why);
+    bool Adopt(const NavMeshData& data, std::string why, const std::string& source);
+    bool BakeOrLoadFor(const std::vector<Vector3>& triangles, const NavMeshBuildSettings& settings,
+                       const std::string& source);
+    void Install(std::shared_ptr<NavMesh> mesh);
+    void FollowScenes();
+    void Step(float dt);
     void RebuildCrowd();
     bool Place(NavMeshAgent& agent, const Vector3& feet);
     void Remove(NavMeshAgent& agent);
     void SyncParams(NavMeshAgent& agent);
     void CheckArrival(NavMeshAgent& agent);
+    bool FollowTransform(NavMeshAgent& agent);
     void WriteBack(NavMeshAgent& agent, float dt);
     Vector3 PlacementExtents(const NavMeshAgent& agent) const;
     const dtCrowdAgent* CrowdAgent(const NavMeshAgent& agent) const;
@@ -81,6 +109,11 @@ private:
     dtCrowd* m_crowd = nullptr;
     int m_capacity = 64;
     std::vector<NavMeshAgent*> m_agents;
+    NavDebugDraw m_debug;
+    std::vector<Ref<NavMeshSettings>> m_settings;
+    bool m_settingsChanged = false;
+    std::vector<int> m_bakedScenes; // handles of the scenes the current mesh was baked from
+    uint64_t m_bakedKey = 0;        // input hash of the current scene bake (0: none)
 };
 
 } // namespace pea

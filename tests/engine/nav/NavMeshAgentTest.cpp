@@ -205,7 +205,20 @@ TEST_F(NavMeshAgentTest, WarpingAndMovingTheTransformReplaceTheAgentOnTheMesh) {
     RunUntil([&] { return !a->hasPath(); }, 60 * 5);
     EXPECT_LT(Flat(Pos(a), goal), 0.1f);
 
-    // Writing the transform moves the agent there too, instead of it snapping back.
+    // Writing the transform moves the agent there too, instead of it snapping back:
+    // a small push slides it and it walks on, turning it changes nothing...
+    a->SetDestination({0, kBTop, 18});
+    engine.RunFrames(10);
+    Vector3 pushed = Pos(a) + Vector3(0.3f, 0, 0);
+    a->transform()->position(pushed);
+    a->transform()->rotation(Euler(0, 90, 0));
+    engine.RunFrames(1);
+    EXPECT_LT(Flat(Pos(a), pushed), a->speed / 60.f + 0.01f);
+    EXPECT_GT(Magnitude(a->velocity()), 1.f) << "lost its pace";
+    EXPECT_TRUE(a->hasPath());
+    RunUntil([&] { return !a->hasPath(); }, 60 * 5);
+    EXPECT_LT(Flat(Pos(a), {0, kBTop, 18}), 0.1f);
+    // ...and a jump puts it down afresh at the new place.
     a->transform()->position({0, 1, 2});
     engine.RunFrames(1);
     EXPECT_TRUE(a->isOnNavMesh());
@@ -232,6 +245,21 @@ TEST_F(NavMeshAgentTest, ACopyKeepsTheTunablesButStartsWithoutAPath) {
     engine.RunFrames(30);
     EXPECT_TRUE(a->hasPath());
     EXPECT_EQ(copy->velocity(), Vec3::zero);
+}
+
+TEST_F(NavMeshAgentTest, MoreAgentsThanTheCrowdFirstHoldsAllKeepWalking) {
+    // Two rows across A north of the wall and five across B, a metre apart: 70 agents.
+    std::vector<NavMeshAgent*> agents;
+    for (int i = 0; i < 70; ++i) {
+        bool onB = i >= 20;
+        int k = onB ? i - 20 : i;
+        agents.push_back(Spawn({-4.5f + (k % 10), onB ? kBTop : 0.f, (onB ? 17.5f : 5.8f) + (k / 10) * 1.1f}));
+        if (i == 0) agents[0]->SetDestination({0, 0, 1}); // round the wall's west end, away from the rows
+    }
+    for (auto* a : agents) EXPECT_TRUE(a->isOnNavMesh());
+    EXPECT_TRUE(agents[0]->hasPath());
+    RunUntil([&] { return !agents[0]->hasPath(); }, 60 * 20);
+    EXPECT_LT(Flat(Pos(agents[0]), {0, 0, 1}), 0.1f);
 }
 
 TEST(NavMeshAgentNoMeshTest, WithoutWalkableGeometryAgentsStayOffTheMeshAndWaitForOne) {

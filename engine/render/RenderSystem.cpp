@@ -29,7 +29,6 @@ RenderSystem::~RenderSystem() { Detach(); }
 
 void RenderSystem::Register(Camera* c) {
     AddUnique(m_cameras, c);
-    m_camerasSorted = false;
 }
 void RenderSystem::Unregister(Camera* c) { Remove(m_cameras, c); }
 
@@ -61,7 +60,6 @@ const std::vector<Camera*>& RenderSystem::cameras() {
     // every time; stable, so equal depths keep their enabling order.
     std::stable_sort(m_cameras.begin(), m_cameras.end(),
                      [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
-    m_camerasSorted = true;
     return m_cameras;
 }
 

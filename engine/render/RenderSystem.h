@@ -146,7 +146,6 @@ public:
 
 private:
     std::vector<Camera*> m_cameras;
-    bool m_camerasSorted = true;
     std::vector<MeshRenderer*> m_renderers;
     std::vector<Light*> m_lights;
     std::vector<ParticleSystem*> m_particles;

@@ -49,7 +49,8 @@ public:
     TextureWrapMode wrapMode = TextureWrapMode::Repeat;
 
     /// The GL texture name, uploading first if needed; 0 when no GL context is current.
-    /// Call only from the render thread while drawing.
+    /// Leaves the texture bound to GL_TEXTURE_2D of the active texture unit.
+    /// Call only while drawing (in the Render phase or a render pass).
     uint32_t GLHandle() const;
 
     /// A shared 1×1 white texture for untextured draws.

@@ -76,7 +76,7 @@ void DrawFrames(benchmark::State& state, bool materialEach) {
     config.headless = false;
     Engine engine(config);
     std::string why;
-    auto surface = OffscreenSurface::Create(1280, 720, &why);
+    auto surface = OffscreenSurface::Create(320, 180, &why);
     if (!surface) {
         state.SkipWithError(("no offscreen OpenGL: " + why).c_str());
         return;
@@ -86,8 +86,8 @@ void DrawFrames(benchmark::State& state, bool materialEach) {
         state.SkipWithError("the renderer did not start");
         return;
     }
-    engine.screen.width = 1280;
-    engine.screen.height = 720;
+    engine.screen.width = 320;
+    engine.screen.height = 180;
     Level level(int(state.range(0)), materialEach);
     engine.RunFrames(2); // uploads and shader warm-up
     float t = 0;

@@ -92,7 +92,7 @@ std::shared_ptr<Mesh> MakeCapsule() {
     auto m = std::make_shared<Mesh>();
     Builder b{*m};
     const float radius = 0.5f, half = 0.5f; // cylinder part from -0.5 to 0.5, caps to ±1
-    const int cols = 32, capRows = 8;
+    const int cols = 24, capRows = 6;
     // Upper and lower hemispheres, then the straight band between them.
     for (int cap = 0; cap < 2; ++cap) {
         float sign = cap == 0 ? 1.f : -1.f;
@@ -113,7 +113,7 @@ std::shared_ptr<Mesh> MakeCapsule() {
 std::shared_ptr<Mesh> MakeCylinder() {
     auto m = std::make_shared<Mesh>();
     Builder b{*m};
-    const int cols = 32;
+    const int cols = 24;
     b.Grid(cols, 1, [&](float u, float v) {
         float theta = u * 2 * kPi;
         Vector3 n(std::sin(theta), 0, std::cos(theta));
@@ -171,7 +171,7 @@ const std::shared_ptr<Mesh>& Mesh::Primitive(PrimitiveType type) {
     static const std::array<std::shared_ptr<Mesh>, 7> meshes = [] {
         std::array<std::shared_ptr<Mesh>, 7> a{};
         a[int(PrimitiveType::Cube)] = MakeCube();
-        a[int(PrimitiveType::Sphere)] = MakeSphere(0.5f, 40, 20);
+        a[int(PrimitiveType::Sphere)] = MakeSphere(0.5f, 32, 16);
         a[int(PrimitiveType::Capsule)] = MakeCapsule();
         a[int(PrimitiveType::Cylinder)] = MakeCylinder();
         a[int(PrimitiveType::Plane)] = MakePlane();

@@ -19,7 +19,7 @@ namespace pea {
 namespace {
 
 // Bumped whenever a change here alters the baked output, so stale cache files miss.
-constexpr uint32_t kBakeCodeVersion = 1;
+constexpr uint32_t kBakeCodeVersion = 2;
 constexpr unsigned short kWalkFlag = 1;
 // Detour's 32-bit polygon references leave 22 bits for tile and polygon indices.
 constexpr int kRefIndexBits = 22;
@@ -214,7 +214,10 @@ NavMeshData NavMeshBuilder::Build(const std::vector<Vector3>& triangles, const N
     cfg.detailSampleDist = cfg.cs * 6.f;
     cfg.detailSampleMaxError = cfg.ch;
     cfg.borderSize = cfg.walkableRadius + 3;
-    cfg.bmin[1] = bmin[1];
+    // One cell of room below the lowest corner, less a hair, so a surface lying exactly on a cell
+    // boundary (a floor at the very bottom, or at a whole number of cells up) is not rounded a
+    // whole cell up by the rasteriser.
+    cfg.bmin[1] = bmin[1] - cfg.ch * 0.999f;
     cfg.bmax[1] = bmax[1] + s.agentHeight;
 
     // Grow the tiles until the grid fits Detour's tile index bits.

@@ -59,7 +59,9 @@ class NavMeshBuilder {
 public:
     /// Bakes `triangles` (three corners each, world space, either winding).
     /// Returns an empty mesh when nothing is walkable; `error` then says why
-    /// (bad settings, no triangles or no walkable surface).
+    /// (bad settings, no triangles or no walkable surface). A mesh that was baked
+    /// may still come with an `error` naming what was left out (triangles whose
+    /// corners are not finite numbers).
     static NavMeshData Build(const std::vector<Vector3>& triangles, const NavMeshBuildSettings& settings,
                              std::string* error = nullptr);
 

@@ -60,6 +60,23 @@ TEST_F(NavMeshBakeTest, SurfacesSitAtTheirHeightsAndKeepTheAgentRadiusFromEdges)
     EXPECT_NEAR(std::abs(edge.position.z - 4.5f), 0.5f + CourseSettings().agentRadius, 0.2f);
 }
 
+TEST_F(NavMeshBakeTest, FlatGroundIsBakedAtItsOwnHeight) {
+    // Voxel heights round up; the mesh must not end up a whole voxel above the ground,
+    // or agents float over it.
+    for (float radius : {0.3f, 0.4f, 0.5f, 0.6f})
+        for (bool plane : {false, true}) {
+            std::vector<Vector3> tris;
+            if (plane) AddQuad(tris, {-5, 0, -5}, {-5, 0, 5}, {5, 0, 5}, {5, 0, -5});
+            else AddBox(tris, {-5, -1, -5}, {5, 0, 5});
+            NavMeshBuildSettings s;
+            s.agentRadius = radius;
+            NavMesh mesh(NavMeshBuilder::Build(tris, s));
+            NavMeshHit hit;
+            ASSERT_TRUE(mesh.FindNearest({1.3f, 0.5f, -0.7f}, {0.1f, 1, 0.1f}, hit)) << radius;
+            EXPECT_NEAR(hit.position.y, 0, 0.01f) << "radius " << radius << (plane ? " plane" : " box");
+        }
+}
+
 TEST_F(NavMeshBakeTest, PathsGoAroundTheWallAndUpTheRampAndStopShortOfTheIsland) {
     NavMesh& mesh = Mesh();
     std::vector<Vector3> path;

@@ -1,12 +1,12 @@
 #include "engine/nav/NavigationSystem.h"
 
+#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/nav/NavMeshCache.h"
 #include "engine/nav/NavMeshSettings.h"
 #include "engine/nav/NavSceneGeometry.h"
-#include "engine/core/Engine.h"
 #include "engine/render/RenderSystem.h"
 
 #include "DetourCrowd.h"
@@ -74,6 +74,7 @@ NavigationSystem::~NavigationSystem() {
 
 bool NavigationSystem::Bake(const std::vector<Vector3>& triangles, const NavMeshBuildSettings& settings) {
     bakeFromScenes = false;
+    m_bakedKey = 0;
     std::string why;
     NavMeshData data = NavMeshBuilder::Build(triangles, settings, &why);
     return Adopt(data, why, {});
@@ -81,6 +82,7 @@ bool NavigationSystem::Bake(const std::vector<Vector3>& triangles, const NavMesh
 
 bool NavigationSystem::BakeOrLoad(const std::vector<Vector3>& triangles, const NavMeshBuildSettings& settings) {
     bakeFromScenes = false;
+    m_bakedKey = 0;
     return BakeOrLoadFor(triangles, settings, {});
 }
 
@@ -112,6 +114,7 @@ bool NavigationSystem::Adopt(const NavMeshData& data, std::string why, const std
 
 void NavigationSystem::SetNavMesh(std::shared_ptr<NavMesh> mesh) {
     bakeFromScenes = false;
+    m_bakedKey = 0;
     Install(std::move(mesh));
 }
 

@@ -1,7 +1,9 @@
 // The demo scene loads cleanly and runs headless: its camera orbits, its
-// fountain plays and every renderer finds its material.
+// fountain plays, every renderer finds its material and the dropped bodies
+// come to rest on the floor.
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
@@ -36,5 +38,15 @@ TEST(DemoScene, LoadsAndRunsHeadless) {
     ASSERT_TRUE(fountain);
     EXPECT_TRUE(fountain->isPlaying());
     EXPECT_GT(fountain->particleCount(), 0);
+
+    auto bodies = FindObjectsOfType<Rigidbody>();
+    ASSERT_GE(bodies.size(), 10u);
+    engine.RunFrames(360); // six seconds: everything has landed
+    for (Rigidbody* b : bodies) {
+        Vector3 p = b->transform()->position();
+        EXPECT_GT(p.y, 0.2f) << b->name() << " sank into the floor";
+        EXPECT_LT(p.y, 4.f) << b->name() << " is still in the air";
+        EXPECT_LT(glm::length(b->velocity()), 0.1f) << b->name() << " has not settled";
+    }
     EXPECT_EQ(log.ErrorCount(), 0);
 }

@@ -22,7 +22,7 @@ struct GameObjectAccess {
         t->life().awoken = true;
         go->m_components.push_back(std::move(t));
         scene.Adopt(std::move(owned));
-        scene.AddRoot(go);
+        scene.AddNewRoot(go);
         return go;
     }
 

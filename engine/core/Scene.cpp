@@ -32,8 +32,17 @@ void Scene::AddRoot(GameObject* obj) {
 }
 
 void Scene::RemoveRoot(GameObject* obj) {
-    auto it = std::find(m_roots.begin(), m_roots.end(), obj);
-    if (it != m_roots.end()) m_roots.erase(it);
+    // From both ends: loaders and clones reparent the newest root, scene teardown removes the oldest.
+    for (size_t i = 0, j = m_roots.size(); i < j; ++i, --j) {
+        if (m_roots[j - 1] == obj) {
+            m_roots.erase(m_roots.begin() + static_cast<long>(j - 1));
+            return;
+        }
+        if (m_roots[i] == obj) {
+            m_roots.erase(m_roots.begin() + static_cast<long>(i));
+            return;
+        }
+    }
 }
 
 } // namespace pea

@@ -28,6 +28,8 @@ public:
     void Adopt(std::unique_ptr<GameObject> obj);
     std::unique_ptr<GameObject> Release(GameObject* obj);
     void AddRoot(GameObject* obj);
+    /// For an object just made, which cannot be listed yet: no search.
+    void AddNewRoot(GameObject* obj) { m_roots.push_back(obj); }
     void RemoveRoot(GameObject* obj);
 
 private:

@@ -182,9 +182,13 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     }
     GameObject* go = gameObject();
     bool wasActive = go->activeInHierarchy();
-    Vector3 wp = position();
-    Quaternion wr = rotation();
-    Vector3 ws = lossyScale();
+    Vector3 wp{0}, ws{1};
+    Quaternion wr = IdentityRotation();
+    if (worldPositionStays) {
+        wp = position();
+        wr = rotation();
+        ws = lossyScale();
+    }
 
     Scene* oldScene = go->scene();
     if (!m_parent) oldScene->RemoveRoot(go);

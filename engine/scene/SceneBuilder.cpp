@@ -12,11 +12,37 @@ namespace pea {
 
 namespace {
 
-const std::set<std::string> kObjectKeys = {"id",       "name",  "active", "layer", "tag",
-                                           "parent",   "position", "euler", "scale", "components"};
-const std::set<std::string> kInstanceKeys = {"id",       "prefab",   "name",  "active", "layer",     "tag",
-                                             "parent",   "position", "euler", "scale",  "components", "overrides"};
-const std::set<std::string> kOverrideKeys = {"name", "active", "layer", "tag", "position", "euler", "scale", "components"};
+// The keys an object entry may hold. Instances add `prefab` and `overrides`;
+// overrides hold only the attributes and `components`.
+enum Key : uint32_t {
+    kName = 1 << 0,
+    kActive = 1 << 1,
+    kLayer = 1 << 2,
+    kTag = 1 << 3,
+    kPosition = 1 << 4,
+    kEuler = 1 << 5,
+    kScale = 1 << 6,
+    kComponents = 1 << 7,
+    kId = 1 << 8,
+    kParent = 1 << 9,
+    kPrefab = 1 << 10,
+    kOverrides = 1 << 11,
+};
+constexpr uint32_t kAttributes = kName | kActive | kLayer | kTag | kPosition | kEuler | kScale;
+constexpr uint32_t kOverrideKeys = kAttributes | kComponents;
+constexpr uint32_t kObjectKeys = kOverrideKeys | kId | kParent;
+constexpr uint32_t kInstanceKeys = kObjectKeys | kPrefab | kOverrides;
+
+uint32_t KeyOf(const std::string& k) {
+    static const std::pair<std::string_view, Key> keys[] = {
+        {"id", kId},         {"name", kName},           {"active", kActive},   {"layer", kLayer},
+        {"tag", kTag},       {"parent", kParent},       {"position", kPosition}, {"euler", kEuler},
+        {"scale", kScale},   {"components", kComponents}, {"prefab", kPrefab}, {"overrides", kOverrides}};
+    for (auto& [name, key] : keys)
+        if (name == k) return key;
+    return 0;
+}
+
 const std::string kParentKey = "parent";
 
 // "10/3" -> {10, 3}; false unless every part is a positive whole number.
@@ -84,9 +110,9 @@ void SceneBuilder::SetLoc(const Layer& l, const Json* at, const std::string* fie
     m_loc = Loc{l.scope, l.entry, l.overrideKey, nullptr, field, at};
 }
 
-void SceneBuilder::CheckKeys(const Json& obj, const std::set<std::string>& allowed) {
+void SceneBuilder::CheckKeys(const Json& obj, uint32_t allowed) {
     for (auto it = obj.begin(); it != obj.end(); ++it)
-        if (!allowed.count(it.key())) {
+        if (!(KeyOf(it.key()) & allowed)) {
             m_loc.at = &it.value();
             Error("unknown key " + Quote(it.key()));
         }
@@ -155,19 +181,25 @@ GameObject* SceneBuilder::BuildScope(Scope& s, const std::vector<Override>& oute
         Error("expected a JSON object holding an \"objects\" list, found " + JsonKindName(doc));
         return nullptr;
     }
-    CheckKeys(doc, {"objects"});
+    for (auto it = doc.begin(); it != doc.end(); ++it)
+        if (it.key() != "objects") {
+            m_loc.at = &it.value();
+            Error("unknown key " + Quote(it.key()));
+        }
     auto objects = doc.find("objects");
     if (objects == doc.end() || !objects->is_array()) {
         m_loc.at = objects == doc.end() ? &doc : &*objects;
         Error("expected an \"objects\" list");
         return nullptr;
     }
+    s.nodes.reserve(objects->size());
+    s.order.reserve(objects->size());
     for (const Json& e : *objects) RegisterEntry(s, e);
 
     std::vector<int64_t> roots;
     for (int64_t id : s.order) {
-        auto p = s.nodes[id].entry->find("parent");
-        if (p == s.nodes[id].entry->end() || p->is_null()) roots.push_back(id);
+        const Json* p = s.nodes[id].parent;
+        if (!p || p->is_null()) roots.push_back(id);
     }
     if (prefab && roots.size() != 1) {
         m_loc = Loc{&s, nullptr, nullptr, nullptr, nullptr, &*objects};
@@ -189,19 +221,28 @@ void SceneBuilder::RegisterEntry(Scope& s, const Json& e) {
         Error("expected an object, found " + JsonKindName(e));
         return;
     }
-    CheckKeys(e, e.contains("prefab") ? kInstanceKeys : kObjectKeys);
-    m_loc.at = &e;
-    auto id = e.find("id");
-    if (id == e.end()) {
+    Node n{nullptr, &e, nullptr, nullptr, e.contains("prefab")};
+    const Json* id = nullptr;
+    uint32_t allowed = n.instance ? kInstanceKeys : kObjectKeys;
+    for (auto it = e.begin(); it != e.end(); ++it) {
+        uint32_t key = KeyOf(it.key());
+        if (key == kId) id = &it.value();
+        else if (key == kParent) n.parent = &it.value();
+        else if (!(key & allowed)) {
+            m_loc.at = &it.value();
+            Error("unknown key " + Quote(it.key()));
+        }
+    }
+    m_loc.at = id ? id : &e;
+    if (!id) {
         Error("every object needs an \"id\" (a positive whole number)");
         return;
     }
-    m_loc.at = &*id;
     if (!id->is_number_integer() || id->get<int64_t>() < 1) {
         Error("expected the id as a positive whole number, found " + id->dump());
         return;
     }
-    auto [it, fresh] = s.nodes.try_emplace(id->get<int64_t>(), Node{nullptr, &e, nullptr});
+    auto [it, fresh] = s.nodes.try_emplace(id->get<int64_t>(), n);
     if (!fresh) {
         int first = s.src->LineOf(it->second.entry);
         Error("duplicate id " + id->dump() + (first ? " (first used on line " + std::to_string(first) + ")" : ""));
@@ -216,7 +257,7 @@ void SceneBuilder::CheckOuterOverrides(Scope& s, const std::vector<Override>& ou
         SetLoc(o.layer, o.layer.json);
         auto it = s.nodes.find(o.path.front());
         if (it == s.nodes.end()) Error("prefab " + s.prefab + " has no object " + std::to_string(o.path.front()));
-        else if (o.path.size() > 1 && !it->second.entry->contains("prefab"))
+        else if (o.path.size() > 1 && !it->second.instance)
             Error("object " + std::to_string(o.path.front()) + " of prefab " + s.prefab + " is not a prefab instance");
     }
 }
@@ -226,7 +267,7 @@ void SceneBuilder::CheckOuterOverrides(Scope& s, const std::vector<Override>& ou
 void SceneBuilder::CreateNode(Scope& s, int64_t id, const std::vector<Override>& outer) {
     Node& n = s.nodes[id];
     const Json& e = *n.entry;
-    bool instance = e.contains("prefab");
+    bool instance = n.instance;
     bool isRoot = !s.prefab.empty() && id == s.rootId;
     std::vector<Layer> layers{Layer{&e, &s, &e, nullptr}};
     std::vector<Override> down;
@@ -315,45 +356,57 @@ void SceneBuilder::ExpandInstance(Scope& s, Node& n, const std::vector<Override>
 }
 
 void SceneBuilder::ApplyAttributes(GameObject* go, const std::vector<Layer>& layers) {
-    static const std::string kNames[] = {"name", "active", "layer", "tag", "position", "euler", "scale"};
-    for (const std::string& key : kNames) {
-        const Layer* top = nullptr;
-        const Json* v = nullptr;
-        for (auto it = layers.rbegin(); it != layers.rend() && !top; ++it)
-            if (auto f = it->json->find(key); f != it->json->end()) top = &*it, v = &*f;
-        if (!top) continue;
-        SetLoc(*top, v, &key);
-        Transform* t = go->transform();
-        if (key == "name") {
-            std::string name;
-            FieldTraits<std::string>::Read(name, *v, *this);
-            go->name(name);
-        } else if (key == "active") {
-            bool on = true;
-            FieldTraits<bool>::Read(on, *v, *this);
-            go->SetActive(on);
-        } else if (key == "layer") {
-            int layer = 0;
-            FieldTraits<int>::Read(layer, *v, *this);
-            if (layer < 0 || layer > 31) Error("expected a layer number 0..31, found " + v->dump());
-            else go->layer(layer);
-        } else if (key == "tag") {
-            FieldTraits<std::string>::Read(go->tag, *v, *this);
-        } else {
-            Vector3 value = key == "scale" ? Vector3(1) : Vector3(0);
-            FieldTraits<Vector3>::Read(value, *v, *this);
-            if (key == "position") t->localPosition(value);
-            else if (key == "euler") t->localEulerAngles(value);
-            else t->localScale(value);
+    // The topmost layer that sets an attribute wins.
+    uint32_t done = 0;
+    for (auto layer = layers.rbegin(); layer != layers.rend(); ++layer)
+        for (auto it = layer->json->begin(); it != layer->json->end(); ++it) {
+            uint32_t key = KeyOf(it.key()) & kAttributes & ~done;
+            if (!key) continue;
+            done |= key;
+            ApplyAttribute(go, static_cast<Key>(key), *layer, it);
         }
+}
+
+void SceneBuilder::ApplyAttribute(GameObject* go, uint32_t key, const Layer& layer, Json::const_iterator it) {
+    const Json& v = it.value();
+    SetLoc(layer, &v, &it.key());
+    Transform* t = go->transform();
+    switch (key) {
+    case kName: {
+        std::string name;
+        FieldTraits<std::string>::Read(name, v, *this);
+        go->name(std::move(name));
+        break;
+    }
+    case kActive: {
+        bool on = true;
+        FieldTraits<bool>::Read(on, v, *this);
+        go->SetActive(on);
+        break;
+    }
+    case kLayer: {
+        int layerNumber = 0;
+        FieldTraits<int>::Read(layerNumber, v, *this);
+        if (layerNumber < 0 || layerNumber > 31) Error("expected a layer number 0..31, found " + v.dump());
+        else go->layer(layerNumber);
+        break;
+    }
+    case kTag: FieldTraits<std::string>::Read(go->tag, v, *this); break;
+    default: {
+        Vector3 value = key == kScale ? Vector3(1) : Vector3(0);
+        FieldTraits<Vector3>::Read(value, v, *this);
+        if (key == kPosition) t->localPosition(value);
+        else if (key == kEuler) t->localEulerAngles(value);
+        else t->localScale(value);
+    }
     }
 }
 
 void SceneBuilder::SetParentOf(Scope& s, int64_t id) {
     Node& n = s.nodes[id];
-    auto p = n.entry->find("parent");
-    if (!n.go || p == n.entry->end() || p->is_null()) return;
-    m_loc = Loc{&s, n.entry, nullptr, nullptr, &kParentKey, &*p};
+    const Json* p = n.parent;
+    if (!n.go || !p || p->is_null()) return;
+    m_loc = Loc{&s, n.entry, nullptr, nullptr, &kParentKey, p};
     GameObject* parent = Lookup(s, *p);
     if (!parent) return;
     if (parent == n.go || parent->transform()->IsChildOf(n.go->transform())) {
@@ -459,6 +512,10 @@ void SceneBuilder::ResolveRef(const Json& value, const TypeInfo* type, std::func
 }
 
 GameObject* SceneBuilder::Lookup(Scope& s, const Json& v) {
+    if (v.is_number_integer()) { // the common case, without a path
+        auto it = s.nodes.find(v.get<int64_t>());
+        if (it != s.nodes.end()) return it->second.go;
+    }
     std::vector<int64_t> path;
     if (v.is_number_integer()) {
         path.push_back(v.get<int64_t>());
@@ -477,7 +534,7 @@ GameObject* SceneBuilder::Lookup(Scope& s, const Json& v) {
         }
         if (i + 1 == path.size()) return it->second.go; // null if making it failed, which was reported
         if (!it->second.inner) {
-            if (it->second.entry->contains("prefab")) return nullptr; // its expansion failed, reported
+            if (it->second.instance) return nullptr; // its expansion failed, reported
             Error("reference " + v.dump() + ": object " + std::to_string(path[i]) + " is not a prefab instance");
             return nullptr;
         }
@@ -509,25 +566,26 @@ GameObject* SceneBuilder::Template(const Json& v) {
 void SceneBuilder::ResolveRefs() {
     // Templates made here add references of their own, so the list may grow.
     for (size_t i = 0; i < m_refs.size(); ++i) {
-        PendingRef r = m_refs[i];
-        m_loc = r.loc;
-        const Json& v = *r.value;
+        const Json& v = *m_refs[i].value;
+        const TypeInfo* type = m_refs[i].type;
+        auto assign = std::move(m_refs[i].assign);
+        m_loc = m_refs[i].loc;
         if (v.is_null()) {
-            r.assign(nullptr);
+            assign(nullptr);
             continue;
         }
-        GameObject* go = v.is_object() ? Template(v) : Lookup(*r.loc.scope, v);
+        GameObject* go = v.is_object() ? Template(v) : Lookup(*m_loc.scope, v);
         if (!go) continue;
-        if (!r.type) {
-            r.assign(go);
+        if (!type) {
+            assign(go);
             continue;
         }
-        Component* c = go->GetComponent(*r.type);
+        Component* c = go->GetComponent(*type);
         if (!c) {
-            Error("wrongly typed reference " + v.dump() + ": \"" + go->name() + "\" has no " + r.type->name);
+            Error("wrongly typed reference " + v.dump() + ": \"" + go->name() + "\" has no " + type->name);
             continue;
         }
-        r.assign(c);
+        assign(c);
     }
 }
 

@@ -33,6 +33,8 @@ private:
         GameObject* go = nullptr;
         const Json* entry = nullptr;
         Scope* inner = nullptr; // the expansion, for a prefab instance
+        const Json* parent = nullptr;
+        bool instance = false;
     };
     /// The objects of one file: the loaded file, or one expansion of a prefab.
     struct Scope {
@@ -83,6 +85,7 @@ private:
     void ExpandInstance(Scope& s, Node& n, const std::vector<Override>& down);
     const SceneSource* FindPrefab(const std::string& path);
     void ApplyAttributes(GameObject* go, const std::vector<Layer>& layers);
+    void ApplyAttribute(GameObject* go, uint32_t key, const Layer& layer, Json::const_iterator it);
     void ApplyComponents(GameObject* go, const std::vector<Layer>& layers);
     void PlanComponents(const Layer& layer, bool base, std::vector<ComponentPlan>& plans);
     void ReadComponent(GameObject* go, const ComponentPlan& plan);
@@ -90,7 +93,7 @@ private:
     GameObject* Lookup(Scope& s, const Json& v);
     GameObject* Template(const Json& v);
     void ResolveRefs();
-    void CheckKeys(const Json& obj, const std::set<std::string>& allowed);
+    void CheckKeys(const Json& obj, uint32_t allowed);
     void Report(const Loc& loc, const std::string& message);
     void ReportLine(const std::string& line);
     void Cleanup();

@@ -63,6 +63,10 @@ bool ParsePath(const std::string& s, std::vector<int64_t>& out) {
 
 std::string Quote(const std::string& s) { return "\"" + s + "\""; }
 
+// A value as a message shows it: scalars as written, lists and objects by their kind
+// (bad data may nest them far deeper than is worth printing).
+std::string Brief(const Json& v) { return v.is_structured() ? JsonKindName(v) : v.dump(); }
+
 } // namespace
 
 SceneBuilder::SceneBuilder(Scene& scene, PrefabSources& prefabs, const LoadOptions& options)
@@ -239,7 +243,7 @@ void SceneBuilder::RegisterEntry(Scope& s, const Json& e) {
         return;
     }
     if (!id->is_number_integer() || id->get<int64_t>() < 1) {
-        Error("expected the id as a positive whole number, found " + id->dump());
+        Error("expected the id as a positive whole number, found " + Brief(*id));
         return;
     }
     auto [it, fresh] = s.nodes.try_emplace(id->get<int64_t>(), n);
@@ -521,7 +525,7 @@ GameObject* SceneBuilder::Lookup(Scope& s, const Json& v) {
         path.push_back(v.get<int64_t>());
     } else if (!v.is_string() || !ParsePath(v.get<std::string>(), path)) {
         Error("expected an object id, an id path like \"10/3\" into a prefab instance, {\"prefab\": path} or null, found " +
-              v.dump());
+              Brief(v));
         return nullptr;
     }
     Scope* scope = &s;
@@ -547,7 +551,7 @@ GameObject* SceneBuilder::Template(const Json& v) {
     auto p = v.find("prefab");
     if (v.size() != 1 || p == v.end() || !p->is_string()) {
         Error("expected an object id, an id path like \"10/3\" into a prefab instance, {\"prefab\": path} or null, found " +
-              v.dump());
+              Brief(v));
         return nullptr;
     }
     const std::string& path = p->get_ref<const std::string&>();

@@ -54,11 +54,30 @@ struct LineWalker {
         }
         return false;
     }
-    void Value(const Json* node) {
+    // Beyond any depth a scene file needs, values are skipped without recursion.
+    void SkipNested() {
+        int depth = 0;
+        do {
+            char c = s[p];
+            if (c == '"') {
+                String();
+                continue;
+            }
+            if (c == '\n') ++line;
+            if (c == '{' || c == '[') ++depth;
+            if (c == '}' || c == ']') --depth;
+            ++p;
+        } while (p < s.size() && depth > 0);
+    }
+    void Value(const Json* node, int depth = 0) {
         Space();
         if (node) out[node] = line;
         if (p >= s.size()) return;
         char c = s[p];
+        if ((c == '{' || c == '[') && depth > 64) {
+            SkipNested();
+            return;
+        }
         if (c == '{') {
             ++p;
             if (At('}')) return;
@@ -69,7 +88,7 @@ struct LineWalker {
                 const Json* child = nullptr;
                 if (node && node->is_object())
                     if (auto it = node->find(key); it != node->end()) child = &*it;
-                Value(child);
+                Value(child, depth + 1);
             } while (At(','));
             At('}');
         } else if (c == '[') {
@@ -77,7 +96,7 @@ struct LineWalker {
             if (At(']')) return;
             size_t i = 0;
             do {
-                Value(node && node->is_array() && i < node->size() ? &(*node)[i] : nullptr);
+                Value(node && node->is_array() && i < node->size() ? &(*node)[i] : nullptr, depth + 1);
                 ++i;
             } while (At(','));
             At(']');

@@ -193,3 +193,16 @@ TEST_F(SceneErrorReportTest, ErrorsGoToTheLogByDefault) {
     EXPECT_EQ(log.ErrorCount(), 1);
     EXPECT_TRUE(log.Contains("bad.json:1: object 1, field layer: expected a layer number 0..31, found -1"));
 }
+
+TEST_F(SceneErrorReportTest, DeeplyNestedBadValuesAreReportedWithoutDeepRecursion) {
+    const int depth = 100000;
+    std::string deep = std::string(depth, '[') + std::string(depth, ']');
+    Scene& s = engine.CreateScene("Bad");
+    LoadResult r = LoadText("{\"objects\": [\n  {\"id\": 1, \"name\": \"A\", \"components\": [{\"type\": \"ProbeLink\",\n"
+                            "   \"value\": " + deep + ", \"other\": " + deep + "}]}\n]}",
+                            s);
+    ASSERT_EQ(r.errors.size(), 2u) << ::testing::PrintToString(r.errors);
+    EXPECT_EQ(r.errors[0], "bad.json:3: object 1 \"A\", component ProbeLink, field value: expected a number, found a list");
+    EXPECT_EQ(r.errors[1], "bad.json:3: object 1 \"A\", component ProbeLink, field other: expected an object id, an id "
+                           "path like \"10/3\" into a prefab instance, {\"prefab\": path} or null, found a list");
+}

@@ -1,6 +1,17 @@
 #include "engine/core/TypeInfo.h"
 
+#include "engine/core/Log.h"
+
+#include <charconv>
+
 namespace pea {
+
+bool detail::ParseIntArgument(const std::string& text, int& out, const std::string& operation) {
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+    if (ec == std::errc() && end == text.data() + text.size() && !text.empty()) return true;
+    Log::Error("operation {}: \"{}\" is not a whole number", operation, text);
+    return false;
+}
 
 bool TypeInfo::IsA(const TypeInfo& other) const {
     for (const TypeInfo* t = this; t; t = t->base)

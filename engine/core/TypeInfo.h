@@ -65,6 +65,10 @@ private:
     std::map<std::string, std::unique_ptr<TypeInfo>> m_types;
 };
 
+namespace detail {
+bool ParseIntArgument(const std::string& text, int& out, const std::string& operation);
+}
+
 template <class T> class TypeBuilder {
 public:
     explicit TypeBuilder(TypeInfo& info) : m_info(info) {}
@@ -77,6 +81,14 @@ public:
     }
     TypeBuilder& Operation(const char* opName, void (T::*op)(const std::string&)) {
         m_info.operations[opName] = [op](Component& c, const std::string& a) { (static_cast<T&>(c).*op)(a); };
+        return *this;
+    }
+    /// An operation taking a number: the text argument is parsed, and a bad one is logged.
+    TypeBuilder& Operation(const char* opName, void (T::*op)(int)) {
+        m_info.operations[opName] = [op, name = std::string(opName)](Component& c, const std::string& a) {
+            int v = 0;
+            if (detail::ParseIntArgument(a, v, name)) (static_cast<T&>(c).*op)(v);
+        };
         return *this;
     }
     TypeBuilder& Operation(const char* opName, void (T::*op)(std::string)) {

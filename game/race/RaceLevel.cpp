@@ -1,0 +1,7 @@
+#include "game/race/RaceLevel.h"
+
+namespace pea {
+
+PEA_REGISTER(RaceLevel) {}
+
+} // namespace pea

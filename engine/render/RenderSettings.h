@@ -1,7 +1,8 @@
 #pragma once
 // RenderSettings: the look of a scene's surroundings — sky gradient, ambient
-// light and fog. One per scene is enough; when several are enabled the first one
-// found wins, and with none the defaults below apply (a bright summer sky).
+// light and fog. One per scene is enough; when several are enabled the one
+// enabled last wins (a level loaded beside the start scene brings its own), and
+// with none the defaults below apply (a bright summer sky).
 #include "engine/core/Component.h"
 
 namespace pea {

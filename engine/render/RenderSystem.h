@@ -85,7 +85,8 @@ public:
     const std::vector<Camera*>& cameras();
     const std::vector<MeshRenderer*>& renderers() const { return m_renderers; }
     const std::vector<Light*>& lights() const { return m_lights; }
-    RenderSettings* settings() const { return m_settings.empty() ? nullptr : m_settings.front(); }
+    /// The most recently enabled settings (a level loaded beside the start scene brings its own).
+    RenderSettings* settings() const { return m_settings.empty() ? nullptr : m_settings.back(); }
 
     // --- passes (the UI draws its canvases here) ---
     /// Adds a pass; lower `order` runs first within a stage. Returns an id for RemovePass.

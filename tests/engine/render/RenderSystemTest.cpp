@@ -4,10 +4,12 @@
 #include "engine/core/Log.h"
 #include "engine/render/Camera.h"
 #include "engine/render/FrameData.h"
+#include "engine/render/Light.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/OffscreenSurface.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/render/RenderSettings.h"
 #include "engine/render/RenderSystem.h"
 
 #include <gtest/gtest.h>
@@ -217,4 +219,33 @@ TEST_F(RenderSystemTest, AHeadlessEngineAttachesNoSurface) {
     EXPECT_FALSE(rs.drawing());
     EXPECT_TRUE(log.Contains("headless"));
     engine.RunFrames(2); // and frames run as before
+}
+
+TEST_F(RenderSystemTest, OnlyEnabledLightsAndTheLatestSettingsCount) {
+    auto* sun = GameObject::Create("Sun")->AddComponent<Light>();
+    auto* dim = GameObject::Create("Fill")->AddComponent<Light>();
+    dim->intensity = 0.3f;
+    dim->shadows = LightShadows::None;
+    auto* lamp = GameObject::Create("Lamp")->AddComponent<Light>();
+    lamp->lightType = LightType::Point;
+    Box({0, 0, 0}, red);
+
+    const FrameLights* L = &rs.BuildFrame(200, 100).lights;
+    EXPECT_EQ(L->directionalCount, 2);
+    EXPECT_EQ(L->pointCount, 1);
+    EXPECT_EQ(L->shadowLight, 0); // the brighter sun casts the shadows
+    sun->enabled(false);
+    lamp->gameObject()->SetActive(false);
+    L = &rs.BuildFrame(200, 100).lights;
+    EXPECT_EQ(L->directionalCount, 1);
+    EXPECT_EQ(L->pointCount, 0);
+    EXPECT_EQ(L->shadowLight, -1) << "the remaining light casts no shadows";
+
+    auto* menu = GameObject::Create("Menu sky")->AddComponent<RenderSettings>();
+    menu->fogEnd = 50;
+    auto* level = GameObject::Create("Level sky")->AddComponent<RenderSettings>();
+    level->fogEnd = 300;
+    EXPECT_EQ(rs.BuildFrame(200, 100).environment.fogEnd, 300);
+    level->gameObject()->SetActive(false);
+    EXPECT_EQ(rs.BuildFrame(200, 100).environment.fogEnd, 50);
 }

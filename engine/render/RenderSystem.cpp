@@ -95,6 +95,9 @@ bool RenderSystem::Attach(std::unique_ptr<GlSurface> surface) {
         Detach();
         return false;
     }
+    // Screen conversions made before the first frame already see the real size.
+    Engine::Current().screen.width = std::max(1, m_surface->width());
+    Engine::Current().screen.height = std::max(1, m_surface->height());
     return true;
 }
 

@@ -68,7 +68,8 @@ void GlRendererImpl::DrawLines(const CameraFrame& cf, RenderSystem& system) {
         glDrawArrays(GL_TRIANGLES, 0, GLsizei(m_scratch.size() / 9));
         ++m_drawCalls;
     }
-    if (!debug.empty()) {
+    // Debug lines belong to the world: cameras that leave out the default layer (UI cameras) skip them.
+    if (!debug.empty() && (mask & 1u)) {
         m_scratch.clear();
         for (auto& l : debug) push(l.a, l.color, 0, 0), push(l.b, l.color, 0, 0);
         glBindTexture(GL_TEXTURE_2D, Texture2D::White()->GLHandle());

@@ -2,6 +2,9 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "game/ui/PanelManager.h"
 
 #include <algorithm>
 #include <cmath>
@@ -43,6 +46,18 @@ std::vector<int> ToolsManager::RandomListIndexs(int fullNum, int randomNum) {
         Log::Info(std::to_string(keyed[i].second));
     }
     return out;
+}
+
+void ToolsManager::ChangeImgAlpha(Image& target, float alpha) {
+    Color c = target.color;
+    c.a = Clamp01(alpha);
+    target.color = c;
+}
+
+Vector2 ToolsManager::GetCanvasSize() {
+    PanelManager* pm = PanelManager::instance.get();
+    if (!pm || !pm->canvas) return Vector2(0);
+    return pm->canvas->size();
 }
 
 static std::string TwoDigits(double v) {

@@ -9,6 +9,8 @@
 
 namespace pea {
 
+class Image;
+
 /// The rotation axis an angle is about.
 enum class RotDirection { x = 0, y = 1, z = 2 };
 PEA_ENUM(RotDirection, x, y, z)
@@ -22,6 +24,10 @@ struct ToolsManager {
     /// `randomNum` distinct numbers from 0..fullNum-1 in random order (all of them when
     /// randomNum is larger), each also written to the log.
     static std::vector<int> RandomListIndexs(int fullNum, int randomNum);
+    /// Keeps the image's colour and sets its alpha (clamped to 0..1).
+    static void ChangeImgAlpha(Image& target, float alpha);
+    /// The size of the panel manager's canvas in canvas units; zero when there is none.
+    static Vector2 GetCanvasSize();
     /// "MM:SS" of a non-negative number of seconds, never rounded up: 59.99 gives "00:59".
     static std::string TimeToStrTool(float second);
 };

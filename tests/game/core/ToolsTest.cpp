@@ -1,5 +1,9 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasScaler.h"
+#include "engine/ui/Image.h"
+#include "game/ui/PanelManager.h"
 #include "game/core/DemoAutoMove.h"
 #include "game/core/ToolsManager.h"
 
@@ -113,4 +117,25 @@ TEST_F(DemoAutoMoveTest, TooFewWaypointsIsAnErrorNotACrash) {
     engine.RunFrames(30);
     EXPECT_EQ(log.ErrorCount(), 1);
     EXPECT_EQ(m->transform()->localPosition(), Vector3(0));
+}
+
+TEST(ToolsManagerTest, ImageAlphaAndCanvasSize) {
+    Engine engine;
+    auto* img = GameObject::Create("img")->AddComponent<Image>();
+    img->color = Color(0.2f, 0.4f, 0.6f, 1);
+    ToolsManager::ChangeImgAlpha(*img, 1.7f);
+    EXPECT_EQ(img->color, Color(0.2f, 0.4f, 0.6f, 1));
+    ToolsManager::ChangeImgAlpha(*img, 0.25f);
+    EXPECT_EQ(img->color, Color(0.2f, 0.4f, 0.6f, 0.25f));
+
+    EXPECT_EQ(ToolsManager::GetCanvasSize(), Vector2(0)); // no panel manager yet
+    engine.screen.width = 1280;
+    engine.screen.height = 720;
+    GameObject* canvasObj = GameObject::Create("Canvas");
+    auto* canvas = canvasObj->AddComponent<Canvas>();
+    auto* pm = GameObject::Create("PanelManager")->AddComponent<PanelManager>();
+    pm->canvas = canvas;
+    engine.RunFrames(1);
+    EXPECT_EQ(ToolsManager::GetCanvasSize(), canvas->size());
+    EXPECT_GT(ToolsManager::GetCanvasSize().x, 0.f);
 }

@@ -71,8 +71,9 @@ void detail::ReadPersistentCalls(std::vector<PersistentCall>& calls, const Json&
         std::string where = "call " + std::to_string(i) + ": ";
         if (!c.is_object() || !c.contains("target") || !c.contains("operation") || !c["operation"].is_string() ||
             (c.contains("argument") && !c["argument"].is_string())) {
+            // Name the kind only: dumping a deeply nested bad value could exhaust the stack.
             r.Error(where + "expected {\"target\": object, \"operation\": \"Name\", \"argument\": \"text\"}, found " +
-                    c.dump());
+                    JsonKindName(c));
             continue;
         }
         for (auto it = c.begin(); it != c.end(); ++it)

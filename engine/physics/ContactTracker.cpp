@@ -57,14 +57,17 @@ void ContactTracker::Gather() {
         bool perPoint = o0->getCollisionShape()->isCompound() || o1->getCollisionShape()->isCompound();
         int slot0 = perPoint ? -1 : PhysicsWorld::Impl::SlotOf(o0, -1);
         int slot1 = perPoint ? -1 : PhysicsWorld::Impl::SlotOf(o1, -1);
+        Pair* p = nullptr; // without compounds, one manifold is one collider pair
         for (int j = 0; j < points; ++j) {
             const btManifoldPoint& pt = m->getContactPoint(j);
             if (pt.getDistance() > limit) continue;
             if (perPoint) {
                 slot0 = PhysicsWorld::Impl::SlotOf(o0, pt.m_index0);
                 slot1 = PhysicsWorld::Impl::SlotOf(o1, pt.m_index1);
+                p = Touch(slot0, slot1);
+            } else if (!p) {
+                p = Touch(slot0, slot1);
             }
-            Pair* p = Touch(slot0, slot1);
             if (!p) continue;
             // Bullet's normal points from body 1 toward body 0; ours toward side a.
             btVector3 n = p->a == slot0 ? pt.m_normalWorldOnB : -pt.m_normalWorldOnB;

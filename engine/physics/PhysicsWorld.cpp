@@ -12,7 +12,10 @@ using Clock = std::chrono::steady_clock;
 double Since(Clock::time_point t) { return std::chrono::duration<double>(Clock::now() - t).count(); }
 
 void AfterBulletStep(btDynamicsWorld* world, btScalar) {
-    static_cast<PhysicsWorld::Impl*>(world->getWorldUserInfo())->contacts.Gather();
+    auto t = Clock::now();
+    auto* w = static_cast<PhysicsWorld::Impl*>(world->getWorldUserInfo());
+    w->contacts.Gather();
+    w->stats.gatherSeconds += Since(t);
 }
 } // namespace
 

@@ -40,9 +40,15 @@ public:
     struct StepStats {
         int steps = 0;
         double syncSeconds = 0;     // entering, pushing transforms and tunables, moves
-        double simulateSeconds = 0; // Bullet's own stepSimulation
+        double sweepSeconds = 0;    // of which: sweeping dynamic bodies' MovePosition
+        double simulateSeconds = 0; // the stepSimulation call, gatherSeconds included
+        double gatherSeconds = 0;   // reading touching pairs in Bullet's tick callback
         double writeBackSeconds = 0;
         double dispatchSeconds = 0; // pair bookkeeping and hooks
+        /// Bullet's own share: stepSimulation without our tick callback.
+        double BulletSeconds() const { return simulateSeconds - gatherSeconds; }
+        /// Everything else the step costs: sync, gather, write-back, dispatch.
+        double OwnSeconds() const { return syncSeconds + gatherSeconds + writeBackSeconds + dispatchSeconds; }
         int pairs = 0;              // touching pairs in the last step
         void Clear() { *this = StepStats{}; }
     };

@@ -11,6 +11,8 @@
 #include "engine/physics/MeshCollider.h"
 #include "engine/physics/PhysicsWorldImpl.h"
 
+#include <algorithm>
+
 namespace pea {
 
 namespace {
@@ -66,7 +68,7 @@ void PhysicsWorld::Impl::DetachCollider(int slot) {
     case ColliderEntry::Role::Pending: break;
     case ColliderEntry::Role::Static:
     case ColliderEntry::Role::BodyTrigger:
-        if (e.role == ColliderEntry::Role::Static) WakeAround(e.object.get());
+        if (e.role == ColliderEntry::Role::Static) StaticChanged(e.object.get());
         world.removeCollisionObject(e.object.get());
         e.object.reset();
         if (e.body >= 0) std::erase(bodies[e.body].triggers, slot);
@@ -136,6 +138,7 @@ void PhysicsWorld::Impl::AttachCollider(int slot) {
     ColliderEntry& e = colliders[slot];
     Collider& c = *e.collider;
     Transform* t = c.transform();
+    e.transform = t;
     e.version = t->version();
     e.scale = t->lossyScale();
     e.dims = c.Dims(e.scale);
@@ -189,9 +192,12 @@ void PhysicsWorld::Impl::AttachCollider(int slot) {
         obj->setActivationState(ISLAND_SLEEPING);
     }
     e.object = std::move(obj);
-    if (e.role == ColliderEntry::Role::Static) PlaceStatic(e);
+    if (e.role == ColliderEntry::Role::Static) {
+        PlaceStatic(e);
+        staticsToAdd.push_back(slot); // Flush adds them together
+        return;
+    }
     world.addCollisionObject(e.object.get(), group, mask);
-    if (e.role == ColliderEntry::Role::Static) WakeAround(e.object.get());
 }
 
 // --- bodies -----------------------------------------------------------------------
@@ -243,7 +249,6 @@ void PhysicsWorld::Impl::BodyDestroyed(int slot) { ReleaseBody(slot); }
 
 void PhysicsWorld::Impl::Flush() {
     if (!pendingColliders.empty()) {
-        // Attaching may queue nothing new, but index anyway: the list is ours alone.
         for (size_t i = 0; i < pendingColliders.size(); ++i) {
             int slot = pendingColliders[i];
             ColliderEntry& e = colliders[slot];
@@ -252,6 +257,20 @@ void PhysicsWorld::Impl::Flush() {
             AttachCollider(slot);
         }
         pendingColliders.clear();
+    }
+    if (!staticsToAdd.empty()) {
+        // A level's worth of statics goes in as one batch with one tree rebuild.
+        constexpr size_t kBulk = 64;
+        bool bulk = staticsToAdd.size() >= kBulk;
+        if (bulk) broadphase.BeginBulk();
+        for (int slot : staticsToAdd) {
+            ColliderEntry& e = colliders[slot];
+            world.addCollisionObject(e.object.get(), LayerGroup(e.layer),
+                                     static_cast<int>(settings.collisionMask[e.layer & 31]));
+        }
+        if (bulk) broadphase.EndBulk();
+        for (int slot : staticsToAdd) StaticChanged(colliders[slot].object.get());
+        staticsToAdd.clear();
     }
     for (int slot : dirtyBodies)
         if (bodies[slot].rb && bodies[slot].shapeDirty) RebuildBodyShape(slot);

@@ -13,6 +13,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/physics/StaticTreeBroadphase.h"
 
 #include <btBulletDynamicsCommon.h>
 
@@ -49,6 +50,7 @@ inline btTransform ToBt(const Vector3& p, const Quaternion& q) { return btTransf
 struct ColliderEntry {
     enum class Role : uint8_t { Pending, Static, BodySolid, BodyTrigger };
     Collider* collider = nullptr; // null once the component is gone
+    Transform* transform = nullptr;
     uint32_t serial = 0;          // unique per registration; 0 marks a free slot
     Role role = Role::Pending;
     bool inPending = false;
@@ -87,6 +89,12 @@ struct BodyEntry {
     bool useGravity = true, isKinematic = false;
     RigidbodyConstraints constraints = RigidbodyConstraints::None;
     bool warnedMesh = false;
+    /// Static solids around the body, for MovePosition sweeps (PhysicsWorldMoves.cpp).
+    struct Neighbourhood {
+        btVector3 lo{0, 0, 0}, hi{0, 0, 0};
+        uint64_t epoch = 0; // the world's staticEpoch when gathered
+        std::vector<const btCollisionObject*> statics;
+    } near;
 };
 
 struct PhysicsWorld::Impl {
@@ -98,7 +106,7 @@ struct PhysicsWorld::Impl {
 
     btDefaultCollisionConfiguration config;
     btCollisionDispatcher dispatcher{&config};
-    btDbvtBroadphase broadphase;
+    StaticTreeBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
     btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
     btEmptyShape emptyShape;
@@ -109,8 +117,9 @@ struct PhysicsWorld::Impl {
     std::vector<ColliderEntry> colliders;
     std::vector<BodyEntry> bodies;
     std::vector<int> freeColliders, freeBodies;
-    std::vector<int> pendingColliders, pendingBodies, dirtyBodies;
+    std::vector<int> pendingColliders, pendingBodies, dirtyBodies, staticsToAdd;
     uint32_t nextSerial = 1;
+    uint64_t staticEpoch = 1;
     bool refilterAll = false;
     float lastDt = 0.02f;
     ContactTracker contacts{*this};
@@ -145,11 +154,16 @@ struct PhysicsWorld::Impl {
     void ApplyBodyTunables(BodyEntry& b, float dt);
     void RebuildBodyShape(int bodySlot);
     void Readd(btCollisionObject* o, int layer);
-    void WakeAround(const btCollisionObject* o);
+    /// A static object appeared, moved or left: sleeping bodies near it wake, and
+    /// the static neighbourhoods cached for MovePosition go stale.
+    void StaticChanged(const btCollisionObject* o);
     void PlaceStatic(ColliderEntry& e);
     void PlaceBodyTriggers(BodyEntry& b);
     btTransform RelativePose(const BodyEntry& b, const ColliderEntry& e) const;
-    void SetBodyPose(BodyEntry& b, const btTransform& t, bool teleport);
+    /// Puts the body at `t`. A teleport also resets the pose Bullet derives a kinematic
+    /// body's velocity from, and moves its triggers. `inStep`: the coming step refreshes
+    /// an awake body's broadphase box anyway.
+    void SetBodyPose(BodyEntry& b, const btTransform& t, bool teleport, bool inStep = false);
     void SweepMove(BodyEntry& b, const btTransform& target);
     void SetGravity(const Vector3& g);
     // Queries (PhysicsWorldQueries.cpp); `triggers` says whether triggers are reported.

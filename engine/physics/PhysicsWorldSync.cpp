@@ -6,14 +6,12 @@
 #include "engine/physics/MeshCollider.h"
 #include "engine/physics/PhysicsWorldImpl.h"
 
+#include <chrono>
 #include <cmath>
 
 namespace pea {
 
 namespace {
-
-// Bodies stop this far short of what blocks a MovePosition, so the next sweep starts clear of it.
-constexpr float kSkin = 0.002f;
 
 bool IsIdentity(const btTransform& t) {
     return t.getOrigin().length2() < 1e-12f && t.getRotation().getAngleShortestPath() < 1e-5f;
@@ -29,45 +27,22 @@ float BulletDamping(float drag, float dt) {
     return std::clamp(1.f - std::pow(1.f + drag * dt, -1.f / dt), 0.f, 1.f);
 }
 
-struct Waker : btBroadphaseAabbCallback {
-    bool process(const btBroadphaseProxy* p) override {
-        if (auto* rb = btRigidBody::upcast(static_cast<btCollisionObject*>(p->m_clientObject)))
-            if (!rb->isStaticOrKinematicObject()) rb->activate(true);
-        return true;
-    }
-};
-
-// Sweeps for MovePosition: static and kinematic solids only; dynamic bodies in the
-// way are pushed by the solver instead.
-struct MoveSweep : btCollisionWorld::ClosestConvexResultCallback {
-    MoveSweep(int selfBody, int mask, const btVector3& dir)
-        : ClosestConvexResultCallback(btVector3(0, 0, 0), btVector3(0, 0, 0)), m_self(selfBody), m_mask(mask),
-          m_dir(dir) {}
-    bool needsCollision(btBroadphaseProxy* proxy) const override {
-        if (!(proxy->m_collisionFilterGroup & m_mask)) return false;
-        auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-        if (o->getUserIndex() & (kKindTrigger | kKindEmpty | kKindDynamic)) return false;
-        return o->getUserIndex2() != m_self;
-    }
-    btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorldSpace) override {
-        btVector3 n = normalInWorldSpace ? r.m_hitNormalLocal
-                                         : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
-        // Surfaces we slide along or move away from do not block.
-        if (n.dot(m_dir) > -1e-4f) return 1;
-        return ClosestConvexResultCallback::addSingleResult(r, normalInWorldSpace);
-    }
-    int m_self, m_mask;
-    btVector3 m_dir;
-};
-
 } // namespace
 
-void PhysicsWorld::Impl::WakeAround(const btCollisionObject* o) {
+void PhysicsWorld::Impl::StaticChanged(const btCollisionObject* o) {
+    ++staticEpoch;
+    // Awake bodies find new geometry by themselves, and there are few bodies but
+    // many statics: look through the sleeping bodies rather than the broadphase.
     btVector3 lo, hi;
     o->getCollisionShape()->getAabb(o->getWorldTransform(), lo, hi);
     btVector3 pad(0.05f, 0.05f, 0.05f);
-    Waker waker;
-    broadphase.aabbTest(lo - pad, hi + pad, waker);
+    lo -= pad;
+    hi += pad;
+    for (auto& b : bodies) {
+        if (!b.rb || !b.inWorld || b.body->isActive() || b.isKinematic) continue;
+        const btBroadphaseProxy* p = b.body->getBroadphaseHandle();
+        if (p && TestAabbAgainstAabb2(lo, hi, p->m_aabbMin, p->m_aabbMax)) b.body->activate(true);
+    }
 }
 
 void PhysicsWorld::Impl::Readd(btCollisionObject* o, int layer) {
@@ -85,12 +60,12 @@ void PhysicsWorld::Impl::Readd(btCollisionObject* o, int layer) {
 void PhysicsWorld::Impl::PlaceStatic(ColliderEntry& e) {
     Transform* t = e.collider->transform();
     bool inWorld = e.object->getBroadphaseHandle() != nullptr;
-    if (inWorld) WakeAround(e.object.get());
+    if (inWorld) StaticChanged(e.object.get());
     e.object->setWorldTransform(ToBt(t->position(), t->rotation()) *
                                 btTransform(btQuaternion::getIdentity(), ToBt(e.dims.center)));
     if (inWorld) {
         world.updateSingleAabb(e.object.get());
-        WakeAround(e.object.get());
+        StaticChanged(e.object.get());
     }
 }
 
@@ -110,13 +85,13 @@ void PhysicsWorld::Impl::PlaceBodyTriggers(BodyEntry& b) {
     }
 }
 
-void PhysicsWorld::Impl::SetBodyPose(BodyEntry& b, const btTransform& t, bool teleport) {
+void PhysicsWorld::Impl::SetBodyPose(BodyEntry& b, const btTransform& t, bool teleport, bool inStep) {
     b.body->setWorldTransform(t);
     // A kinematic body keeps its previous pose here, so Bullet gives it the velocity of the move.
     if (teleport) b.body->setInterpolationWorldTransform(t);
     b.body->activate(true);
     if (teleport) b.version = b.rb->transform()->version();
-    if (b.inWorld) world.updateSingleAabb(b.body.get());
+    if (b.inWorld && !(inStep && !b.isKinematic)) world.updateSingleAabb(b.body.get());
     if (teleport) PlaceBodyTriggers(b);
 }
 
@@ -226,46 +201,12 @@ void PhysicsWorld::Impl::RebuildBodyShape(int slot) {
     }
 }
 
-void PhysicsWorld::Impl::SweepMove(BodyEntry& b, const btTransform& target) {
-    btVector3 pos = b.body->getWorldTransform().getOrigin();
-    const btMatrix3x3& basis = target.getBasis();
-    btVector3 remaining = target.getOrigin() - pos;
-    int mask = static_cast<int>(settings.collisionMask[b.layer & 31]);
-    int self = b.body->getUserIndex2();
-    for (int iteration = 0; iteration < 4; ++iteration) {
-        btScalar length = remaining.length();
-        if (length < 1e-6f) break;
-        btVector3 dir = remaining / length;
-        btScalar best = 1;
-        btVector3 normal(0, 0, 0);
-        for (int s : b.solids) {
-            const ColliderEntry& e = colliders[s];
-            if (!e.shape->isConvex()) continue;
-            MoveSweep sweep(self, mask, dir);
-            world.convexSweepTest(static_cast<const btConvexShape*>(e.shape.get()), btTransform(basis, pos) * e.local,
-                                  btTransform(basis, pos + remaining) * e.local, sweep, 0);
-            if (sweep.hasHit() && sweep.m_closestHitFraction < best) {
-                best = sweep.m_closestHitFraction;
-                normal = sweep.m_hitNormalWorld.safeNormalize();
-            }
-        }
-        if (best >= 1) {
-            pos += remaining;
-            break;
-        }
-        btScalar travel = std::max<btScalar>(0, best * length - kSkin);
-        pos += dir * travel;
-        // Slide the rest along the surface that stopped us.
-        btVector3 rest = dir * (length - travel);
-        remaining = rest - normal * rest.dot(normal);
-    }
-    SetBodyPose(b, btTransform(basis, pos), true);
-}
 
 void PhysicsWorld::Impl::Sync(float dt) {
     Flush();
     if (refilterAll) {
         refilterAll = false;
+        ++staticEpoch;
         for (auto& e : colliders)
             if (e.object) Readd(e.object.get(), e.layer);
         for (auto& b : bodies)
@@ -276,7 +217,7 @@ void PhysicsWorld::Impl::Sync(float dt) {
         ColliderEntry& e = colliders[i];
         if (!e.collider || e.role == ColliderEntry::Role::Pending) continue;
         Collider& c = *e.collider;
-        Transform* t = c.transform();
+        Transform* t = e.transform;
         uint64_t version = t->version();
         bool moved = version != e.version;
         if (moved) {
@@ -320,7 +261,7 @@ void PhysicsWorld::Impl::Sync(float dt) {
             RebuildBodyShape(b.rb->worldSlot());
         else ApplyBodyTunables(b, dt);
         Transform* t = rb.transform();
-        if (t->version() != b.version) SetBodyPose(b, ToBt(t->position(), t->rotation()), true);
+        if (t->version() != b.version) SetBodyPose(b, ToBt(t->position(), t->rotation()), true, true);
         auto& move = rb.pendingMove();
         if (b.isKinematic && (move.hasPosition || move.hasRotation)) {
             const btTransform& now = b.body->getWorldTransform();
@@ -339,7 +280,9 @@ void PhysicsWorld::Impl::Sync(float dt) {
             btTransform target(move.hasRotation ? ToBt(move.rotation) : now.getRotation(),
                                move.hasPosition ? ToBt(move.position) : now.getOrigin());
             move = {};
+            auto t0 = std::chrono::steady_clock::now();
             SweepMove(b, target);
+            stats.sweepSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
         }
         b.stepVelocity = b.body->getLinearVelocity();
         PlaceBodyTriggers(b);
@@ -360,8 +303,8 @@ void PhysicsWorld::Impl::WriteBack() {
         t->SetPositionAndRotation(ToVec(w.getOrigin()), ToQuat(w.getRotation()));
         b.version = t->version();
         // Its colliders moved with it; that is no reason to rebuild anything.
-        for (int s : b.solids) colliders[s].version = colliders[s].collider->transform()->version();
-        for (int s : b.triggers) colliders[s].version = colliders[s].collider->transform()->version();
+        for (int s : b.solids) colliders[s].version = colliders[s].transform->version();
+        for (int s : b.triggers) colliders[s].version = colliders[s].transform->version();
     }
 }
 

@@ -193,3 +193,20 @@ TEST_F(PhysicsTest, FrozenAxesStayPut) {
     EXPECT_NEAR(slider->transform()->position().y, 5, 1e-4f);
     EXPECT_GT(slider->transform()->position().x, 3.9f);
 }
+
+TEST_F(PhysicsTest, ALevelsWorthOfStaticsEntersAtOnceWhereItBelongs) {
+    // Enough statics in one step for the bulk path, half of them stacked at one spot.
+    for (int i = 0; i < 100; ++i) Box("tile", {2.f * (i % 10), -0.5f, 2.f * (i / 10)}, {2, 1, 2});
+    for (int i = 0; i < 100; ++i) Box("stack", {-10, 0.5f, 0}, Vector3(1));
+    Rigidbody* onTile = DynamicBox("onTile", {6, 2, 8});
+    Rigidbody* onStack = DynamicBox("onStack", {-10, 3, 0});
+    Steps(100);
+    EXPECT_NEAR(onTile->transform()->position().y, 0.5f, 0.02f);
+    EXPECT_NEAR(onStack->transform()->position().y, 1.5f, 0.02f);
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast({-10, 10, 0}, {0, -1, 0}, hit, 20, Physics::AllLayers));
+    EXPECT_EQ(hit.collider->name(), "onStack");
+    ASSERT_TRUE(Physics::Raycast({13, 10, 13}, {0, -1, 0}, hit, 20, Physics::AllLayers));
+    EXPECT_EQ(hit.collider->name(), "tile");
+    EXPECT_NEAR(hit.point.y, 0, 1e-3f);
+}

@@ -25,12 +25,8 @@ void Collider::OnDisable() {
 }
 
 Rigidbody* Collider::attachedRigidbody() const {
-    if (m_slot >= 0)
-        if (PhysicsWorld* w = PhysicsWorld::Find()) {
-            auto& impl = w->impl();
-            if (impl.colliders[m_slot].role != ColliderEntry::Role::Pending) return impl.BodyOf(m_slot);
-        }
-    // Not (yet) in the simulation: the nearest enabled body up the hierarchy.
+    // From the hierarchy, so it holds before the first step and right after a re-parenting
+    // (the simulation follows at the next step).
     for (const Transform* t = transform(); t; t = t->parent())
         if (auto* rb = t->gameObject()->GetComponent<Rigidbody>(); rb && rb->enabled()) return rb;
     return nullptr;

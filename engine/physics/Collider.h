@@ -47,7 +47,8 @@ class Collider : public Component {
     /// Navigation bakes walkable surfaces from static colliders that set this.
     bool navWalkable = false;
 
-    /// The rigid body this collider moves with, or null for a static collider.
+    /// The rigid body this collider moves with: the nearest enabled Rigidbody on its
+    /// object or an ancestor; null for a static collider.
     Rigidbody* attachedRigidbody() const;
 
     /// The shape, scaled by `scale` (normally the object's lossyScale).

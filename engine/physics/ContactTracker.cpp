@@ -30,8 +30,14 @@ ContactTracker::Pair* ContactTracker::Touch(int slot0, int slot1) {
         ++cs[slot0].pairCount;
         ++cs[slot1].pairCount;
     }
-    // Triggers may be switched on and off; the pair reports by what the colliders are now.
-    p.trigger = e0.trigger || e1.trigger;
+    // A collider switched to or from a trigger while touching: the old kind of pair
+    // ends (Exit) and the new one begins (Enter).
+    bool trigger = e0.trigger || e1.trigger;
+    if (!fresh && trigger != p.trigger) {
+        if (p.entered) m_switched.push_back({key, Kind::Exit, Head(p)});
+        p.entered = 0;
+    }
+    p.trigger = trigger;
     if (p.stamp != m_stamp) {
         p.stamp = m_stamp;
         p.contacts.clear();
@@ -84,6 +90,7 @@ void ContactTracker::ForgetPair(const Pair& p) {
 
 void ContactTracker::Dispatch() {
     m_events.clear();
+    m_events.swap(m_switched);
     for (uint64_t key : m_touched) {
         Pair& p = m_pairs[key];
         m_events.push_back({key, p.entered == 3 ? Kind::Stay : Kind::Enter, {}});

@@ -75,6 +75,7 @@ private:
     std::unordered_map<uint64_t, Pair> m_pairs;
     std::vector<uint64_t> m_touched;
     std::vector<Event> m_events;
+    std::vector<Event> m_switched; // exits of pairs that turned into the other kind this step
     std::vector<RawContact> m_scratch; // contacts of the pair being delivered
     std::vector<std::unique_ptr<Collision>> m_collisions; // one per nesting depth
     int m_depth = 0;

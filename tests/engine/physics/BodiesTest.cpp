@@ -177,6 +177,24 @@ TEST_F(PhysicsTest, SettingPositionTeleportsAndMovedTransformsMoveTheirColliders
     EXPECT_NEAR(dropped->transform()->position().y, 1.5f, 0.02f) << "landed on the moved block";
 }
 
+TEST_F(PhysicsTest, AStaticColliderMovedUnderABodyMovesWithIt) {
+    Floor();
+    Rigidbody* body = DynamicBox("body", {0, 3, 0});
+    body->useGravity = false;
+    BoxCollider* plank = Box("plank", {3, 3, 0}, {4, 0.2f, 1});
+    Steps(2);
+    plank->transform()->SetParent(body->transform());
+    EXPECT_EQ(plank->attachedRigidbody(), body);
+    body->useGravity = true;
+    Steps(100);
+    // The plank now belongs to the body: it lands on the floor with it, still 3 m to the side.
+    EXPECT_NEAR(plank->transform()->position().x - body->transform()->position().x, 3, 0.05f);
+    EXPECT_LT(plank->transform()->position().y, 0.6f);
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast({3, 5, 0}, {0, -1, 0}, hit));
+    EXPECT_EQ(hit.rigidbody(), body);
+}
+
 TEST_F(PhysicsTest, FrozenAxesStayPut) {
     Floor();
     // A tall box with its centre of mass off the ground tips over unless its rotation is frozen.

@@ -292,6 +292,21 @@ TEST_F(PhysicsTest, HooksMayDestroyOrDeactivateWhileEventsAreSent) {
     }
 }
 
+TEST_F(PhysicsTest, AColliderTurnedIntoATriggerEndsItsCollisionsAndStartsTriggering) {
+    BoxCollider* floor = Floor();
+    Rigidbody* box = DynamicBox("box", {0, 0.5f, 0});
+    ContactLog* log = Log(box);
+    Steps(5);
+    ASSERT_EQ(log->events.front(), "CollisionEnter:floor");
+    log->events.clear();
+    floor->isTrigger = true;
+    Steps(1);
+    EXPECT_EQ(log->events, (std::vector<std::string>{"CollisionExit:floor", "TriggerEnter:floor"}));
+    Steps(20);
+    EXPECT_LT(box->transform()->position().y, 0.f) << "falls into the floor turned trigger";
+    EXPECT_EQ(log->Count("TriggerEnter:floor"), 1);
+}
+
 TEST_F(PhysicsTest, IgnoredLayerPairsNeitherCollideNorReport) {
     BoxCollider* floor = Floor();
     floor->gameObject()->layer(9);

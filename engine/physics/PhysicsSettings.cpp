@@ -8,7 +8,6 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
-#include <memory>
 #include <sstream>
 
 namespace pea {
@@ -154,30 +153,20 @@ bool PhysicsSettings::Load(const std::string& path, PhysicsSettings& out) {
     return Parse(ss.str(), path, out);
 }
 
-namespace {
-std::unique_ptr<PhysicsSettings>& ProjectCache() {
-    static std::unique_ptr<PhysicsSettings> cache;
-    return cache;
-}
-} // namespace
-
 std::string PhysicsSettings::ProjectPath() { return Resources::AssetsRoot() + "/ProjectSettings/Physics.json"; }
 
 const PhysicsSettings& PhysicsSettings::Project() {
-    auto& cache = ProjectCache();
-    if (!cache) {
-        cache = std::make_unique<PhysicsSettings>();
-        std::string path = ProjectPath();
-        if (std::filesystem::exists(path)) {
-            // Bad entries keep their defaults; the errors are already logged.
-            PhysicsSettings loaded;
-            Load(path, loaded);
-            *cache = loaded;
-        }
+    // Kept per file, so a changed assets folder (tests use their own) is read afresh.
+    static std::string cachedPath;
+    static PhysicsSettings cached;
+    std::string path = ProjectPath();
+    if (path != cachedPath) {
+        cachedPath = path;
+        cached = PhysicsSettings();
+        // Bad entries keep their defaults; the errors are already logged.
+        if (std::filesystem::exists(path)) Load(path, cached);
     }
-    return *cache;
+    return cached;
 }
-
-void PhysicsSettings::ReloadProject() { ProjectCache().reset(); }
 
 } // namespace pea

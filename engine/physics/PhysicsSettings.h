@@ -39,12 +39,10 @@ struct PhysicsSettings {
     static bool Load(const std::string& path, PhysicsSettings& out);
     /// Parses settings text; `fileName` is used in messages.
     static bool Parse(const std::string& text, const std::string& fileName, PhysicsSettings& out);
-    /// The project's settings (assets/ProjectSettings/Physics.json under the assets
-    /// folder), read once; defaults when the file is absent.
+    /// The project's settings (ProjectSettings/Physics.json under the assets folder),
+    /// read once per folder; defaults when the file is absent.
     static const PhysicsSettings& Project();
     static std::string ProjectPath();
-    /// Forgets the cached project settings (after the assets folder changes).
-    static void ReloadProject();
 };
 
 } // namespace pea

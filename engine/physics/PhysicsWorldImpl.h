@@ -139,10 +139,6 @@ struct PhysicsWorld::Impl {
     bool BodyAlive(int slot, uint32_t serial) const {
         return slot >= 0 && bodies[slot].serial == serial && bodies[slot].rb;
     }
-    Rigidbody* BodyOf(int colliderSlot) const {
-        int b = colliders[colliderSlot].body;
-        return b >= 0 ? bodies[b].rb : nullptr;
-    }
     /// The registered rigid body a collider belongs to, from the hierarchy; -1 for none.
     int FindBodySlot(const Collider& c) const;
     /// The collider slot a Bullet contact, ray or sweep result names; -1 for none.

@@ -5,6 +5,7 @@
 #include "engine/core/Transform.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace pea {
 
@@ -56,9 +57,24 @@ Engine* Engine::TryCurrent() { return g_current; }
 void Engine::AddSystem(std::type_index t, std::unique_ptr<EngineSystem> s) {
     EngineSystem* raw = s.get();
     m_systems[t] = std::move(s);
-    m_systemOrder.push_back(raw);
+    // A system made while a phase runs (the first collider of a scene activated at the
+    // end of the frame makes the physics world) joins at the next phase: sorting it in
+    // now would shift the running loop and call the current system a second time.
+    if (m_systemsRunning > 0) m_newSystems.push_back(raw);
+    else InsertSystem(raw);
+}
+
+void Engine::InsertSystem(EngineSystem* s) {
+    m_systemOrder.push_back(s);
     std::stable_sort(m_systemOrder.begin(), m_systemOrder.end(),
                      [](EngineSystem* a, EngineSystem* b) { return a->Order() < b->Order(); });
+}
+
+void Engine::EachSystem(const std::function<void(EngineSystem&)>& phase) {
+    for (EngineSystem* s : std::exchange(m_newSystems, {})) InsertSystem(s);
+    ++m_systemsRunning;
+    for (size_t i = 0; i < m_systemOrder.size(); ++i) phase(*m_systemOrder[i]);
+    --m_systemsRunning;
 }
 
 void Engine::SafeCall(Component* c, const char* hook, const std::function<void()>& fn) {
@@ -230,25 +246,25 @@ void Engine::Step(float frameSeconds) {
         time.fixedTime += step;
         time.inFixedStep = true;
         RunHookList(0);
-        for (size_t i = 0; i < m_systemOrder.size(); ++i) m_systemOrder[i]->FixedStep(static_cast<float>(step));
+        EachSystem([step](EngineSystem& s) { s.FixedStep(static_cast<float>(step)); });
         time.inFixedStep = false;
         FlushStarts();
     }
     if (time.fixedAccumulator < 0) time.fixedAccumulator = 0;
 
-    for (size_t i = 0; i < m_systemOrder.size(); ++i) m_systemOrder[i]->Input();
+    EachSystem([](EngineSystem& s) { s.Input(); });
     FlushStarts();
     RunHookList(1);
     ResumeRoutines();
     RunDelayedCalls();
-    for (size_t i = 0; i < m_systemOrder.size(); ++i) m_systemOrder[i]->Animate(time.deltaTime);
-    for (size_t i = 0; i < m_systemOrder.size(); ++i) m_systemOrder[i]->Navigate(time.deltaTime);
+    EachSystem([this](EngineSystem& s) { s.Animate(time.deltaTime); });
+    EachSystem([this](EngineSystem& s) { s.Navigate(time.deltaTime); });
     RunHookList(2);
-    for (size_t i = 0; i < m_systemOrder.size(); ++i) m_systemOrder[i]->Render();
+    EachSystem([](EngineSystem& s) { s.Render(); });
     ApplyDestructions();
     keyboard.EndFrame();
     gamepad.EndFrame();
-    for (size_t i = 0; i < m_systemOrder.size(); ++i) m_systemOrder[i]->EndFrame();
+    EachSystem([](EngineSystem& s) { s.EndFrame(); });
     m_inFrame = false;
     g_current = saved ? saved : this;
 }

@@ -124,6 +124,9 @@ public:
 
 private:
     void AddSystem(std::type_index t, std::unique_ptr<EngineSystem> s);
+    void InsertSystem(EngineSystem* s);
+    /// Runs one phase on every system in order; systems made meanwhile wait for the next phase.
+    void EachSystem(const std::function<void(EngineSystem&)>& phase);
     void FlushStarts();
     void RunHookList(int list);
     void CompactHookList(int list);
@@ -137,6 +140,8 @@ private:
     std::unique_ptr<Preferences> m_prefs;
     std::unordered_map<std::type_index, std::unique_ptr<EngineSystem>> m_systems;
     std::vector<EngineSystem*> m_systemOrder;
+    std::vector<EngineSystem*> m_newSystems; // made during a phase, not yet in m_systemOrder
+    int m_systemsRunning = 0;
     std::vector<std::unique_ptr<Scene>> m_scenes;
     std::unique_ptr<Scene> m_persistent;
     Scene* m_active = nullptr;

@@ -238,7 +238,9 @@ Component* GameObject::AddComponent(const TypeInfo& type) {
 
 int GameObject::SendMessage(const std::string& operation, const std::string& argument) {
     int n = 0;
-    for (size_t i = 0; i < m_components.size(); ++i)
+    // An operation may destroy this object outright (a clip event's last act, say).
+    Ref<GameObject> self(this);
+    for (size_t i = 0; self && i < m_components.size(); ++i)
         if (m_components[i]->CallOperation(operation, argument)) ++n;
     return n;
 }

@@ -1,16 +1,28 @@
 #include "engine/core/TypeInfo.h"
 
+#include "engine/core/Component.h"
 #include "engine/core/Log.h"
 
 #include <charconv>
 
 namespace pea {
 
-bool detail::ParseIntArgument(const std::string& text, int& out, const std::string& operation) {
-    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
-    if (ec == std::errc() && end == text.data() + text.size() && !text.empty()) return true;
-    Log::Error("operation {}: \"{}\" is not a whole number", operation, text);
+namespace {
+template <class N> bool ParseNumber(const Component& c, const std::string& op, const std::string& text, N& out,
+                                    const char* kind) {
+    const char* end = text.data() + text.size();
+    auto [p, ec] = std::from_chars(text.data(), end, out);
+    if (ec == std::errc() && p == end && !text.empty()) return true;
+    Log::Error("{}.{} on \"{}\": the argument \"{}\" is not {}", c.GetType().name, op, c.name(), text, kind);
     return false;
+}
+} // namespace
+
+bool detail::ParseArgument(const Component& c, const std::string& op, const std::string& text, int& out) {
+    return ParseNumber(c, op, text, out, "a whole number");
+}
+bool detail::ParseArgument(const Component& c, const std::string& op, const std::string& text, float& out) {
+    return ParseNumber(c, op, text, out, "a number");
 }
 
 bool TypeInfo::IsA(const TypeInfo& other) const {

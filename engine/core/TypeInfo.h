@@ -66,8 +66,11 @@ private:
 };
 
 namespace detail {
-bool ParseIntArgument(const std::string& text, int& out, const std::string& operation);
-}
+/// Reads a whole number (or a float) from an operation's text argument. Anything else,
+/// the empty text included, logs an error naming the operation and the object, and returns false.
+bool ParseArgument(const Component& c, const std::string& op, const std::string& text, int& out);
+bool ParseArgument(const Component& c, const std::string& op, const std::string& text, float& out);
+} // namespace detail
 
 template <class T> class TypeBuilder {
 public:
@@ -83,14 +86,10 @@ public:
         m_info.operations[opName] = [op](Component& c, const std::string& a) { (static_cast<T&>(c).*op)(a); };
         return *this;
     }
-    /// An operation taking a number: the text argument is parsed, and a bad one is logged.
-    TypeBuilder& Operation(const char* opName, void (T::*op)(int)) {
-        m_info.operations[opName] = [op, name = std::string(opName)](Component& c, const std::string& a) {
-            int v = 0;
-            if (detail::ParseIntArgument(a, v, name)) (static_cast<T&>(c).*op)(v);
-        };
-        return *this;
-    }
+    /// Operations taking a number read it from the call's text argument (a clip event's
+    /// "argument", say); text that is not such a number logs an error and skips the call.
+    TypeBuilder& Operation(const char* opName, void (T::*op)(int)) { return NumberOperation(opName, op); }
+    TypeBuilder& Operation(const char* opName, void (T::*op)(float)) { return NumberOperation(opName, op); }
     TypeBuilder& Operation(const char* opName, void (T::*op)(std::string)) {
         m_info.operations[opName] = [op](Component& c, const std::string& a) { (static_cast<T&>(c).*op)(a); };
         return *this;
@@ -98,6 +97,14 @@ public:
     TypeInfo& info() { return m_info; }
 
 private:
+    template <class N> TypeBuilder& NumberOperation(const char* opName, void (T::*op)(N)) {
+        m_info.operations[opName] = [op, name = std::string(opName)](Component& c, const std::string& a) {
+            N v = 0;
+            if (detail::ParseArgument(c, name, a, v)) (static_cast<T&>(c).*op)(v);
+        };
+        return *this;
+    }
+
     TypeInfo& m_info;
 };
 

@@ -106,23 +106,26 @@ void Animation::OnDisable() {
 }
 
 void Animation::Advance(float dt) {
-    Ref<Animation> self(this);
     Transform* root = transform();
-    // Index loop: Play from an event may restart another clip of this list, never resize it
-    // (AddClip from an event is taken up in the next frame).
+    std::vector<const AnimationEvent*> due;
+    // Index loop: Play from an event may restart another clip of this list, never shrink it
+    // (a clip added by an event is taken up in the next frame).
     const size_t count = m_states.size();
     for (size_t i = 0; i < count; ++i) {
         AnimationState& s = *m_states[i];
         if (!s.playing()) continue;
-        const uint64_t generation = m_generation;
-        GameObject* go = gameObject();
-        const AnimationClip* c = s.clip().get();
-        s.Advance(static_cast<double>(dt) * std::max(0.f, s.speed), [&](const AnimationEvent& e) {
-            SendClipEvent(go, *c, e, m_unanswered);
-            return self && isActiveAndEnabled() && m_generation == generation;
-        });
-        if (!self || !isActiveAndEnabled()) return;
-        if (m_generation != generation) continue; // an event played or stopped clips; their pose comes next frame
+        due.clear();
+        s.Advance(static_cast<double>(dt) * std::max(0.f, s.speed), due);
+        if (!due.empty()) {
+            std::shared_ptr<AnimationClip> clip = s.clip(); // outlives this player if an event destroys it
+            Ref<Animation> self(this);
+            const uint64_t generation = m_generation;
+            const bool stopped = !SendClipEvents(gameObject(), *clip, due, m_unanswered, [&] {
+                return self && isActiveAndEnabled() && m_generation == generation;
+            });
+            if (!self || !isActiveAndEnabled()) return;
+            if (stopped) continue; // an event played or stopped clips; their pose comes next frame
+        }
         s.Sample(root, 1);
     }
 }

@@ -38,14 +38,13 @@ void AnimationState::Restart() {
     m_bound = false; // children added since the last start are found again
 }
 
-void AnimationState::Advance(double delta, const EventSink& fire) {
+void AnimationState::Advance(double delta, std::vector<const AnimationEvent*>& due) {
     if (!m_playing || !(delta > 0)) return;
     m_elapsed += delta;
     if (!m_clip) return;
-    std::shared_ptr<AnimationClip> clip = m_clip; // keeps the events alive while they fire
+    const AnimationClip* clip = m_clip.get();
     const double length = clip->length;
 
-    std::vector<const AnimationEvent*> due;
     auto collect = [&](double from, bool includeFrom, double to) {
         for (const AnimationEvent& e : clip->events)
             if ((includeFrom ? e.time >= from : e.time > from) && e.time <= to) due.push_back(&e);
@@ -71,8 +70,6 @@ void AnimationState::Advance(double delta, const EventSink& fire) {
         if (to >= length) m_playing = false;
     }
     m_fresh = false;
-    for (const AnimationEvent* e : due)
-        if (!fire(*e)) return;
 }
 
 void AnimationState::Bind(Transform* root) {

@@ -6,7 +6,6 @@
 #include "engine/anim/AnimationClip.h"
 #include "engine/core/Ref.h"
 
-#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -45,13 +44,11 @@ public:
     void Restart();
     void Stop() { m_playing = false; }
 
-    /// Called for each event crossed; returning false stops the rest (its owner is gone or
-    /// plays something else now). `fire` may destroy this state: Advance touches nothing after a false.
-    using EventSink = std::function<bool(const AnimationEvent&)>;
-    /// Moves clip time on by `delta` seconds (owner speeds already applied) and fires the events
-    /// crossed, each once per pass, in time order, however many a long frame jumps over.
-    /// A clip that does not loop stops on its last frame.
-    void Advance(double delta, const EventSink& fire);
+    /// Moves clip time on by `delta` seconds (owner speeds already applied) and appends the
+    /// events crossed to `due`: each once per pass, in time order, however many a long frame
+    /// jumps over. A clip that does not loop stops on its last frame. The events belong to the
+    /// clip; the caller keeps clip() alive while it fires them.
+    void Advance(double delta, std::vector<const AnimationEvent*>& due);
 
     /// Writes the pose at the current time onto `root` and the descendants the tracks name,
     /// mixed with what they hold by `weight` (1: exactly the pose).
@@ -71,9 +68,24 @@ private:
     std::vector<Ref<Transform>> m_targets; // per track; empty where the path was not found
 };
 
-/// Calls an event's operation on every component of `receiver` that registered it. An
-/// operation no component takes is reported once per owner; `reported` remembers which.
+/// Calls each event's operation on every component of `receiver` that registered it, in
+/// order, while `stillCurrent()` holds after each call (the owner may be destroyed, disabled
+/// or set to play something else by an event). An operation no component takes is reported
+/// once per owner; `reported` remembers which. False when it stopped early.
+template <class StillCurrent>
+bool SendClipEvents(GameObject* receiver, const AnimationClip& clip, const std::vector<const AnimationEvent*>& due,
+                    std::vector<std::string>& reported, StillCurrent stillCurrent);
 void SendClipEvent(GameObject* receiver, const AnimationClip& clip, const AnimationEvent& event,
                    std::vector<std::string>& reported);
+
+template <class StillCurrent>
+bool SendClipEvents(GameObject* receiver, const AnimationClip& clip, const std::vector<const AnimationEvent*>& due,
+                    std::vector<std::string>& reported, StillCurrent stillCurrent) {
+    for (const AnimationEvent* e : due) {
+        SendClipEvent(receiver, clip, *e, reported);
+        if (!stillCurrent()) return false;
+    }
+    return true;
+}
 
 } // namespace pea

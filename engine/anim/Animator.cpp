@@ -171,23 +171,25 @@ void Animator::Advance(float dt) {
     auto clipDelta = [&](int s) {
         return static_cast<double>(dt) * rate * c.states[s].speed * std::max(0.f, m_run.states[s].speed);
     };
+    std::vector<const AnimationEvent*> due;
     if (m_run.previous >= 0) {
         m_run.blendElapsed += dt * rate;
         // The state being left keeps moving while it fades, but its events no longer fire.
-        m_run.states[m_run.previous].Advance(clipDelta(m_run.previous), [](const AnimationEvent&) { return false; });
+        m_run.states[m_run.previous].Advance(clipDelta(m_run.previous), due);
+        due.clear();
     }
 
-    Ref<Animator> self(this);
-    const uint64_t generation = m_generation;
-    GameObject* go = gameObject();
     AnimationState& current = m_run.states[m_run.current];
-    const AnimationClip* clip = current.clip().get();
-    current.Advance(clipDelta(m_run.current), [&](const AnimationEvent& e) {
-        SendClipEvent(go, *clip, e, m_run.unanswered);
-        // An event may destroy or disable this animator or move it to another state.
-        return self && isActiveAndEnabled() && m_generation == generation;
-    });
-    if (!self || !isActiveAndEnabled() || !Prepare()) return;
+    current.Advance(clipDelta(m_run.current), due);
+    if (!due.empty()) {
+        std::shared_ptr<AnimationClip> clip = current.clip(); // outlives this animator if an event destroys it
+        Ref<Animator> self(this);
+        const uint64_t generation = m_generation;
+        SendClipEvents(gameObject(), *clip, due, m_run.unanswered,
+                       [&] { return self && isActiveAndEnabled() && m_generation == generation; });
+        if (!self || !isActiveAndEnabled()) return;
+    }
+    if (!Prepare()) return; // an event may have taken the controller away
 
     Transform* root = transform();
     float weight = 1;

@@ -33,6 +33,22 @@ struct AnimFilesTest : AnimWorld {
         std::ofstream(dir / name) << text;
         return (dir / name).string();
     }
+    struct BadCase {
+        const char* json;
+        const char* message;
+    };
+    /// Each file is refused, with an error naming the file and containing the message.
+    template <class Load, size_t N> void ExpectRefused(const char* fileName, Load load, const BadCase (&cases)[N]) {
+        for (const BadCase& c : cases) {
+            SCOPED_TRACE(c.json);
+            LogCapture log;
+            std::string file = Write(fileName, c.json);
+            EXPECT_FALSE(load(file));
+            const std::string first = log.lines().empty() ? "no error" : log.lines()[0].text;
+            EXPECT_TRUE(log.Contains(file + ": ")) << first;
+            EXPECT_TRUE(log.Contains(c.message)) << first;
+        }
+    }
 };
 
 } // namespace
@@ -73,11 +89,7 @@ TEST_F(AnimFilesTest, InlineClipsDefaultToTheStateNameAndTheFirstStateIsTheDefau
 }
 
 TEST_F(AnimFilesTest, BadControllersAreRefusedNamingFileAndKey) {
-    struct Case {
-        const char* json;
-        const char* message;
-    };
-    const Case cases[] = {
+    const BadCase cases[] = {
         {R"({"states": {}})", "states: a controller needs at least one state"},
         {R"({"statse": {"A": {}}, "states": {"A": {}}})", "statse: unknown key"},
         {R"({"parameters": {"p": "float"}, "states": {"A": {}}})", "parameters.p: \"float\" is not bool or trigger"},
@@ -97,14 +109,7 @@ TEST_F(AnimFilesTest, BadControllersAreRefusedNamingFileAndKey) {
          "states.A.clip.curves[0].property: \"size\" is not position, euler or scale"},
         {"{\"states\": {\n  \"A\": {},\n}}", "line 3"},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.json);
-        LogCapture log;
-        std::string file = Write("bad.controller.json", c.json);
-        EXPECT_FALSE(AnimatorController::LoadFile(file));
-        EXPECT_TRUE(log.Contains(file + ": ")) << (log.lines().empty() ? "no error" : log.lines()[0].text);
-        EXPECT_TRUE(log.Contains(c.message)) << (log.lines().empty() ? "no error" : log.lines()[0].text);
-    }
+    ExpectRefused("bad.controller.json", [](const std::string& f) { return AnimatorController::LoadFile(f); }, cases);
 }
 
 TEST_F(AnimFilesTest, ClipReadsCurvesEventsAndItsDefaults) {
@@ -141,11 +146,7 @@ TEST_F(AnimFilesTest, ClipReadsCurvesEventsAndItsDefaults) {
 }
 
 TEST_F(AnimFilesTest, BadClipsAreRefusedNamingFileAndKey) {
-    struct Case {
-        const char* json;
-        const char* message;
-    };
-    const Case cases[] = {
+    const BadCase cases[] = {
         {R"({"curves": [{"property": "position.y", "keys": [[0, 0], [0.5, 1], [0.25, 2]]}]})",
          "curves[0].keys[2]: the times must not decrease"},
         {R"({"curves": [{"property": "position.y", "keys": [[0, [1, 2, 3]]]}]})", "curves[0].keys[0]: expected a number"},
@@ -164,12 +165,5 @@ TEST_F(AnimFilesTest, BadClipsAreRefusedNamingFileAndKey) {
         {R"({"loop": "yes"})", "loop: expected true or false"},
         {R"([1, 2])", "expected a JSON object at the top"},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.json);
-        LogCapture log;
-        std::string file = Write("bad.anim.json", c.json);
-        EXPECT_FALSE(AnimationClip::LoadFile(file));
-        EXPECT_TRUE(log.Contains(file + ": ")) << (log.lines().empty() ? "no error" : log.lines()[0].text);
-        EXPECT_TRUE(log.Contains(c.message)) << (log.lines().empty() ? "no error" : log.lines()[0].text);
-    }
+    ExpectRefused("bad.anim.json", [](const std::string& f) { return AnimationClip::LoadFile(f); }, cases);
 }

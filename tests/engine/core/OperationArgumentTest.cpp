@@ -30,7 +30,7 @@ TEST(OperationArgumentTest, NumberOperationsReadTheirTextArgumentOrRefuseIt) {
         const char* got; // "" when the call is refused
     };
     const Case cases[] = {
-        {"TakeInt", "3", "int 3"},     {"TakeInt", "-12", "int -12"},         {"TakeInt", "", "int 0"},
+        {"TakeInt", "3", "int 3"},     {"TakeInt", "-12", "int -12"},         {"TakeInt", "", ""},
         {"TakeInt", "2.5", ""},        {"TakeInt", "two", ""},                {"TakeFloat", "0.25", "float 0.250000"},
         {"TakeFloat", "1e2", "float 100.000000"}, {"TakeFloat", "x1", ""},
     };

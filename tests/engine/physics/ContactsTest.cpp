@@ -1,5 +1,7 @@
 #include "PhysicsFixture.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <set>
 
@@ -325,4 +327,47 @@ TEST_F(PhysicsTest, IgnoredLayerPairsNeitherCollideNorReport) {
     second->gameObject()->layer(8);
     Steps(50);
     EXPECT_NEAR(second->transform()->position().y, 0.5f, 0.02f);
+}
+
+TEST_F(PhysicsTest, UnloadingAScenesEndsItsPairsForTheSurvivorsOnly) {
+    Scene& level = engine.CreateScene("Level");
+    engine.SetActiveScene(level);
+    BoxCollider* floor = Floor();
+    int floorHeardAfterUnload = 0;
+    bool unloading = false;
+    Log(floor)->onEvent = [&](const std::string&, Collider&) { floorHeardAfterUnload += unloading; };
+    Rigidbody* player = DynamicBox("player", {0, 0.5f, 0});
+    DontDestroyOnLoad(player->gameObject());
+    ContactLog* playerLog = Log(player);
+    Steps(5);
+    ASSERT_EQ(playerLog->Count("CollisionEnter:floor"), 1);
+    unloading = true;
+    engine.DestroyScene(level);
+    EXPECT_EQ(playerLog->Count("CollisionExit:floor"), 1) << "the survivor hears the floor go";
+    EXPECT_EQ(floorHeardAfterUnload, 0) << "objects of the unloading scene hear nothing";
+}
+
+TEST(PhysicsDeterminismTest, TheSameWorldRunsTheSameWayTwice) {
+    auto run = [] {
+        Engine engine;
+        PhysicsTest::Floor();
+        auto* log = PhysicsTest::Box("zone", {0, 1, 0}, {3, 2, 3}, true)->gameObject()->AddComponent<ContactLog>();
+        std::vector<Rigidbody*> bodies;
+        for (int i = 0; i < 12; ++i) {
+            Rigidbody* rb = PhysicsTest::DynamicBox("b" + std::to_string(i), {0.3f * i - 1.5f, 1 + 1.1f * i, 0.1f * i});
+            rb->transform()->rotation(Euler(10.f * i, 7.f * i, 0));
+            bodies.push_back(rb);
+        }
+        std::string trace;
+        for (int i = 0; i < 150; ++i) engine.Step(0.02f);
+        for (Rigidbody* rb : bodies) {
+            Vector3 p = rb->transform()->position();
+            trace += fmt::format("{:.6f} {:.6f} {:.6f}\n", p.x, p.y, p.z);
+        }
+        for (auto& e : log->events) trace += e + "\n";
+        return trace;
+    };
+    std::string first = run();
+    EXPECT_EQ(first, run());
+    EXPECT_NE(first.find("TriggerEnter:b"), std::string::npos) << first;
 }

@@ -11,7 +11,7 @@ namespace pea {
 using ParameterType = AnimatorController::ParameterType;
 
 bool Animator::Prepare() const {
-    if (m_run.bound == controller.get()) return m_run.bound != nullptr;
+    if (m_run.bound == controller.get()) return m_run.bound && !m_run.states.empty();
     m_run = Runtime{};
     ++m_generation;
     if (!controller) return false;

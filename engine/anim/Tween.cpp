@@ -56,7 +56,7 @@ Tween Tween::Start(const char* name, Kind kind, Transform* target, float seconds
     auto s = std::make_shared<TweenState>();
     s->kind = kind;
     s->target = Ref<Transform>(target);
-    s->duration = seconds;
+    s->duration = seconds > 0 ? seconds : 0; // NaN or negative: lands at the next step
     setup(*s, *target);
     AnimationSystem::Get().AddTween(s);
     return Tween(s);

@@ -155,6 +155,10 @@ TEST_F(AnimatorTest, ParameterMistakesAreReportedAndChangeNothing) {
     EXPECT_TRUE(log.Contains("\"Bare\" has no controller"));
     EXPECT_EQ(bare->CurrentClipName(), "");
     Frames(1); // a controller-less animator is skipped quietly
+    bare->controller = std::make_shared<AnimatorController>(); // built in code, with no state yet
+    bare->Play("Idle");
+    Frames(2);
+    EXPECT_EQ(bare->CurrentStateName(), "");
 }
 
 TEST_F(AnimatorTest, ControllerFieldReadsAsAResourcePathAndCopiesStartAfresh) {

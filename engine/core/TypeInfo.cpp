@@ -73,6 +73,8 @@ std::vector<const TypeInfo*> TypeRegistry::All() const {
 
 TypeInfo& TypeRegistry::Add(std::unique_ptr<TypeInfo> info) {
     auto& slot = m_types[info->name];
+    // Two types under one name would make scene files ambiguous; the later one wins, loudly.
+    if (slot) Log::Error("component type \"{}\" is registered twice", info->name);
     slot = std::move(info);
     return *slot;
 }

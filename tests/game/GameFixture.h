@@ -27,13 +27,13 @@ struct RecordingLoadingPanel : LoadingPanel {
 };
 
 /// Level scenes from the test fixtures, resources (the generated sounds) from the game.
-struct FixtureAssets {
+struct GameAssets {
     std::string saved = Resources::AssetsRoot();
-    FixtureAssets() {
+    GameAssets() {
         Resources::SetAssetsRoot(std::string(PEA_TEST_DATA) + "/game/assets");
         Resources::SetRoot(saved + "/Resources");
     }
-    ~FixtureAssets() { Resources::SetAssetsRoot(saved); }
+    ~GameAssets() { Resources::SetAssetsRoot(saved); }
 };
 
 struct StartScene {

@@ -9,7 +9,7 @@ using namespace pea::test;
 
 namespace {
 struct AudioManagerTest : ::testing::Test {
-    FixtureAssets assets;
+    GameAssets assets;
     Engine engine;
     StartScene start;
     AudioManagerTest() {

@@ -8,7 +8,7 @@ using namespace pea::test;
 
 namespace {
 struct GameManagerTest : ::testing::Test {
-    FixtureAssets assets;
+    GameAssets assets;
     Engine engine;
     StartScene start;
     void Boot(bool standIn = true) {

@@ -11,7 +11,7 @@ using namespace pea::test;
 
 namespace {
 struct LevelTest : ::testing::Test {
-    FixtureAssets assets;
+    GameAssets assets;
     Engine engine;
     StartScene start;
     LevelTest() {

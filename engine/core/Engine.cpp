@@ -264,6 +264,8 @@ void Engine::Step(float frameSeconds) {
     ApplyDestructions();
     keyboard.EndFrame();
     gamepad.EndFrame();
+    // Pointer events nobody took this frame (no UI loaded) must not pile up.
+    pointers.TakeAll();
     EachSystem([](EngineSystem& s) { s.EndFrame(); });
     m_inFrame = false;
     g_current = saved ? saved : this;

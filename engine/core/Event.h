@@ -40,12 +40,12 @@ public:
     Event() = default;
     // A copied event (a cloned button, say) gets its own list with the same callbacks.
     Event(const Event& o)
-        : persistentCalls(o.persistentCalls), m_entries(std::make_shared<std::vector<Entry>>(*o.m_entries)),
+        : persistentCalls(o.persistentCalls), m_list(std::make_shared<List>(List{o.m_list->entries, 0})),
           m_next(o.m_next) {}
     Event& operator=(const Event& o) {
         if (this != &o) {
             persistentCalls = o.persistentCalls;
-            m_entries = std::make_shared<std::vector<Entry>>(*o.m_entries);
+            m_list = std::make_shared<List>(List{o.m_list->entries, 0});
             m_next = o.m_next;
         }
         return *this;
@@ -60,44 +60,45 @@ public:
         return Add([obj, method](Args... a) { (obj->*method)(a...); }, obj, Key(method));
     }
     void RemoveListener(Id id) {
-        for (auto& e : *m_entries)
+        for (auto& e : m_list->entries)
             if (e.id == id) e.alive = false;
-        Compact();
+        Compact(*m_list);
     }
     template <class T> void RemoveListener(T* obj, void (T::*method)(Args...)) {
         auto k = Key(method);
-        for (auto& e : *m_entries)
+        for (auto& e : m_list->entries)
             if (e.alive && e.owner == obj && e.key == k) {
                 e.alive = false;
                 break;
             }
-        Compact();
+        Compact(*m_list);
     }
     void RemoveAllListeners() {
-        for (auto& e : *m_entries) e.alive = false;
-        Compact();
+        for (auto& e : m_list->entries) e.alive = false;
+        Compact(*m_list);
     }
     int Count() const {
         int n = 0;
-        for (auto& e : *m_entries) n += e.alive;
+        for (auto& e : m_list->entries) n += e.alive;
         return n;
     }
     void Invoke(Args... args) {
-        // Keep the list alive even if the owner of this event is destroyed by a callback.
-        auto entries = m_entries;
+        // A callback may destroy the object that owns this event (a button that closes
+        // its own panel, say): from here on only the shared list is touched, never `this`.
+        auto list = m_list;
         if (!persistentCalls.empty()) {
             auto bound = persistentCalls;
             for (const PersistentCall& call : bound) detail::InvokePersistent(call);
         }
-        ++m_depth;
-        size_t n = entries->size();
-        for (size_t i = 0; i < n && i < entries->size(); ++i) {
-            if (!(*entries)[i].alive) continue;
-            auto cb = (*entries)[i].cb; // copy: the vector may grow while it runs
+        ++list->depth;
+        size_t n = list->entries.size();
+        for (size_t i = 0; i < n && i < list->entries.size(); ++i) {
+            if (!list->entries[i].alive) continue;
+            auto cb = list->entries[i].cb; // copy: the vector may grow while it runs
             cb(args...);
         }
-        --m_depth;
-        Compact();
+        --list->depth;
+        Compact(*list);
     }
     void operator()(Args... args) { Invoke(args...); }
 
@@ -116,16 +117,19 @@ private:
     }
     Id Add(Callback cb, const void* owner, std::vector<unsigned char> key) {
         Id id = ++m_next;
-        m_entries->push_back(Entry{id, std::move(cb), owner, std::move(key)});
+        m_list->entries.push_back(Entry{id, std::move(cb), owner, std::move(key)});
         return id;
     }
-    void Compact() {
-        if (m_depth > 0) return;
-        std::erase_if(*m_entries, [](const Entry& e) { return !e.alive; });
+    struct List {
+        std::vector<Entry> entries;
+        int depth = 0; // Invoke calls running on this list
+    };
+    static void Compact(List& list) {
+        if (list.depth > 0) return;
+        std::erase_if(list.entries, [](const Entry& e) { return !e.alive; });
     }
-    std::shared_ptr<std::vector<Entry>> m_entries = std::make_shared<std::vector<Entry>>();
+    std::shared_ptr<List> m_list = std::make_shared<List>();
     Id m_next = 0;
-    int m_depth = 0;
 };
 
 } // namespace pea

@@ -1,0 +1,118 @@
+#include "game/player/LookJoystick.h"
+
+#include "engine/core/Field.h"
+#include "engine/core/GameObject.h"
+#include "engine/render/Camera.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/RectTransformUtility.h"
+
+namespace pea {
+
+PEA_REGISTER(LookJoystick) {
+    t.Field("shoot_Btn", &LookJoystick::shoot_Btn);
+    t.Field("gravy_Btn", &LookJoystick::gravy_Btn);
+    t.Field("shootDownEvent", &LookJoystick::shootDownEvent);
+    t.Field("shootUpEvent", &LookJoystick::shootUpEvent);
+    t.Field("gravyDownEvent", &LookJoystick::gravyDownEvent);
+    t.Field("gravyUpEvent", &LookJoystick::gravyUpEvent);
+}
+
+LookJoystick::LookJoystick(const LookJoystick& o)
+    : Component(o), shoot_Btn(o.shoot_Btn), gravy_Btn(o.gravy_Btn), shootDownEvent(o.shootDownEvent),
+      shootUpEvent(o.shootUpEvent), gravyDownEvent(o.gravyDownEvent), gravyUpEvent(o.gravyUpEvent) {}
+
+void LookJoystick::Start() {
+    touched = false;
+    baseRect = GetComponent<RectTransform>();
+    canvas = GetComponentInParent<Canvas>();
+    camera = canvas ? canvas->eventCamera() : nullptr;
+    if (shoot_Btn) shootPoint = shoot_Btn->anchoredPosition();
+    if (gravy_Btn) gravyPoint = gravy_Btn->anchoredPosition();
+}
+
+// A pad switched off loses its finger (the release never reaches it): it comes
+// back with nothing held, measured or following.
+void LookJoystick::OnEnable() {
+    touched = false;
+    drag = false;
+    shoot_follow = false;
+    gravy_follow = false;
+    input = Vector2(0);
+}
+
+bool LookJoystick::PressedOn(const Ref<RectTransform>& button, Vector2 screenPoint) const {
+    return button && button->gameObject()->activeInHierarchy() &&
+           RectTransformUtility::RectangleContainsScreenPoint(button.get(), screenPoint, camera.get());
+}
+
+void LookJoystick::OnPointerDown(const PointerEventData& e) {
+    if (touched) return;
+    touched = true;
+    pointer_Id = e.pointerId;
+    if (PressedOn(shoot_Btn, e.position)) {
+        shoot_follow = true;
+        shootDownEvent.Invoke();
+    }
+    if (PressedOn(gravy_Btn, e.position)) {
+        gravy_follow = true;
+        gravyDownEvent.Invoke();
+    }
+    delta = e.position;
+    input = Vector2(0);
+    drag = true;
+    touch = e.position;
+}
+
+// Only the owner is measured: an ignored second finger's drags still reach the
+// pad that took its press, and would make the value jump between the two.
+void LookJoystick::OnDrag(const PointerEventData& e) {
+    if (!IsOwner(e)) return;
+    drag = true;
+    touch = e.position;
+}
+
+void LookJoystick::OnPointerUp(const PointerEventData& e) {
+    if (IsOwner(e)) ResetInput();
+}
+
+void LookJoystick::OnPointerExit(const PointerEventData& e) {
+    if (IsOwner(e)) ResetInput();
+}
+
+void LookJoystick::ResetInput() {
+    touched = false;
+    shoot_follow = false;
+    gravy_follow = false;
+    shootUpEvent.Invoke();
+    gravyUpEvent.Invoke();
+    input = Vector2(0);
+}
+
+void LookJoystick::Update() {
+    if (drag) {
+        input = touch - delta;
+        float length = glm::length(input);
+        if (length < 1) {
+            drag = false;
+        } else {
+            input = length > 10 ? input / length : input / 10.f;
+            delta = touch;
+        }
+    }
+    if (!drag) input = Vector2(0);
+    Place(shoot_Btn, shoot_follow, shootPoint);
+    Place(gravy_Btn, gravy_follow, gravyPoint);
+}
+
+void LookJoystick::Place(const Ref<RectTransform>& button, bool follow, Vector2 rest) const {
+    if (!button) return;
+    Vector2 at = rest;
+    if (follow) {
+        at = Vector2(0);
+        if (baseRect) RectTransformUtility::ScreenPointToLocalPointInRectangle(baseRect.get(), touch, camera.get(), at);
+    }
+    if (button->anchoredPosition() != at) button->anchoredPosition(at);
+}
+
+} // namespace pea

@@ -25,8 +25,8 @@ PEA_REGISTER(Joystick) {
 }
 
 Joystick::Joystick(const Joystick& o)
-    : Component(o), handleRange(o.handleRange), deadZone(o.deadZone), axisOptions(o.axisOptions), snapX(o.snapX),
-      snapY(o.snapY), background(o.background), handle(o.handle) {}
+    : Component(o), handleRange(o.handleRange), deadZone(o.deadZone), axisOptions(o.axisOptions),
+      snapX(o.snapX), snapY(o.snapY), background(o.background), handle(o.handle) {}
 
 void Joystick::HandleRange(float v) { handleRange = std::abs(v); }
 void Joystick::DeadZone(float v) { deadZone = std::abs(v); }
@@ -75,7 +75,9 @@ void Joystick::Release() {
 
 void Joystick::RefreshCam() { cam = canvas ? canvas->eventCamera() : nullptr; }
 
-Vector2 Joystick::BackgroundRadius() const { return background ? background->rect().size() / 2.f : Vector2(0); }
+Vector2 Joystick::BackgroundRadius() const {
+    return background ? background->rect().size() / 2.f : Vector2(0);
+}
 
 void Joystick::OnDrag(const PointerEventData& e) {
     // Only the owner steers: drags of an ignored second finger still reach the
@@ -93,13 +95,17 @@ void Joystick::OnDrag(const PointerEventData& e) {
 }
 
 void Joystick::FormatInput() {
-    if (axisOptions == ::pea::AxisOptions::Horizontal) input = Vector2(input.x, 0);
-    else if (axisOptions == ::pea::AxisOptions::Vertical) input = Vector2(0, input.y);
+    if (axisOptions == ::pea::AxisOptions::Horizontal)
+        input = Vector2(input.x, 0);
+    else if (axisOptions == ::pea::AxisOptions::Vertical)
+        input = Vector2(0, input.y);
 }
 
 void Joystick::HandleInput(float magnitude, Vector2 normalised, Vector2, Camera*) {
-    if (deadZone >= magnitude) input = Vector2(0);
-    else if (magnitude > 1) input = normalised;
+    if (deadZone >= magnitude)
+        input = Vector2(0);
+    else if (magnitude > 1)
+        input = normalised;
 }
 
 float Joystick::SnapFloat(float value, ::pea::AxisOptions snapAxis) const {
@@ -116,7 +122,9 @@ float Joystick::Horizontal() const {
     return snapX ? SnapFloat(input.x, ::pea::AxisOptions::Horizontal) : input.x;
 }
 
-float Joystick::Vertical() const { return snapY ? SnapFloat(input.y, ::pea::AxisOptions::Vertical) : input.y; }
+float Joystick::Vertical() const {
+    return snapY ? SnapFloat(input.y, ::pea::AxisOptions::Vertical) : input.y;
+}
 
 void Joystick::ResetInput() {
     touched = false;
@@ -132,7 +140,8 @@ void Joystick::SetInput(Vector2 v) {
 Vector2 Joystick::ScreenPointToAnchoredPosition(Vector2 screenPoint) const {
     Vector2 local;
     if (!baseRect || !background ||
-        !RectTransformUtility::ScreenPointToLocalPointInRectangle(baseRect.get(), screenPoint, cam.get(), local))
+        !RectTransformUtility::ScreenPointToLocalPointInRectangle(baseRect.get(), screenPoint, cam.get(),
+                                                                  local))
         return Vector2(0);
     Vector2 size = baseRect->rect().size();
     return local - background->anchorMax() * size + baseRect->pivot() * size;

@@ -93,7 +93,7 @@ class Joystick : public Component, public IPointerDownHandler, public IDragHandl
     /// background's half size in canvas units.
     virtual void HandleInput(float magnitude, Vector2 normalised, Vector2 radius, Camera* camera);
 
-protected:
+  protected:
     /// Takes the stick for the pressing finger unless one already holds it.
     bool Claim(const PointerEventData& e);
     bool IsOwner(const PointerEventData& e) const { return touched && e.pointerId == pointer_Id; }
@@ -105,7 +105,7 @@ protected:
     /// (zero when the point cannot be converted into the stick's rectangle).
     Vector2 ScreenPointToAnchoredPosition(Vector2 screenPoint) const;
 
-private:
+  private:
     void FormatInput();
     float SnapFloat(float value, ::pea::AxisOptions snapAxis) const;
     Vector2 BackgroundRadius() const;

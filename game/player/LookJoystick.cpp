@@ -110,7 +110,8 @@ void LookJoystick::Place(const Ref<RectTransform>& button, bool follow, Vector2 
     Vector2 at = rest;
     if (follow) {
         at = Vector2(0);
-        if (baseRect) RectTransformUtility::ScreenPointToLocalPointInRectangle(baseRect.get(), touch, camera.get(), at);
+        if (baseRect)
+            RectTransformUtility::ScreenPointToLocalPointInRectangle(baseRect.get(), touch, camera.get(), at);
     }
     if (button->anchoredPosition() != at) button->anchoredPosition(at);
 }

@@ -81,7 +81,7 @@ class LookJoystick : public Component,
     /// Dragging out of the pad lets go of it.
     void OnPointerExit(const PointerEventData& e) override;
 
-private:
+  private:
     bool IsOwner(const PointerEventData& e) const { return touched && e.pointerId == pointer_Id; }
     bool PressedOn(const Ref<RectTransform>& button, Vector2 screenPoint) const;
     void Place(const Ref<RectTransform>& button, bool follow, Vector2 rest) const;

@@ -29,7 +29,8 @@ TEST(HudSticksScene, SteerAndLookWithTwoFingers) {
     EXPECT_EQ(stick->DeadZone(), 0.1f);
     EXPECT_EQ(stick->AxisOptions(), AxisOptions::Vertical);
     EXPECT_TRUE(stick->SnapY());
-    EXPECT_EQ(stick->handle.get(), canvas->Find("MoveStick/Background/Handle")->GetComponent<RectTransform>());
+    EXPECT_EQ(stick->handle.get(),
+              canvas->Find("MoveStick/Background/Handle")->GetComponent<RectTransform>());
     EXPECT_EQ(pad->shoot_Btn.get(), canvas->Find("LookPad/ShootButton")->GetComponent<RectTransform>());
     EXPECT_EQ(pad->gravyPoint, Vector2(100, 0));
 
@@ -50,7 +51,8 @@ TEST(HudSticksScene, SteerAndLookWithTwoFingers) {
     GameObject* copy = Instantiate(pad->gameObject(), canvas);
     auto* padCopy = copy->GetComponent<LookJoystick>();
     EXPECT_FALSE(padCopy->touched);
-    EXPECT_EQ(padCopy->shoot_Btn.get(), copy->transform()->Find("ShootButton")->GetComponent<RectTransform>());
+    EXPECT_EQ(padCopy->shoot_Btn.get(),
+              copy->transform()->Find("ShootButton")->GetComponent<RectTransform>());
     auto* stickCopy = Instantiate(stick, canvas);
     EXPECT_FALSE(stickCopy->touched);
     EXPECT_EQ(stickCopy->handleRange, 0.8f);

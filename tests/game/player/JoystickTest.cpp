@@ -22,7 +22,8 @@ struct Sticks : UiWorld {
         RectTransform* area = Box(J::StaticType().name, corner, {400, 300});
         auto* bg = Place("Background", Vector2(0.5f), Vector2(0.5f), Vector2(0.5f), {0, 0}, {200, 200},
                          area->transform());
-        auto* handle = Place("Handle", Vector2(0.5f), Vector2(0.5f), Vector2(0.5f), {0, 0}, {50, 50}, bg->transform());
+        auto* handle =
+            Place("Handle", Vector2(0.5f), Vector2(0.5f), Vector2(0.5f), {0, 0}, {50, 50}, bg->transform());
         J* stick = area->gameObject()->template AddComponent<J>();
         stick->background = bg;
         stick->handle = handle;
@@ -65,18 +66,19 @@ TEST_F(Sticks, FingerOffsetInBackgroundRadiiIsTheInput) {
         Vector2 want;
     };
     const Case cases[] = {
-        {AxisOptions::Both, {15, 0}, {0, 0}},           // inside the dead zone
-        {AxisOptions::Both, {0, 50}, {0, 0.5f}},        // half a radius
-        {AxisOptions::Both, {300, 0}, {1, 0}},          // beyond the rim: clamped to length 1
+        {AxisOptions::Both, {15, 0}, {0, 0}},            // inside the dead zone
+        {AxisOptions::Both, {0, 50}, {0, 0.5f}},         // half a radius
+        {AxisOptions::Both, {300, 0}, {1, 0}},           // beyond the rim: clamped to length 1
         {AxisOptions::Both, {-180, 240}, {-0.6f, 0.8f}}, // clamped, direction kept
-        {AxisOptions::Both, {60, -80}, {0.6f, -0.8f}},  // exactly on the rim
-        {AxisOptions::Horizontal, {0, 50}, {0, 0}},     // straight above a sideways stick
+        {AxisOptions::Both, {60, -80}, {0.6f, -0.8f}},   // exactly on the rim
+        {AxisOptions::Horizontal, {0, 50}, {0, 0}},      // straight above a sideways stick
         {AxisOptions::Horizontal, {30, 40}, {0.3f, 0}},
         {AxisOptions::Horizontal, {-15, 90}, {0, 0}}, // what is left after filtering is in the dead zone
         {AxisOptions::Vertical, {30, 40}, {0, 0.4f}},
     };
     for (const Case& c : cases) {
-        std::string what = EnumName(c.axes) + " " + std::to_string(c.offset.x) + "," + std::to_string(c.offset.y);
+        std::string what =
+            EnumName(c.axes) + " " + std::to_string(c.offset.x) + "," + std::to_string(c.offset.y);
         stick->AxisOptions(c.axes);
         fingers.MoveTo(0, centre + c.offset);
         Frame();

@@ -23,8 +23,10 @@ struct LookPad : UiWorld {
     void SetUp() override {
         UiWorld::SetUp();
         RectTransform* area = Box("LookPad", {400, 0}, {400, 600});
-        shoot = Place("Shoot", Vector2(0), Vector2(0), Vector2(0.5f), {100, 100}, {80, 80}, area->transform());
-        gravy = Place("Gravy", Vector2(0), Vector2(0), Vector2(0.5f), {300, 100}, {80, 80}, area->transform());
+        shoot =
+            Place("Shoot", Vector2(0), Vector2(0), Vector2(0.5f), {100, 100}, {80, 80}, area->transform());
+        gravy =
+            Place("Gravy", Vector2(0), Vector2(0), Vector2(0.5f), {300, 100}, {80, 80}, area->transform());
         pad = area->gameObject()->AddComponent<LookJoystick>();
         pad->shoot_Btn = shoot;
         pad->gravy_Btn = gravy;
@@ -107,7 +109,10 @@ TEST_F(LookPad, ASecondFingerIsIgnored) {
 TEST_F(LookPad, LiftingLeavingOrResetLetsGo) {
     const std::pair<const char*, std::function<void()>> ways[] = {
         {"lifted", [this] { fingers.Up(0); }},
-        {"dragged out of the pad", [this] { fingers.MoveTo(0, {300, 300}); }},
+        {"dragged out of the pad",
+         [this] {
+             fingers.MoveTo(0, {300, 300});
+         }},
         {"reset", [this] { pad->ResetInput(); }},
     };
     for (auto& [how, letGo] : ways) {

@@ -1,0 +1,111 @@
+#include "game/traps/ObjectPool.h"
+
+#include "engine/core/Field.h"
+#include "engine/core/Log.h"
+
+namespace pea {
+
+// A pool entry in scene data: {"tag": "炮弹", "prefab": <ref>, "size": 3}.
+template <> struct FieldTraits<Pool> {
+    static std::string Kind() { return "Pool"; }
+    static void Read(Pool& v, const Json& j, FieldReader& r) {
+        if (!j.is_object()) {
+            r.Error("expected a pool entry {tag, prefab, size}, found " + JsonKindName(j));
+            return;
+        }
+        for (auto& [key, value] : j.items()) {
+            if (key == "tag") FieldTraits<PoolObjType>::Read(v.tag, value, r);
+            else if (key == "prefab") FieldTraits<Ref<PoolObjBase>>::Read(v.prefab, value, r);
+            else if (key == "size") FieldTraits<int>::Read(v.size, value, r);
+            else r.Error("unknown pool entry field \"" + key + "\"");
+        }
+    }
+    static Json Write(const Pool& v, FieldWriter& w) {
+        return Json{{"tag", FieldTraits<PoolObjType>::Write(v.tag, w)},
+                    {"prefab", FieldTraits<Ref<PoolObjBase>>::Write(v.prefab, w)},
+                    {"size", v.size}};
+    }
+    static void Remap(Pool& v, const RemapFn& f) { FieldTraits<Ref<PoolObjBase>>::Remap(v.prefab, f); }
+};
+
+PEA_REGISTER(ObjectPool) { t.Field("pools", &ObjectPool::pools); }
+
+void ObjectPool::Awake() {
+    if (instance && instance.get() != this) {
+        Destroy(gameObject());
+        return;
+    }
+    instance = this;
+    m_claimed = true;
+}
+
+void ObjectPool::Start() {
+    if (!m_claimed) return;
+    for (const Pool& entry : pools) {
+        if (poolDictionary.count(entry.tag)) {
+            // Two entries serving one kind would leave one of the stocks unreachable.
+            Log::Error("{}: the kind {} is listed twice in pools; the pools after it are not built",
+                       gameObject()->name(), EnumName(entry.tag));
+            return;
+        }
+        std::deque<Ref<PoolObjBase>> queue;
+        for (int i = 0; i < entry.size; ++i)
+            if (PoolObjBase* clone = MakeClone(entry.tag, entry.prefab)) queue.emplace_back(clone);
+        poolDictionary[entry.tag] = std::move(queue);
+        targetObjDic[entry.tag] = entry.prefab;
+    }
+}
+
+PoolObjBase* ObjectPool::MakeClone(PoolObjType tag, const Ref<PoolObjBase>& prefab) {
+    if (!prefab) {
+        Log::Error("{}: the pool of {} has no template", gameObject()->name(), EnumName(tag));
+        return nullptr;
+    }
+    PoolObjBase* clone = Instantiate(prefab.get(), transform());
+    clone->gameObject()->SetActive(false);
+    return clone;
+}
+
+PoolObjBase* ObjectPool::SpawnFromPool(PoolObjType tag, Transform* trans, bool setParent) {
+    auto it = poolDictionary.find(tag);
+    if (it == poolDictionary.end()) {
+        Log::Info("Pool: " + EnumName(tag) + " does not exist");
+        return nullptr;
+    }
+    if (!trans) {
+        Log::Error("SpawnFromPool({}): no spawn point", EnumName(tag));
+        return nullptr;
+    }
+    auto& queue = it->second;
+    // A clone destroyed by someone else reads empty; it is simply dropped from the stock.
+    while (!queue.empty() && !queue.front()) queue.pop_front();
+    if (queue.empty()) {
+        PoolObjBase* clone = MakeClone(tag, targetObjDic[tag]);
+        if (!clone) return nullptr;
+        queue.emplace_back(clone);
+    }
+    PoolObjBase* obj = queue.front().get();
+    queue.pop_front();
+    if (setParent) obj->transform()->SetParent(trans, true);
+    obj->transform()->SetPositionAndRotation(trans->position(), trans->rotation());
+    obj->InitObj();
+    obj->gameObject()->SetActive(true);
+    return obj;
+}
+
+void ObjectPool::SaveObjToPool(PoolObjType tag, PoolObjBase* obj) {
+    if (!obj) {
+        Log::Error("SaveObjToPool({}): no object", EnumName(tag));
+        return;
+    }
+    auto it = poolDictionary.find(tag);
+    if (it == poolDictionary.end()) {
+        Log::Error("SaveObjToPool: {} has no pool; {} is left as it is", EnumName(tag), obj->gameObject()->name());
+        return;
+    }
+    it->second.emplace_back(obj);
+    obj->transform()->SetParent(transform(), true);
+    obj->gameObject()->SetActive(false);
+}
+
+} // namespace pea

@@ -73,6 +73,11 @@ public:
         return it == m_systems.end() ? nullptr : static_cast<S*>(it->second.get());
     }
 
+    /// Asks the program to stop after the current frame (the desktop loop and
+    /// headless runs check it between frames).
+    void Quit() { m_quitRequested = true; }
+    bool quitRequested() const { return m_quitRequested; }
+
     /// True while Step runs a frame (hooks, routines, module work); false between frames.
     bool inFrame() const { return m_inFrame; }
 
@@ -162,6 +167,7 @@ private:
     std::vector<DelayedCall> m_calls;
     uint64_t m_callOrder = 0;
     bool m_inFrame = false;
+    bool m_quitRequested = false;
 };
 
 /// Finds the first enabled component of type T among active objects of all loaded scenes.

@@ -39,7 +39,7 @@ int RunDesktop(Engine& engine, const DesktopOptions& options) {
         last = now;
         if (screenshot && frame == frames) render.RequestScreenshot(options.screenshotPath);
         engine.Step(dt);
-        if (render.quitRequested()) break;
+        if (render.quitRequested() || engine.quitRequested()) break;
     }
     render.Detach();
     if (screenshot && !std::filesystem::exists(options.screenshotPath)) {

@@ -20,6 +20,7 @@ KeyCode MapKey(SDL_Keycode k) {
     case SDLK_ESCAPE: return KeyCode::Escape;
     case SDLK_TAB: return KeyCode::Tab;
     case SDLK_BACKSPACE: return KeyCode::Backspace;
+    case SDLK_DELETE: return KeyCode::Delete;
     case SDLK_LSHIFT: return KeyCode::LeftShift;
     case SDLK_RSHIFT: return KeyCode::RightShift;
     case SDLK_LCTRL: return KeyCode::LeftControl;

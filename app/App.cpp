@@ -2,6 +2,8 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/host/DesktopHost.h"
+#include "engine/host/HostSystem.h"
 #include "engine/render/Desktop.h"
 #include "engine/scene/LaunchHooks.h"
 #include "engine/scene/SceneChecker.h"
@@ -27,6 +29,7 @@ struct Options {
     std::string screenshot;
     bool fullscreen = false;
     bool noVsync = false;
+    std::string channel = "none";
 };
 
 EngineConfig MakeConfig(const Options& o) {
@@ -36,8 +39,11 @@ EngineConfig MakeConfig(const Options& o) {
     return config;
 }
 
-// Launch hooks, then the scene asked for on the command line (if any).
+// The stand-in host, then the launch hooks, then the scene asked for on the command line (if any).
 bool StartGame(const Options& o) {
+    DesktopHostSettings host;
+    host.channel = o.channel;
+    HostSystem::Get().Attach(std::make_shared<DesktopHost>(host));
     LaunchHooks::Program().RunOnce();
     if (o.scene.empty() || SceneManager::LoadScene(o.scene)) return true;
     std::fprintf(stderr, "pea-party: the scene \"%s\" did not load\n", o.scene.c_str());
@@ -62,7 +68,7 @@ int RunCheckScenes(const Options& o) {
 int RunHeadless(const Options& o) {
     Engine engine(MakeConfig(o));
     if (!StartGame(o)) return 1;
-    engine.RunFrames(o.frames > 0 ? o.frames : 1);
+    for (int i = 0, n = o.frames > 0 ? o.frames : 1; i < n && !engine.quitRequested(); ++i) engine.RunFrames(1);
     return 0;
 }
 
@@ -97,6 +103,7 @@ int RunApp(int argc, char** argv) {
         ->excludes(headless);
     cli.add_flag("--fullscreen", o.fullscreen, "start in fullscreen (F11 or Alt+Enter toggles)")->excludes(headless);
     cli.add_flag("--no-vsync", o.noVsync, "do not wait for the display's refresh")->excludes(headless);
+    cli.add_option("--channel", o.channel, "distribution channel the stand-in host reports (default: none)");
     cli.add_option("--prefs", o.prefsPath, "preference file (default: $PEA_PREFS or the XDG data folder)");
     cli.add_flag("--version", version, "print the version and exit");
     try {

@@ -14,10 +14,14 @@ template <> struct FieldTraits<Pool> {
             return;
         }
         for (auto& [key, value] : j.items()) {
-            if (key == "tag") FieldTraits<PoolObjType>::Read(v.tag, value, r);
-            else if (key == "prefab") FieldTraits<Ref<PoolObjBase>>::Read(v.prefab, value, r);
-            else if (key == "size") FieldTraits<int>::Read(v.size, value, r);
-            else r.Error("unknown pool entry field \"" + key + "\"");
+            if (key == "tag")
+                FieldTraits<PoolObjType>::Read(v.tag, value, r);
+            else if (key == "prefab")
+                FieldTraits<Ref<PoolObjBase>>::Read(v.prefab, value, r);
+            else if (key == "size")
+                FieldTraits<int>::Read(v.size, value, r);
+            else
+                r.Error("unknown pool entry field \"" + key + "\"");
         }
     }
     static Json Write(const Pool& v, FieldWriter& w) {
@@ -78,7 +82,8 @@ PoolObjBase* ObjectPool::SpawnFromPool(PoolObjType tag, Transform* trans, bool s
     }
     auto& queue = it->second;
     // A clone destroyed by someone else reads empty; it is simply dropped from the stock.
-    while (!queue.empty() && !queue.front()) queue.pop_front();
+    while (!queue.empty() && !queue.front())
+        queue.pop_front();
     if (queue.empty()) {
         PoolObjBase* clone = MakeClone(tag, targetObjDic[tag]);
         if (!clone) return nullptr;
@@ -100,7 +105,8 @@ void ObjectPool::SaveObjToPool(PoolObjType tag, PoolObjBase* obj) {
     }
     auto it = poolDictionary.find(tag);
     if (it == poolDictionary.end()) {
-        Log::Error("SaveObjToPool: {} has no pool; {} is left as it is", EnumName(tag), obj->gameObject()->name());
+        Log::Error("SaveObjToPool: {} has no pool; {} is left as it is", EnumName(tag),
+                   obj->gameObject()->name());
         return;
     }
     it->second.emplace_back(obj);

@@ -49,7 +49,7 @@ class ObjectPool : public Component {
     void Awake() override;
     void Start() override;
 
-private:
+  private:
     /// An inactive clone of `prefab` under the pool; null when the template is gone.
     PoolObjBase* MakeClone(PoolObjType tag, const Ref<PoolObjBase>& prefab);
     bool m_claimed = false;

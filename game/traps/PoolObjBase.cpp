@@ -10,7 +10,7 @@ PEA_REGISTER(PoolObjBase) { t.Field("thisType", &PoolObjBase::thisType); }
 std::map<PoolObjType, std::string>& PoolObjBase::ForwardTargets() {
     using enum PoolObjType;
     static std::map<PoolObjType, std::string> targets = {
-        {气球爆炸冲击波, "KickImpact"},   {火箭爆炸冲击波, "KickImpact"}, {膨胀球爆炸冲击波, "KickImpact"},
+        {气球爆炸冲击波, "KickImpact"},     {火箭爆炸冲击波, "KickImpact"}, {膨胀球爆炸冲击波, "KickImpact"},
         {透明泡泡爆炸冲击波, "KickImpact"}, {炮弹冲击波, "KickImpact"},     {炮弹, "Shell"},
         {爆炸特效, "ExploreEffect"},
     };

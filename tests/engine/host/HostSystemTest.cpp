@@ -1,8 +1,8 @@
+#include "engine/host/HostSystem.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Field.h"
 #include "engine/core/Log.h"
 #include "engine/host/DesktopHost.h"
-#include "engine/host/HostSystem.h"
 #include "engine/host/ScriptedHost.h"
 
 #include <gtest/gtest.h>
@@ -75,11 +75,11 @@ TEST_F(HostSystemTest, AnythingButARegisteredReceiverAndOperationIsDroppedWithOn
         const char* object;
         const char* operation;
     } cases[] = {
-        {"Other", "Ping"},                // an object that is no receiver
-        {"Nobody", "Ping"},               // no such object
-        {"Receiver", "Destroy"},          // an operation the receiver's type never registered
-        {"Receiver", "Update"},           // a hook is no operation
-        {"Receiver\nfake line", "Ping"},  // host text cannot forge log lines
+        {"Other", "Ping"},               // an object that is no receiver
+        {"Nobody", "Ping"},              // no such object
+        {"Receiver", "Destroy"},         // an operation the receiver's type never registered
+        {"Receiver", "Update"},          // a hook is no operation
+        {"Receiver\nfake line", "Ping"}, // host text cannot forge log lines
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.object + std::string(" ") + c.operation);
@@ -142,7 +142,8 @@ TEST(DesktopHostTest, AVideoCountsDownInRealTimeThenRewardsEvenWhilePaused) {
     engine.Step(0.2f);
     EXPECT_TRUE(log.Contains("host: video watched"));
     EXPECT_EQ(g_heard.size(), 1u); // exactly one reward, delivered as a message
-    for (int i = 0; i < 10; ++i) engine.Step(0.5f);
+    for (int i = 0; i < 10; ++i)
+        engine.Step(0.5f);
     EXPECT_EQ(g_heard.size(), 1u);
 
     EXPECT_FALSE(engine.quitRequested());

@@ -1,8 +1,8 @@
+#include "game/host/Constant.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/host/HostSystem.h"
 #include "engine/host/ScriptedHost.h"
-#include "game/host/Constant.h"
 
 #include <gtest/gtest.h>
 
@@ -20,8 +20,10 @@ struct ConstantTest : ::testing::Test {
 
     void Use(Mode m) {
         bridge->isTest = m == Mode::Test;
-        if (m == Mode::NoHost) HostSystem::Get().Detach();
-        else HostSystem::Get().Attach(host);
+        if (m == Mode::NoHost)
+            HostSystem::Get().Detach();
+        else
+            HostSystem::Get().Attach(host);
     }
     void Answers() {
         host->Answer("getStatus", 4);
@@ -35,7 +37,8 @@ struct ConstantTest : ::testing::Test {
     }
     static std::vector<std::string> Lines(const LogCapture& log) {
         std::vector<std::string> out;
-        for (auto& l : log.lines()) out.push_back(l.text);
+        for (auto& l : log.lines())
+            out.push_back(l.text);
         return out;
     }
 };
@@ -52,27 +55,31 @@ TEST_F(ConstantTest, GettersAnswerFromTheHostFromTestValuesOrFromTheStoredAnswer
         const char* hostedLater; // the second call logs the stored answer
     };
     auto text = [](auto v) {
-        if constexpr (std::is_same_v<decltype(v), bool>) return std::string(v ? "true" : "false");
-        else if constexpr (std::is_same_v<decltype(v), std::string>) return v;
-        else return std::to_string(v);
+        if constexpr (std::is_same_v<decltype(v), bool>)
+            return std::string(v ? "true" : "false");
+        else if constexpr (std::is_same_v<decltype(v), std::string>)
+            return v;
+        else
+            return std::to_string(v);
     };
     Case cases[] = {
-        {"getStatus", [&](Constant& c) { return text(c.getStatus()); }, [&](Constant& c) { return text(c.nStatus); },
-         "getStatus0", "0", "4", "getStatus4"},
-        {"getAdProj", [&](Constant& c) { return text(c.getAdProj()); }, [&](Constant& c) { return text(c.bAdProj); },
-         "getAdProjTrue", "false", "false", "getAdProjFalse"},
-        {"getReward", [&](Constant& c) { return text(c.getReward()); }, [&](Constant& c) { return text(c.bReward); },
-         "getReward：True", "false", "false", "getReward：False"},
-        {"getOrder", [&](Constant& c) { return text(c.getOrder()); }, [&](Constant& c) { return text(c.bOrder); },
-         "getOrder：False", "false", "true", "getOrder：True"},
+        {"getStatus", [&](Constant& c) { return text(c.getStatus()); },
+         [&](Constant& c) { return text(c.nStatus); }, "getStatus0", "0", "4", "getStatus4"},
+        {"getAdProj", [&](Constant& c) { return text(c.getAdProj()); },
+         [&](Constant& c) { return text(c.bAdProj); }, "getAdProjTrue", "false", "false", "getAdProjFalse"},
+        {"getReward", [&](Constant& c) { return text(c.getReward()); },
+         [&](Constant& c) { return text(c.bReward); }, "getReward：True", "false", "false",
+         "getReward：False"},
+        {"getOrder", [&](Constant& c) { return text(c.getOrder()); },
+         [&](Constant& c) { return text(c.bOrder); }, "getOrder：False", "false", "true", "getOrder：True"},
         {"getChannel", [&](Constant& c) { return c.getChannel(); }, [&](Constant& c) { return c.sChannel; },
          "getChannel：xiaomi", "none", "oppo", "getChannel：oppo"},
         {"getRuanZhu", [&](Constant& c) { return c.getRuanZhu(); }, [&](Constant&) { return std::string(); },
          "getRuanZhu", "", "Bean Works", "getRuanZhu"},
         {"getAge", [&](Constant& c) { return text(c.getAge()); }, [&](Constant& c) { return text(c.nAge); },
          "getAge：8", "18", "12", "getAge：12"},
-        {"getPlan", [&](Constant& c) { return text(c.getPlan()); }, [&](Constant& c) { return text(c.nPlan); },
-         "getPlan0", "0", "2", "getPlan2"},
+        {"getPlan", [&](Constant& c) { return text(c.getPlan()); },
+         [&](Constant& c) { return text(c.nPlan); }, "getPlan0", "0", "2", "getPlan2"},
     };
     Answers();
     for (const Case& c : cases) {
@@ -119,10 +126,17 @@ TEST_F(ConstantTest, ActionsCallTheHostOnlyOutsideTestModeAndSomeLogOnlyThere) {
         {"exit", [](Constant& c) { c.exit(); }, "exit", true, {{"exit", {}}}},
         {"moreGame", [](Constant& c) { c.moreGame(); }, "moreGame", true, {{"moreGame", {}}}},
         {"clickYS", [](Constant& c) { c.clickYS(); }, "clickYS", false, {{"clickYS", {}}}},
-        {"clickKF", [](Constant& c) { c.clickKF(); }, "clickKF", false,
+        {"clickKF",
+         [](Constant& c) { c.clickKF(); },
+         "clickKF",
+         false,
          {{"openDialog", {std::string("客服邮箱"), std::string("help@example.org")}}}},
         {"changeState", [](Constant& c) { c.changeState(3); }, "changeState3", true, {{"changeState", {3}}}},
-        {"showTip", [](Constant& c) { c.showTip("hi"); }, "showTip：hi", false, {{"showTip", {std::string("hi")}}}},
+        {"showTip",
+         [](Constant& c) { c.showTip("hi"); },
+         "showTip：hi",
+         false,
+         {{"showTip", {std::string("hi")}}}},
         {"wuchu", [](Constant& c) { c.wuchu(); }, "wuchu", false, {{"wuchu", {}}}},
         {"openNativeIcon", [](Constant& c) { c.openNativeIcon(); }, nullptr, false, {}},
         {"closeNativeIcon", [](Constant& c) { c.closeNativeIcon(); }, nullptr, false, {}},

@@ -1,9 +1,9 @@
+#include "game/host/RewardNode.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/host/HostSystem.h"
 #include "engine/host/ScriptedHost.h"
 #include "game/host/Constant.h"
-#include "game/host/RewardNode.h"
 
 #include <gtest/gtest.h>
 
@@ -97,10 +97,12 @@ TEST_F(RewardNodeTest, BudanStoresAFlagUnderAKeyMadeOfTheArgumentAndNothingElse)
         EXPECT_EQ(log.ErrorCount(), 0);
     }
     Preferences reread(prefs);
-    for (const char* key : {"budan7", "budan../evil", "budan/tmp/x\n;rm -rf ~", "budan"}) EXPECT_EQ(reread.GetInt(key), 1) << key;
+    for (const char* key : {"budan7", "budan../evil", "budan/tmp/x\n;rm -rf ~", "budan"})
+        EXPECT_EQ(reread.GetInt(key), 1) << key;
     // Nothing but the store itself was written.
     std::vector<std::string> files;
-    for (auto& e : fs::recursive_directory_iterator(dir)) files.push_back(fs::relative(e.path(), dir).string());
+    for (auto& e : fs::recursive_directory_iterator(dir))
+        files.push_back(fs::relative(e.path(), dir).string());
     std::sort(files.begin(), files.end());
     EXPECT_EQ(files, (std::vector<std::string>{"nest", "nest/prefs"}));
     fs::remove_all(dir);
@@ -142,7 +144,8 @@ TEST_F(RewardNodeTest, TheDeleteKeyErasesTheWholeStore) {
     EXPECT_TRUE(PlayerPrefs::HasKey("coinNum"));
     engine.keyboard.Press(KeyCode::Delete);
     engine.RunFrames(1);
-    for (const char* key : {"coinNum", "lang", "budan3"}) EXPECT_FALSE(PlayerPrefs::HasKey(key)) << key;
+    for (const char* key : {"coinNum", "lang", "budan3"})
+        EXPECT_FALSE(PlayerPrefs::HasKey(key)) << key;
 }
 
 } // namespace

@@ -1,8 +1,8 @@
+#include "game/traps/ObjectPool.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Field.h"
 #include "engine/core/Log.h"
 #include "engine/scene/SceneLoader.h"
-#include "game/traps/ObjectPool.h"
 
 #include <gtest/gtest.h>
 
@@ -60,7 +60,8 @@ struct ObjectPoolTest : ::testing::Test {
     }
     static std::vector<PoolObjBase*> Queue(ObjectPool* pool, PoolObjType kind) {
         std::vector<PoolObjBase*> out;
-        for (auto& r : pool->poolDictionary.at(kind)) out.push_back(r.get());
+        for (auto& r : pool->poolDictionary.at(kind))
+            out.push_back(r.get());
         return out;
     }
 };
@@ -74,7 +75,8 @@ TEST_F(ObjectPoolTest, BuildsInactiveClonesAndHandsThemOutFirstInFirstOut) {
         EXPECT_NE(c, shell);
         EXPECT_EQ(c->transform()->parent(), pool->transform());
         EXPECT_FALSE(c->gameObject()->activeSelf());
-        EXPECT_EQ(c->transform()->localPosition(), Vector3(0, 5, 0)); // the template's placement, relative to the pool
+        EXPECT_EQ(c->transform()->localPosition(),
+                  Vector3(0, 5, 0)); // the template's placement, relative to the pool
     }
     EXPECT_EQ(pool->targetObjDic.at(炮弹).get(), shell);
 
@@ -111,7 +113,8 @@ TEST_F(ObjectPoolTest, ADryQueueGrowsByOneCloneForGood) {
             out.push_back(o);
         }
         EXPECT_TRUE(Queue(pool, 火箭爆炸冲击波).empty());
-        for (auto* o : out) pool->SaveObjToPool(火箭爆炸冲击波, o);
+        for (auto* o : out)
+            pool->SaveObjToPool(火箭爆炸冲击波, o);
         EXPECT_EQ(Queue(pool, 火箭爆炸冲击波), out);
         EXPECT_EQ(pool->transform()->childCount(), 4);
         DestroyImmediate(pool->gameObject());
@@ -127,7 +130,8 @@ TEST_F(ObjectPoolTest, SetParentMovesTheObjectUnderTheSpawnPointAndGivingBackRet
     EXPECT_NEAR(Angle(o->transform()->forward(), at->forward()), 0, 1e-3);
     pool->SaveObjToPool(膨胀球爆炸冲击波, o);
     EXPECT_EQ(o->transform()->parent(), pool->transform());
-    EXPECT_NEAR(glm::distance(o->transform()->position(), Vector3(-4, 2, 7)), 0, 1e-4); // world placement kept
+    EXPECT_NEAR(glm::distance(o->transform()->position(), Vector3(-4, 2, 7)), 0,
+                1e-4); // world placement kept
 }
 
 TEST_F(ObjectPoolTest, KindsWithoutAPoolAreRefusedAndTouchNothing) {

@@ -49,8 +49,8 @@ std::unique_ptr<OpenALDevice> OpenALDevice::Open(std::string& error) {
         return nullptr;
     }
     if (!d->CreateContext(nullptr, error)) return nullptr;
-    const ALCchar* spec = alcGetString(Dev(d->m_device), ALC_DEVICE_SPECIFIER);
-    d->m_name = spec ? spec : "OpenAL";
+    const ALCchar* deviceName = alcGetString(Dev(d->m_device), ALC_DEVICE_SPECIFIER);
+    d->m_name = deviceName ? deviceName : "OpenAL";
     return d;
 }
 

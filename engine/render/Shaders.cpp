@@ -92,7 +92,7 @@ void main() {
     if (!gl_FrontFacing) n = -n;
     vec3 v = normalize(uEye - vWorld);
     vec3 light = mix(ToLinear(uAmbGround), ToLinear(uAmbSky), n.y * 0.5 + 0.5);
-    vec3 spec = vec3(0.0);
+    vec3 specular = vec3(0.0);
     float power = exp2(2.0 + 9.0 * uSmoothness);
     float specScale = 0.04 + 0.5 * uSmoothness * uSmoothness;
     for (int i = 0; i < uDirCount; ++i) {
@@ -103,7 +103,7 @@ void main() {
         float shadow = 1.0;
         if (i == uShadowLight && uReceiveShadows == 1) shadow = mix(1.0, Shadow(n, l), uShadowStrength);
         light += uDirColor[i] * diffuse * shadow;
-        if (ndl > 0.0) spec += uDirColor[i] * pow(max(dot(n, normalize(l + v)), 0.0), power) * specScale * shadow;
+        if (ndl > 0.0) specular += uDirColor[i] * pow(max(dot(n, normalize(l + v)), 0.0), power) * specScale * shadow;
     }
     for (int i = 0; i < uPointCount; ++i) {
         vec3 d = uPointPosRange[i].xyz - vWorld;
@@ -113,11 +113,11 @@ void main() {
         float att = k * k;
         float ndl = dot(n, l);
         light += uPointColor[i] * max((ndl + 0.2) / 1.2, 0.0) * att;
-        if (ndl > 0.0) spec += uPointColor[i] * pow(max(dot(n, normalize(l + v)), 0.0), power) * specScale * att;
+        if (ndl > 0.0) specular += uPointColor[i] * pow(max(dot(n, normalize(l + v)), 0.0), power) * specScale * att;
     }
     // A thin rim from the sky keeps dark sides from going flat.
     float rim = pow(1.0 - max(dot(n, v), 0.0), 3.0) * 0.12;
-    vec3 colour = albedo * light + spec + ToLinear(uAmbSky) * rim + ToLinear(uEmission);
+    vec3 colour = albedo * light + specular + ToLinear(uAmbSky) * rim + ToLinear(uEmission);
     colour = ToSrgb(ToneMap(colour));
     if (uFogOn == 1) {
         float f = clamp((length(uEye - vWorld) - uFogRange.x) / max(uFogRange.y - uFogRange.x, 1e-3), 0.0, 1.0);

@@ -4,9 +4,10 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
-#include "engine/render/OffscreenSurface.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/RenderSystem.h"
+
+#include "OffscreenWorld.h"
 
 #include <epoxy/gl.h>
 #include <gtest/gtest.h>
@@ -24,35 +25,18 @@ struct Pixel {
     int luma() const { return (r * 299 + g * 587 + b * 114) / 1000; }
 };
 
-struct RenderPixelTest : ::testing::Test {
-    Engine engine{[] {
-        EngineConfig c;
-        c.headless = false;
-        return c;
-    }()};
-    RenderSystem* rs = nullptr;
-    std::vector<uint8_t> pixels;
-
+struct RenderPixelTest : test::OffscreenWorld {
     void SetUp() override {
         std::string why;
-        auto surface = OffscreenSurface::Create(kW, kH, &why);
-        if (!surface) GTEST_SKIP() << "no offscreen OpenGL here: " << why;
-        rs = &engine.System<RenderSystem>();
-        ASSERT_TRUE(rs->Attach(std::move(surface)));
-        engine.screen.width = kW;
-        engine.screen.height = kH;
+        if (!Open(kW, kH, why)) GTEST_SKIP() << "no offscreen OpenGL here: " << why;
     }
     void Frame() {
-        if (const char* dump = std::getenv("PEA_RENDER_TEST_PNG")) 
+        if (const char* dump = std::getenv("PEA_RENDER_TEST_PNG"))
             rs->RequestScreenshot(std::string(dump) + std::to_string(engine.time.frameCount + 1) + ".png");
-        engine.RunFrames(1);
-        int w = 0, h = 0;
-        pixels = rs->ReadPixels(w, h);
-        ASSERT_EQ(w, kW);
-        ASSERT_EQ(h, kH);
+        OffscreenWorld::Frame();
     }
     Pixel At(int x, int y) const {
-        const uint8_t* p = &pixels[(size_t(y) * kW + x) * 4];
+        const uint8_t* p = RGBA(x, y);
         return {p[0], p[1], p[2]};
     }
     Pixel AtWorld(const Camera* cam, Vector3 world) const {

@@ -1,10 +1,10 @@
 // Draws small canvases offscreen (Mesa through EGL, no display needed) and checks
 // pixels. Where no GL can be had the tests say so and are skipped.
 #include "engine/render/Camera.h"
-#include "engine/render/OffscreenSurface.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/ui/Text.h"
 
+#include "../render/OffscreenWorld.h"
 #include "UiWorld.h"
 
 using namespace pea;
@@ -13,25 +13,12 @@ namespace {
 
 constexpr int kW = 200, kH = 100;
 
-struct UiPixelTest : ::testing::Test {
-    Engine engine{[] {
-        EngineConfig c;
-        c.headless = false;
-        return c;
-    }()};
-    RenderSystem* rs = nullptr;
+struct UiPixelTest : test::OffscreenWorld {
     Canvas* canvas = nullptr;
-    std::vector<uint8_t> pixels;
 
     void SetUp() override {
         std::string why;
-        auto surface = OffscreenSurface::Create(kW, kH, &why);
-        if (!surface) GTEST_SKIP() << "no offscreen OpenGL here: " << why;
-        rs = &engine.System<RenderSystem>();
-        rs->msaaSamples = 1; // exact edges
-        ASSERT_TRUE(rs->Attach(std::move(surface)));
-        engine.screen.width = kW;
-        engine.screen.height = kH;
+        if (!Open(kW, kH, why, 1)) GTEST_SKIP() << "no offscreen OpenGL here: " << why; // 1 sample: exact edges
         canvas = GameObject::Create("Canvas")->AddComponent<Canvas>();
     }
     Image* Box(Vector2 corner, Vector2 size, Color color) {
@@ -46,15 +33,8 @@ struct UiPixelTest : ::testing::Test {
         image->color = color;
         return image;
     }
-    void Frame() {
-        engine.RunFrames(1);
-        int w = 0, h = 0;
-        pixels = rs->ReadPixels(w, h);
-        ASSERT_EQ(w, kW);
-        ASSERT_EQ(h, kH);
-    }
     Color At(int x, int y) const {
-        const uint8_t* p = &pixels[(size_t(y) * kW + x) * 4];
+        const uint8_t* p = RGBA(x, y);
         return {p[0] / 255.f, p[1] / 255.f, p[2] / 255.f};
     }
 };

@@ -2,7 +2,7 @@
 # Installs the Debian packages the build, the game and the tests need.
 # Idempotent and silent when everything is already there.
 set -e
-PKGS="cmake ninja-build g++ pkg-config
+PKGS="cmake ninja-build g++ pkg-config ccache
 libgtest-dev libgmock-dev libbenchmark-dev
 libsdl2-dev libepoxy-dev libglm-dev libbullet-dev librecast-dev
 libopenal-dev libvorbis-dev libogg-dev

@@ -113,7 +113,7 @@ std::string DumpObject(const GameObject* root) {
         for (auto& c : go->components()) {
             if (c.get() == t || c->life().destroying) continue;
             Ordered cj;
-            cj["type"] = c->GetType().name;
+            cj["$type"] = c->GetType().name;
             cj["enabled"] = c->enabled();
             for (const FieldInfo* f : c->GetType().AllFields()) cj[f->name] = Ordered(f->write(*c, w));
             comps.push_back(std::move(cj));

@@ -439,9 +439,9 @@ void SceneBuilder::PlanComponents(const Layer& layer, bool base, std::vector<Com
     }
     for (const Json& c : *comps) {
         SetLoc(layer, &c);
-        auto t = c.is_object() ? c.find("type") : c.end();
+        auto t = c.is_object() ? c.find("$type") : c.end();
         if (!c.is_object() || t == c.end() || !t->is_string()) {
-            Error("expected a component as an object with a \"type\"");
+            Error("expected a component as an object with a \"$type\"");
             continue;
         }
         const std::string& name = t->get_ref<const std::string&>();
@@ -485,7 +485,7 @@ void SceneBuilder::ReadComponent(GameObject* go, const ComponentPlan& plan) {
         const Json& cj = *plan.parts[i].first;
         for (auto it = cj.begin(); it != cj.end(); ++it) {
             const std::string& key = it.key();
-            if (key == "type") continue;
+            if (key == "$type") continue;
             bool shadowed = false;
             for (size_t k = i + 1; k < plan.parts.size() && !shadowed; ++k) shadowed = plan.parts[k].first->contains(key);
             if (shadowed) continue;

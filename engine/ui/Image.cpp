@@ -10,7 +10,6 @@ namespace pea {
 
 PEA_REGISTER(Image) {
     t.Field("sprite", &Image::sprite);
-    // "type" names the component itself in scene files.
     t.Field("imageType", &Image::type);
     t.Field("fillMethod", &Image::fillMethod);
     t.Field("fillOrigin", &Image::fillOrigin);

@@ -22,7 +22,7 @@ TEST_F(AnimSceneTest, SceneFilesNameControllersAndClipsByPath) {
     Scene& scene = engine.CreateScene("level");
 
     auto bad = SceneSource::FromText(R"({"objects": [{"id": 1, "name": "bed", "components": [
-        {"type": "Animation", "clip": "Bean/Bounce"}]}]})",
+        {"$type": "Animation", "clip": "Bean/Bounce"}]}]})",
                                      "level.json");
     SceneLoader::Build(*bad, scene, prefabs, options);
     ASSERT_EQ(errors.size(), 1u);
@@ -30,10 +30,10 @@ TEST_F(AnimSceneTest, SceneFilesNameControllersAndClipsByPath) {
     EXPECT_NE(errors[0].find("Bean/Bounce"), std::string::npos) << errors[0];
 
     auto good = SceneSource::FromText(R"({"objects": [
-        {"id": 1, "name": "bean", "components": [{"type": "Animator", "controller": "Bean/Bean", "speed": 2}]},
+        {"id": 1, "name": "bean", "components": [{"$type": "Animator", "controller": "Bean/Bean", "speed": 2}]},
         {"id": 2, "name": "Hat", "parent": 1},
         {"id": 3, "name": "bed", "components": [
-            {"type": "Animation", "clip": "Bean/BeanJump", "clips": ["Bean/BeanRun"], "playAutomatically": true}]},
+            {"$type": "Animation", "clip": "Bean/BeanJump", "clips": ["Bean/BeanRun"], "playAutomatically": true}]},
         {"id": 4, "name": "Hat", "parent": 3}]})",
                                       "level.json");
     LoadResult r = SceneLoader::Build(*good, scene, prefabs, options);

@@ -235,8 +235,8 @@ TEST_F(AudioSourceTest, DestroyedAndCopiedSourcesLeaveNoVoiceBehind) {
 
 TEST_F(AudioSourceTest, ASceneFileSetsUpASourceThatPlaysWhenTheSceneWakes) {
     auto source = SceneSource::FromText(R"({"objects": [{"id": 1, "name": "level", "components": [
-        {"type": "AudioSource", "clip": "Sound/场景背景音", "loop": true, "playOnEnable": true, "volume": 0.5}]},
-        {"id": 2, "name": "door", "components": [{"type": "AudioSource", "clip": "Sound/missing"}]}]})",
+        {"$type": "AudioSource", "clip": "Sound/场景背景音", "loop": true, "playOnEnable": true, "volume": 0.5}]},
+        {"id": 2, "name": "door", "components": [{"$type": "AudioSource", "clip": "Sound/missing"}]}]})",
                                         "level.json");
     PrefabSources prefabs;
     std::vector<std::string> errors;
@@ -250,7 +250,7 @@ TEST_F(AudioSourceTest, ASceneFileSetsUpASourceThatPlaysWhenTheSceneWakes) {
 
     // The file is refused whole; the good object alone loads and plays.
     auto good = SceneSource::FromText(R"({"objects": [{"id": 1, "name": "level", "components": [
-        {"type": "AudioSource", "clip": "Sound/场景背景音", "loop": true, "playOnEnable": true, "volume": 0.5}]}]})",
+        {"$type": "AudioSource", "clip": "Sound/场景背景音", "loop": true, "playOnEnable": true, "volume": 0.5}]}]})",
                                       "level.json");
     r = SceneLoader::Build(*good, scene, prefabs, options);
     ASSERT_TRUE(r.ok);

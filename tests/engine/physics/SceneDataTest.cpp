@@ -18,16 +18,16 @@ TEST_F(PhysicsTest, ScenesPlaceBodiesAndCollidersByTheirFieldNames) {
     Scene& scene = engine.ActiveScene();
     LoadResult r = Load(scene, R"({"objects": [
       {"id": 1, "name": "floor", "layer": 9, "position": [0, -0.5, 0],
-       "components": [{"type": "BoxCollider", "size": [20, 1, 20], "navWalkable": true}]},
+       "components": [{"$type": "BoxCollider", "size": [20, 1, 20], "navWalkable": true}]},
       {"id": 2, "name": "bean", "position": [0, 3, 0],
-       "components": [{"type": "Rigidbody", "mass": 2, "drag": 0.5,
+       "components": [{"$type": "Rigidbody", "mass": 2, "drag": 0.5,
                        "constraints": ["FreezeRotationX", "FreezeRotationZ"]}]},
       {"id": 3, "name": "body", "parent": 2, "position": [0, 0.9, 0],
-       "components": [{"type": "CapsuleCollider", "radius": 0.4, "height": 1.8, "direction": 1}]},
+       "components": [{"$type": "CapsuleCollider", "radius": 0.4, "height": 1.8, "direction": 1}]},
       {"id": 4, "name": "sensor", "parent": 2,
-       "components": [{"type": "SphereCollider", "radius": 0.2, "isTrigger": true}]},
+       "components": [{"$type": "SphereCollider", "radius": 0.2, "isTrigger": true}]},
       {"id": 5, "name": "ramp", "position": [5, 0, 0], "scale": [2, 2, 2],
-       "components": [{"type": "MeshCollider", "vertices": [[0, 0, 0], [1, 0, 0], [0, 0, 1]], "triangles": [0, 2, 1]}]}
+       "components": [{"$type": "MeshCollider", "vertices": [[0, 0, 0], [1, 0, 0], [0, 0, 1]], "triangles": [0, 2, 1]}]}
     ]})");
     ASSERT_TRUE(r.ok) << (r.errors.empty() ? "" : r.errors[0]);
     engine.ActivateLoaded(r.roots);
@@ -49,7 +49,7 @@ TEST_F(PhysicsTest, ScenesPlaceBodiesAndCollidersByTheirFieldNames) {
 TEST_F(PhysicsTest, BadPhysicsFieldsInSceneDataNameTheirPlace) {
     Scene& scene = engine.ActiveScene();
     LoadResult r = Load(scene, R"({"objects": [
-      {"id": 1, "name": "bean", "components": [{"type": "Rigidbody", "constraints": "Sideways"}]}
+      {"id": 1, "name": "bean", "components": [{"$type": "Rigidbody", "constraints": "Sideways"}]}
     ]})");
     ASSERT_FALSE(r.ok);
     ASSERT_EQ(r.errors.size(), 1u);

@@ -18,53 +18,53 @@ const BadCase kBadCases[] = {
     {"unknown component type",
      R"({"objects": [
   {"id": 1, "name": "A",
-   "components": [{"type": "Rigidbodyy"}]}
+   "components": [{"$type": "Rigidbodyy"}]}
 ]})",
      "bad.json:3: object 1 \"A\": unknown component type \"Rigidbodyy\""},
     {"unknown field",
      R"({"objects": [
   {"id": 1, "name": "A", "components": [
-    {"type": "ProbeLink",
+    {"$type": "ProbeLink",
      "valeu": 3}]}
 ]})",
      "bad.json:4: object 1 \"A\", component ProbeLink, field valeu: unknown field (ProbeLink has value, other, peer)"},
     {"wrong value kind",
      R"({"objects": [
-  {"id": 1, "name": "A", "components": [{"type": "ProbeLink", "value": "three"}]}
+  {"id": 1, "name": "A", "components": [{"$type": "ProbeLink", "value": "three"}]}
 ]})",
      "bad.json:2: object 1 \"A\", component ProbeLink, field value: expected a number, found a string"},
     {"wrong kind in a list",
      R"({"objects": [
-  {"id": 1, "name": "A", "components": [{"type": "ProbeKinds",
+  {"id": 1, "name": "A", "components": [{"$type": "ProbeKinds",
     "points": [[0, 0, 0], [1, "x", 1]]}]}
 ]})",
      "bad.json:3: object 1 \"A\", component ProbeKinds, field points: expected Vector3 of numbers, element 1 is a "
      "string"},
     {"enumeration name that does not exist",
      R"({"objects": [
-  {"id": 1, "name": "A", "components": [{"type": "ProbeKinds", "mood": "开心心"}]}
+  {"id": 1, "name": "A", "components": [{"$type": "ProbeKinds", "mood": "开心心"}]}
 ]})",
      "bad.json:2: object 1 \"A\", component ProbeKinds, field mood: \"开心心\" is not a value of ProbeMood"},
     {"enumeration name as a map key",
      R"({"objects": [
-  {"id": 1, "name": "A", "components": [{"type": "ProbeKinds", "byMood": {"Glad": 1}}]}
+  {"id": 1, "name": "A", "components": [{"$type": "ProbeKinds", "byMood": {"Glad": 1}}]}
 ]})",
      "bad.json:2: object 1 \"A\", component ProbeKinds, field byMood: map key \"Glad\" is not a value of ProbeMood"},
     {"dangling reference",
      R"({"objects": [
-  {"id": 1, "name": "A", "components": [{"type": "ProbeLink",
+  {"id": 1, "name": "A", "components": [{"$type": "ProbeLink",
     "other": 9}]}
 ]})",
      "bad.json:3: object 1 \"A\", component ProbeLink, field other: dangling reference 9: no object 9"},
     {"wrongly typed reference",
      R"({"objects": [
-  {"id": 1, "name": "A", "components": [{"type": "ProbeLink", "peer": 2}]},
+  {"id": 1, "name": "A", "components": [{"$type": "ProbeLink", "peer": 2}]},
   {"id": 2, "name": "B"}
 ]})",
      "bad.json:2: object 1 \"A\", component ProbeLink, field peer: wrongly typed reference 2: \"B\" has no ProbeLink"},
     {"reference of the wrong shape",
      R"({"objects": [
-  {"id": 1, "name": "A", "components": [{"type": "ProbeLink", "other": true}]}
+  {"id": 1, "name": "A", "components": [{"$type": "ProbeLink", "other": true}]}
 ]})",
      "bad.json:2: object 1 \"A\", component ProbeLink, field other: expected an object id, an id path like \"10/3\" "
      "into a prefab instance, {\"prefab\": path} or null, found true"},
@@ -108,7 +108,7 @@ const BadCase kBadCases[] = {
      "bad.json:2: object \"A\": every object needs an \"id\" (a positive whole number)"},
     {"abstract component",
      R"({"objects": [
-  {"id": 1, "name": "A", "components": [{"type": "ProbeAbstract"}]}
+  {"id": 1, "name": "A", "components": [{"$type": "ProbeAbstract"}]}
 ]})",
      "bad.json:2: object 1 \"A\", component ProbeAbstract: ProbeAbstract cannot be placed in a scene (it is abstract)"},
     {"missing prefab",
@@ -136,14 +136,14 @@ const BadCase kBadCases[] = {
     {"bad field in an override",
      R"({"objects": [
   {"id": 1, "prefab": "Bean",
-   "overrides": {"2": {"components": [{"type": "ProbeLink", "value": 1.5}]}}}
+   "overrides": {"2": {"components": [{"$type": "ProbeLink", "value": 1.5}]}}}
 ]})",
      "bad.json:3: object 1 (prefab Bean), override \"2\", component ProbeLink, field value: expected a whole number, "
      "found 1.5"},
     {"reference into an instance that is not there",
      R"({"objects": [
   {"id": 1, "prefab": "Bean"},
-  {"id": 2, "name": "P", "components": [{"type": "ProbeLink", "other": "1/5"}]}
+  {"id": 2, "name": "P", "components": [{"$type": "ProbeLink", "other": "1/5"}]}
 ]})",
      "bad.json:3: object 2 \"P\", component ProbeLink, field other: dangling reference \"1/5\": no object 5 in prefab "
      "Bean"},
@@ -177,7 +177,7 @@ INSTANTIATE_TEST_SUITE_P(BadInput, SceneErrorsTest, ::testing::ValuesIn(kBadCase
 TEST_F(SceneErrorReportTest, EveryErrorOfAFileIsReported) {
     Scene& s = engine.CreateScene("Bad");
     LoadResult r = LoadText(R"({"objects": [
-  {"id": 1, "name": "A", "components": [{"type": "Nope"}, {"type": "ProbeLink", "value": "x", "other": 4}]},
+  {"id": 1, "name": "A", "components": [{"$type": "Nope"}, {"$type": "ProbeLink", "value": "x", "other": 4}]},
   {"id": 1, "name": "B"}
 ]})",
                             s);
@@ -198,7 +198,7 @@ TEST_F(SceneErrorReportTest, DeeplyNestedBadValuesAreReportedWithoutDeepRecursio
     const int depth = 100000;
     std::string deep = std::string(depth, '[') + std::string(depth, ']');
     Scene& s = engine.CreateScene("Bad");
-    LoadResult r = LoadText("{\"objects\": [\n  {\"id\": 1, \"name\": \"A\", \"components\": [{\"type\": \"ProbeLink\",\n"
+    LoadResult r = LoadText("{\"objects\": [\n  {\"id\": 1, \"name\": \"A\", \"components\": [{\"$type\": \"ProbeLink\",\n"
                             "   \"value\": " + deep + ", \"other\": " + deep + "}]}\n]}",
                             s);
     ASSERT_EQ(r.errors.size(), 2u) << ::testing::PrintToString(r.errors);

@@ -1,0 +1,28 @@
+#pragma once
+// LocalizationText: keeps the text label on its object in the current language.
+// It checks every frame, so a language change shows on the next frame and any
+// other writer of the label is overruled.
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+
+#include <string>
+
+namespace pea {
+
+class Text;
+
+class LocalizationText : public Component {
+    PEA_COMPONENT(LocalizationText, Component)
+
+    /// The label's key in the language table.
+    std::string key = " ";
+
+    void Start() override;
+    void Update() override;
+
+  private:
+    void Apply();
+    Ref<Text> m_label;
+};
+
+} // namespace pea

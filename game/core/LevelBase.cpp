@@ -5,7 +5,8 @@
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
 #include "game/core/GameManager.h"
-#include "game/levels/PeaLevelBase.h"
+#include "game/levels/PeaLevel.h"
+#include "game/levels/PeaLevel2.h"
 #include "game/player/Player.h"
 #include "game/race/RaceLevel.h"
 #include "game/ui/PanelManager.h"
@@ -23,7 +24,8 @@ PEA_REGISTER(LevelBase) {
 
 // Placeholders and the music source belong to this object only.
 LevelBase::LevelBase(const LevelBase& o)
-    : Component(o), thisType(o.thisType), originalPointT(o.originalPointT), lastRevivePoint(o.lastRevivePoint) {}
+    : Component(o), thisType(o.thisType), originalPointT(o.originalPointT),
+      lastRevivePoint(o.lastRevivePoint) {}
 
 LevelBase::~LevelBase() = default;
 
@@ -42,14 +44,16 @@ Routine LevelBase::LevelInit() {
     isClear = false;
     lastRevivePoint = originalPointT;
     // The player registers itself when it starts, which may come after the level.
-    while (!GameManager::instance || !GameManager::instance->m_Player) co_await NextFrame();
+    while (!GameManager::instance || !GameManager::instance->m_Player)
+        co_await NextFrame();
     Player* player = GameManager::instance->m_Player.get();
     if (originalPointT) {
         player->transform()->position(originalPointT->position());
         player->transform()->rotation(originalPointT->rotation());
     }
     PanelManager* pm = PanelManager::instance.get();
-    if (pm && pm->controllerPanel && pm->controllerPanel->hintPanel) pm->controllerPanel->hintPanel->InitHintMark();
+    if (pm && pm->controllerPanel && pm->controllerPanel->hintPanel)
+        pm->controllerPanel->hintPanel->InitHintMark();
     baseInitCompelete = true;
 }
 
@@ -84,7 +88,9 @@ PeaLevelBase* LevelBase::FindPeaBase() {
     return Convert<PeaLevelBase>({LevelType::PeaMap, LevelType::PeaMap2}, m_placeholderPeaBase);
 }
 PeaLevel* LevelBase::FindPeaLevel() { return Convert<PeaLevel>({LevelType::PeaMap}, m_placeholderPeaLevel); }
-PeaLevel2* LevelBase::FindPeaLevel2() { return Convert<PeaLevel2>({LevelType::PeaMap2}, m_placeholderPeaLevel2); }
+PeaLevel2* LevelBase::FindPeaLevel2() {
+    return Convert<PeaLevel2>({LevelType::PeaMap2}, m_placeholderPeaLevel2);
+}
 RaceLevel* LevelBase::FindRaceLevel() { return Convert<RaceLevel>({LevelType::RaceMap}, m_placeholderRace); }
 
 void LevelBase::StopLevelVoice() {

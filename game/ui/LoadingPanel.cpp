@@ -7,7 +7,8 @@
 #include "engine/scene/SceneManager.h"
 #include "game/core/GameManager.h"
 #include "game/core/LevelBase.h"
-#include "game/levels/PeaLevelBase.h"
+#include "game/levels/PeaLevel.h"
+#include "game/levels/PeaLevel2.h"
 #include "game/ui/PanelManager.h"
 
 namespace pea {
@@ -25,7 +26,8 @@ void LoadingPanel::LoadLevel(SceneName sceneName) {
 Routine LoadingPanel::LoadRoutine(SceneName sceneName) {
     waitLoad = SceneManager::LoadSceneAsync(SceneAssetName(sceneName), LoadSceneMode::Additive);
     GameManager* gm = GameManager::instance.get();
-    if (gm && gm->nowMapSceneName != SceneName::无) SceneManager::UnloadSceneAsync(SceneAssetName(gm->nowMapSceneName));
+    if (gm && gm->nowMapSceneName != SceneName::无)
+        SceneManager::UnloadSceneAsync(SceneAssetName(gm->nowMapSceneName));
     if (!waitLoad) co_return;
     waitLoad->allowSceneActivation(false);
     float start = Time::time();

@@ -2,7 +2,8 @@
 
 #include "engine/core/Transform.h"
 #include "engine/scene/SceneManager.h"
-#include "game/levels/PeaLevelBase.h"
+#include "game/levels/PeaLevel.h"
+#include "game/levels/PeaLevel2.h"
 #include "game/player/Player.h"
 #include "game/race/RaceLevel.h"
 
@@ -139,7 +140,8 @@ TEST_F(LevelTest, TheLoadingScreenHoldsAtLeastTwoSecondsThenOpensTheHudAndStarts
 
     // A race level opens the HUD too, but gets no countdown; the old level goes.
     start.gm->LoadLevel(SceneName::RaceMap);
-    for (int i = 0; i < 200; ++i) engine.RunFrames(1);
+    for (int i = 0; i < 200; ++i)
+        engine.RunFrames(1);
     EXPECT_EQ(start.pm->nowOpenPanel, PanelType::ControllerPanel);
     EXPECT_EQ(start.gm->nowLevel->thisType, LevelType::RaceMap);
     EXPECT_EQ(SceneManager::GetSceneByName("PeaMap"), nullptr);

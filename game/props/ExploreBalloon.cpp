@@ -1,0 +1,24 @@
+#include "game/props/ExploreBalloon.h"
+
+#include "engine/core/Field.h"
+#include "engine/core/GameObject.h"
+#include "game/traps/ObjectPool.h"
+
+namespace pea {
+
+PEA_REGISTER(ExploreBalloon) {
+    t.Field("kickColdTime", &ExploreBalloon::kickColdTime);
+    t.Field("coldTimeIndex", &ExploreBalloon::coldTimeIndex);
+    t.Field("impactT", &ExploreBalloon::impactT);
+}
+
+void ExploreBalloon::Explore() {
+    Transform* at = impactT ? impactT.get() : transform();
+    if (ObjectPool* pool = ObjectPool::instance.get()) {
+        pool->SpawnFromPool(PoolObjType::气球爆炸冲击波, at, false);
+        pool->SpawnFromPool(PoolObjType::爆炸特效, at, false);
+    }
+    Destroy(gameObject());
+}
+
+} // namespace pea

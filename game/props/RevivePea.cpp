@@ -1,0 +1,7 @@
+#include "game/props/RevivePea.h"
+
+namespace pea {
+
+PEA_REGISTER(RevivePea) {}
+
+} // namespace pea

@@ -1,0 +1,7 @@
+#include "game/props/StoneWall.h"
+
+namespace pea {
+
+PEA_REGISTER(StoneWall) {}
+
+} // namespace pea

@@ -15,9 +15,11 @@
 #include "game/core/GameManager.h"
 #include "game/core/LevelBase.h"
 #include "game/core/ToolsManager.h"
-#include "game/levels/PeaLevelBase.h"
+#include "game/levels/Map.h"
+#include "game/levels/PeaLevel.h"
 #include "game/player/Joystick.h"
 #include "game/player/PlayerHitChecker.h"
+#include "game/props/ActionProp.h"
 #include "game/ui/PanelManager.h"
 #include "game/ui/Panels.h"
 
@@ -340,8 +342,15 @@ void Player::TeleportToMap(MapType map) {
         Log::Error("Player.TeleportToMap: no level is loaded");
         return;
     }
-    // The hub's map registry arrives with the hub level.
-    Log::Error("Player.TeleportToMap({}): this level has no map registry", EnumName(map));
+    PeaLevel* hub = level->FindPeaLevel();
+    auto it = hub->mapDic.find(map);
+    Map* target = it != hub->mapDic.end() && it->second ? it->second->GetComponent<Map>() : nullptr;
+    if (!target || !target->TPpoint) {
+        Log::Error("Player.TeleportToMap: map {} is not registered with an entry point", EnumName(map));
+        return;
+    }
+    TeleportToTarget(target->TPpoint.get());
+    hub->nowMap(map);
 }
 
 void Player::TeleportToOriginal() {
@@ -350,6 +359,7 @@ void Player::TeleportToOriginal() {
         Log::Error("Player.TeleportToOriginal: no level is loaded");
         return;
     }
+    if (level->thisType == LevelType::PeaMap) level->FindPeaLevel()->nowMap(MapType::MainMap);
     TeleportToTarget(level->originalPointT.get());
 }
 
@@ -427,7 +437,10 @@ void Player::OnCollisionEnter(const Collision& collision) { TouchProp(collision.
 void Player::OnTriggerEnter(Collider& other) { TouchProp(other.gameObject()); }
 
 void Player::TouchProp(GameObject* other) {
-    (void)other; // props answer here once they exist
+    ActionProp* prop = other ? other->GetComponent<ActionProp>() : nullptr;
+    if (!prop) return;
+    prop->TryToInterAction();
+    nowMovePauseCold = movePauseTime;
 }
 
 } // namespace pea

@@ -5,6 +5,7 @@
 #include "engine/core/Transform.h"
 
 #include <algorithm>
+#include <ctime>
 #include <utility>
 
 namespace pea {
@@ -22,6 +23,10 @@ Engine::Engine(EngineConfig config) : random(config.seed), m_config(std::move(co
     g_current = this;
     m_prefs = std::make_unique<Preferences>(m_config.prefsPath);
     m_persistent = std::make_unique<Scene>("DontDestroyOnLoad", 0);
+    if (!m_config.headless) {
+        std::time_t now = std::time(nullptr);
+        if (std::tm* local = std::localtime(&now)) time.clockStartSecond = local->tm_sec % 60;
+    }
 }
 
 Engine::~Engine() {

@@ -15,5 +15,8 @@ float Time::realtimeSinceStartup() { return static_cast<float>(T().unscaledTime)
 float Time::timeScale() { return T().timeScale; }
 void Time::timeScale(float s) { T().timeScale = s < 0 ? 0 : s; }
 int64_t Time::frameCount() { return T().frameCount; }
+int Time::LocalClockSecond() {
+    return static_cast<int>((T().clockStartSecond + static_cast<int64_t>(T().unscaledTime)) % 60);
+}
 
 } // namespace pea

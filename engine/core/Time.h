@@ -17,6 +17,7 @@ struct TimeState {
     int64_t frameCount = 0;
     bool inFixedStep = false;
     double fixedAccumulator = 0;
+    int clockStartSecond = 0;     // seconds field of the wall clock when the engine started (headless: 0)
 };
 
 /// Facade over the current engine's time.
@@ -32,6 +33,9 @@ struct Time {
     static float timeScale();
     static void timeScale(float scale);
     static int64_t frameCount();
+    /// The seconds field (0..59) of the local clock. A headless engine's clock starts at :00
+    /// and runs with the unscaled clock, so headless runs that seed from it repeat.
+    static int LocalClockSecond();
 };
 
 } // namespace pea

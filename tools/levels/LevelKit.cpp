@@ -1,0 +1,181 @@
+#include "LevelKit.h"
+
+#include <cmath>
+#include <cstdio>
+
+namespace levelkit {
+
+namespace {
+
+// Millimetres are plenty for a level, and short numbers keep the files readable.
+std::string Number(double d) {
+    double r = std::round(d * 10000) / 10000;
+    if (r == 0) return "0";
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%.4f", r);
+    std::string s = buf;
+    while (s.back() == '0')
+        s.pop_back();
+    if (s.back() == '.') s.pop_back();
+    return s;
+}
+
+std::string Compact(const Json& j) {
+    if (j.is_object()) {
+        std::string s = "{";
+        for (auto it = j.begin(); it != j.end(); ++it)
+            s += (s.size() > 1 ? ", " : "") + Json(it.key()).dump() + ": " + Compact(it.value());
+        return s + "}";
+    }
+    if (j.is_array()) {
+        std::string s = "[";
+        for (auto& e : j)
+            s += (s.size() > 1 ? ", " : "") + Compact(e);
+        return s + "]";
+    }
+    if (j.is_number_float()) return Number(j.get<double>());
+    return j.dump();
+}
+
+} // namespace
+
+Json ToJson(const V3& v) { return Json::array({v.x, v.y, v.z}); }
+
+Obj& Obj::At(V3 p) {
+    m_position = p;
+    m_json["position"] = ToJson(p);
+    return *this;
+}
+Obj& Obj::Euler(V3 e) {
+    m_json["euler"] = ToJson(e);
+    return *this;
+}
+Obj& Obj::Scale(V3 s) {
+    m_json["scale"] = ToJson(s);
+    return *this;
+}
+Obj& Obj::Active(bool on) {
+    m_json["active"] = on;
+    return *this;
+}
+Obj& Obj::Layer(int layer) {
+    m_json["layer"] = layer;
+    return *this;
+}
+Obj& Obj::Tag(const std::string& tag) {
+    m_json["tag"] = tag;
+    return *this;
+}
+Obj& Obj::Parent(const Obj& parent) {
+    m_json["parent"] = parent.id();
+    return *this;
+}
+Obj& Obj::Add(const std::string& type, Json fields) {
+    Json c = Json::object();
+    c["$type"] = type;
+    for (auto it = fields.begin(); it != fields.end(); ++it)
+        c[it.key()] = it.value();
+    m_json["components"].push_back(std::move(c));
+    return *this;
+}
+Obj& Obj::Override(const std::string& prefabId, Json change) {
+    Json& o = m_json["overrides"][prefabId];
+    for (auto it = change.begin(); it != change.end(); ++it)
+        o[it.key()] = it.value();
+    return *this;
+}
+
+Obj& Scene::Object(const std::string& name) {
+    int id = static_cast<int>(m_objects.size()) + 1;
+    Json j = Json::object();
+    j["id"] = id;
+    j["name"] = name;
+    return m_objects.emplace_back(Obj(id, std::move(j)));
+}
+
+Obj& Scene::Prefab(const std::string& prefab, const std::string& name) {
+    Obj& o = Object(name);
+    o.m_json["prefab"] = prefab;
+    return o;
+}
+
+std::string Scene::Text() const {
+    std::string out = "{\"objects\": [\n";
+    for (size_t i = 0; i < m_objects.size(); ++i) {
+        const Json& j = m_objects[i].m_json;
+        std::string line = "  {";
+        bool first = true;
+        for (auto it = j.begin(); it != j.end(); ++it) {
+            if (it.key() == "components") continue;
+            line += (first ? "" : ", ") + Json(it.key()).dump() + ": " + Compact(it.value());
+            first = false;
+        }
+        if (auto c = j.find("components"); c != j.end() && !c->empty()) {
+            line += ", \"components\": [";
+            for (size_t k = 0; k < c->size(); ++k)
+                line += "\n    " + Compact((*c)[k]) + (k + 1 < c->size() ? "," : "");
+            line += "]";
+        }
+        out += line + "}" + (i + 1 < m_objects.size() ? ",\n" : "\n");
+    }
+    return out + "]}\n";
+}
+
+static std::string Numbered(const std::string& name, size_t i, size_t count) {
+    return count == 1 ? name : name + " " + std::to_string(i + 1);
+}
+
+std::vector<Obj*> Row(Scene& s, const std::string& prefab, const std::string& name, V3 from, V3 to, int count,
+                      const Obj* parent) {
+    std::vector<V3> points;
+    for (int i = 0; i < count; ++i)
+        points.push_back(count == 1 ? from : from + (to - from) * (double(i) / (count - 1)));
+    return Path(s, prefab, name, points, parent);
+}
+
+std::vector<Obj*> Arc(Scene& s, const std::string& prefab, const std::string& name, V3 from, V3 to,
+                      double height, int count, const Obj* parent) {
+    std::vector<V3> points;
+    for (int i = 0; i < count; ++i) {
+        double t = count == 1 ? 0.5 : double(i) / (count - 1);
+        V3 p = from + (to - from) * t;
+        p.y += 4 * height * t * (1 - t);
+        points.push_back(p);
+    }
+    return Path(s, prefab, name, points, parent);
+}
+
+std::vector<Obj*> Ring(Scene& s, const std::string& prefab, const std::string& name, V3 centre, double radius,
+                       int count, double startDeg, const Obj* parent) {
+    std::vector<V3> points;
+    for (int i = 0; i < count; ++i) {
+        double a = (startDeg + 360.0 * i / count) * M_PI / 180;
+        points.push_back(centre + V3{std::sin(a) * radius, 0, std::cos(a) * radius});
+    }
+    return Path(s, prefab, name, points, parent);
+}
+
+std::vector<Obj*> Path(Scene& s, const std::string& prefab, const std::string& name,
+                       const std::vector<V3>& points, const Obj* parent) {
+    std::vector<Obj*> out;
+    for (size_t i = 0; i < points.size(); ++i) {
+        Obj& o = s.Prefab(prefab, Numbered(name, i, points.size())).At(points[i]);
+        if (parent) o.Parent(*parent);
+        out.push_back(&o);
+    }
+    return out;
+}
+
+Json Refs(const std::vector<Obj*>& objs) {
+    Json a = Json::array();
+    for (Obj* o : objs)
+        a.push_back(o->Ref());
+    return a;
+}
+
+std::vector<LevelSource>& Levels() {
+    static std::vector<LevelSource> levels;
+    return levels;
+}
+
+} // namespace levelkit

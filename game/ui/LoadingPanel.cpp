@@ -9,11 +9,20 @@
 #include "game/core/LevelBase.h"
 #include "game/levels/PeaLevel.h"
 #include "game/levels/PeaLevel2.h"
+#include "game/ui/LoadingShowAnim.h"
 #include "game/ui/PanelManager.h"
 
 namespace pea {
 
-PEA_REGISTER(LoadingPanel) { t.Field("exWaitTime", &LoadingPanel::exWaitTime); }
+PEA_REGISTER(LoadingPanel) {
+    t.Field("anim", &LoadingPanel::anim);
+    t.Field("exWaitTime", &LoadingPanel::exWaitTime);
+}
+
+void LoadingPanel::Init() {
+    PanelBase::Init();
+    if (anim) anim->AnimReStart();
+}
 
 void LoadingPanel::LoadLevel(SceneName sceneName) {
     if (sceneName == SceneName::无) {
@@ -35,10 +44,12 @@ Routine LoadingPanel::LoadRoutine(SceneName sceneName) {
         if (waitLoad->isDone()) co_return; // the load failed and said why
         co_await NextFrame();
     }
+    // The time is read before each wait and tested after it, so the level is held
+    // one frame past the moment 2 s have gone by.
     float elapsed = Time::time() - start;
     while (elapsed < 2.0f) {
-        co_await NextFrame();
         elapsed = Time::time() - start;
+        co_await NextFrame();
     }
     waitLoad->allowSceneActivation(true);
     if (GameManager::instance) GameManager::instance->nowMapSceneName = sceneName;

@@ -10,22 +10,23 @@
 namespace pea {
 
 class AsyncOperation;
+class LoadingShowAnim;
 
 class LoadingPanel : public PanelBase {
     PEA_COMPONENT(LoadingPanel, PanelBase)
 
-    LoadingPanel() = default;
-    LoadingPanel(const LoadingPanel& o) : PanelBase(o), exWaitTime(o.exWaitTime) {}
-
     /// The background load of the level being loaded.
     std::shared_ptr<AsyncOperation> waitLoad;
+    Ref<LoadingShowAnim> anim;
     /// Seconds of game time between letting the level activate and opening the HUD.
     float exWaitTime = 0;
 
     /// Loads the level of `sceneName` behind the screen; `无` logs "类型错误" and does nothing.
     virtual void LoadLevel(SceneName sceneName);
+    /// Shows the screen and restarts its animation.
+    void Init() override;
 
-private:
+  private:
     Routine LoadRoutine(SceneName sceneName);
 };
 

@@ -36,7 +36,8 @@ std::vector<GameObject*> PanelManager::FindAllChildren(GameObject* parent, const
         Transform* t = stack.back();
         stack.pop_back();
         if (t->gameObject()->GetComponent(type)) found.push_back(t->gameObject());
-        for (Transform* child : t->children()) stack.push_back(child);
+        for (Transform* child : t->children())
+            stack.push_back(child);
     }
     return found;
 }
@@ -74,19 +75,28 @@ void PanelManager::OpenPanel(PanelType type) {
     nowOpenPanel = type;
 
     auto drawThroughCamera = [this](bool throughCamera) {
-        if (canvas) canvas->renderMode(throughCamera ? RenderMode::ScreenSpaceCamera : RenderMode::ScreenSpaceOverlay);
+        if (canvas) {
+            canvas->renderMode(throughCamera ? RenderMode::ScreenSpaceCamera
+                                             : RenderMode::ScreenSpaceOverlay);
+            if (throughCamera) canvas->worldCamera = UICamera;
+        }
         if (UICamera) {
             UICamera->depth = throughCamera ? 1.f : -1.f;
             if (auto* listener = UICamera->GetComponent<AudioListener>()) listener->enabled(throughCamera);
         }
     };
     switch (type) {
-    case PanelType::ControllerPanel: drawThroughCamera(false); break;
+    case PanelType::ControllerPanel:
+        drawThroughCamera(false);
+        break;
     case PanelType::MainMenuPanel:
     case PanelType::LoadingPanel:
     case PanelType::GameOverPanel:
-    case PanelType::GameClearPanel: drawThroughCamera(true); break;
-    default: break;
+    case PanelType::GameClearPanel:
+        drawThroughCamera(true);
+        break;
+    default:
+        break;
     }
 
     auto it = panelDic.find(type);

@@ -67,7 +67,7 @@ TEST_F(AudioManagerTest, WithSoundsOffNoEffectStartsAndStopSoundLeavesLoopsPlayi
 }
 
 TEST_F(AudioManagerTest, TheMusicSwitchDropsSourcesOfUnloadedScenesAndRestartsTheOthers) {
-    AudioSource* menu = NewSource("menuMusic");
+    AudioSource* menu = start.menu->thisSource.get(); // the main menu, open by default, plays on it
     Scene& level = engine.CreateScene("Level");
     AudioSource* levelMusic = NewSource("levelMusic", &level);
     start.am->PlayVoiceByType(BGM_Type::主界面背景音, menu, true);
@@ -92,7 +92,7 @@ TEST_F(AudioManagerTest, ASourceRegisteredWhileMusicIsOffGetsNoClip) {
     start.gm->voiceSwtich(false);
     AudioSource* late = NewSource("late");
     start.am->PlayVoiceByType(BGM_Type::场景背景音, late, true);
-    EXPECT_EQ(start.am->voiceSourceList.size(), 1u);
+    EXPECT_EQ(start.am->voiceSourceList.size(), 2u); // with the main menu's own
     EXPECT_FALSE(late->clip);
     start.gm->voiceSwtich(true);
     EXPECT_TRUE(late->enabled());
@@ -128,7 +128,8 @@ TEST_F(AudioManagerTest, TheStoredMusicKeyMutesTheWholeGame) {
     EXPECT_FALSE(on->activeSelf());
     EXPECT_TRUE(off->activeSelf());
     start.am->PlaySoundByType(SE_Type::点击音效, false);
-    for (auto& p : engine.System<AudioSystem>().Playing()) EXPECT_EQ(p.volume, 0.f);
+    for (auto& p : engine.System<AudioSystem>().Playing())
+        EXPECT_EQ(p.volume, 0.f);
 
     mm->setMusic(2); // neither value: nothing changes
     engine.RunFrames(1);

@@ -1,0 +1,201 @@
+#include "game/ui/ControllerPanel.h"
+
+#include "engine/core/Field.h"
+#include "engine/core/Log.h"
+#include "engine/core/Transform.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "game/core/GameManager.h"
+#include "game/core/LevelBase.h"
+#include "game/core/ToolsManager.h"
+#include "game/player/FixedJoystick.h"
+#include "game/player/FloatingJoystick.h"
+#include "game/player/LookJoystick.h"
+#include "game/player/Player.h"
+#include "game/ui/DeathHintPanel.h"
+#include "game/ui/GameHintPanel.h"
+#include "game/ui/SettingPanel.h"
+#include "game/ui/UiButtons.h"
+
+#include <cmath>
+#include <string>
+
+namespace pea {
+
+PEA_REGISTER(ControllerPanel) {
+    t.Field("nowJoyType", &ControllerPanel::nowJoyType);
+    t.Field("fixedMoveJoy", &ControllerPanel::fixedMoveJoy);
+    t.Field("floatMoveJoy", &ControllerPanel::floatMoveJoy);
+    t.Field("rotJoystick", &ControllerPanel::rotJoystick);
+    t.Field("peaScoreObjs", &ControllerPanel::peaScoreObjs);
+    t.Field("peaNowScoreText", &ControllerPanel::peaNowScoreText);
+    t.Field("peaFullScoreText", &ControllerPanel::peaFullScoreText);
+    t.Field("infinityJumpTimeText", &ControllerPanel::infinityJumpTimeText);
+    t.Field("infiJumpBtn", &ControllerPanel::infiJumpBtn);
+    t.Field("getPeaBtn", &ControllerPanel::getPeaBtn);
+    t.Field("resetBtn", &ControllerPanel::resetBtn);
+    t.Field("resetBtnInSetting", &ControllerPanel::resetBtnInSetting);
+    t.Field("settingBtn", &ControllerPanel::settingBtn);
+    t.Field("settingPanel", &ControllerPanel::settingPanel);
+    t.Field("countDownText", &ControllerPanel::countDownText);
+    t.Field("hintPanel", &ControllerPanel::hintPanel);
+    t.Field("LockHintPanel", &ControllerPanel::LockHintPanel);
+    t.Field("deathHintPanel", &ControllerPanel::deathHintPanel);
+    t.Field("vedioPeas", &ControllerPanel::vedioPeas);
+    t.Field("vedioPeaInsY", &ControllerPanel::vedioPeaInsY);
+    t.Field("testText", &ControllerPanel::testText);
+    t.Operation("JumpBtnDown", &ControllerPanel::JumpBtnDown);
+    t.Operation("ChangePlayerSpeed", &ControllerPanel::ChangePlayerSpeed);
+    t.Operation("CloseLockHintPanel", &ControllerPanel::CloseLockHintPanel);
+}
+
+static void SetActive(GameObject* go, bool on) {
+    if (go) go->SetActive(on);
+}
+template <class C> static void SetActive(const Ref<C>& c, bool on) {
+    if (c) c->gameObject()->SetActive(on);
+}
+
+static Player* CurrentPlayer() {
+    return GameManager::instance ? GameManager::instance->m_Player.get() : nullptr;
+}
+static LevelBase* CurrentLevel() {
+    return GameManager::instance ? GameManager::instance->nowLevel.get() : nullptr;
+}
+
+void ControllerPanel::Awake() {
+    bool floating = nowJoyType == MoveJoyType::移动摇杆;
+    if (floating)
+        moveJoystick = floatMoveJoy.get();
+    else
+        moveJoystick = fixedMoveJoy.get();
+    SetActive(floatMoveJoy, floating);
+    SetActive(fixedMoveJoy, !floating);
+}
+
+void ControllerPanel::Start() {
+    if (rotJoystick)
+        if (auto* rect = rotJoystick->GetComponent<RectTransform>()) {
+            Vector2 canvas = ToolsManager::GetCanvasSize();
+            rect->sizeDelta({canvas.x * 0.6f, canvas.y});
+        }
+    Ref<ControllerPanel> self = this;
+    WireButton(infiJumpBtn.get(), [] {
+        if (GameManager::instance) GameManager::instance->OpenVideo([] {});
+    });
+    WireButton(getPeaBtn.get(), [self] {
+        if (GameManager::instance)
+            GameManager::instance->OpenVideo([self] {
+                if (self) self->SpawnVideoPeas();
+            });
+    });
+    WireButton(resetBtn.get(), [self] {
+        if (self) self->ResetPlayer();
+    });
+    WireButton(resetBtnInSetting.get(), [self] {
+        if (!self) return;
+        SetActive(self->settingPanel, false);
+        self->ResetPlayer();
+    });
+    WireButton(settingBtn.get(), [self] {
+        if (self) SetActive(self->settingPanel, true);
+        if (GameManager::instance) GameManager::instance->ChangeState(4);
+    });
+    if (settingPanel) settingPanel->parentPanel = PanelType::ControllerPanel;
+    if (hintPanel) hintPanel->Init();
+}
+
+void ControllerPanel::Init() {
+    PanelBase::Init();
+    StartCoroutine(LevelReady());
+    SetActive(settingPanel, false);
+    InfinityJumpUISwtich(false);
+    LevelBase* level = CurrentLevel();
+    if (countDownText) SetActive(countDownText, !(level && level->isClear));
+    if (hintPanel) hintPanel->ClosePanel();
+    SetActive(LockHintPanel.get(), false);
+    SetActive(deathHintPanel, false);
+    InitInput();
+}
+
+Routine ControllerPanel::LevelReady() {
+    SetActive(getPeaBtn, false);
+    SetActive(peaScoreObjs.get(), false);
+    while (!CurrentLevel())
+        co_await NextFrame();
+    LevelType type = CurrentLevel()->thisType;
+    SetActive(getPeaBtn, type == LevelType::PeaMap);
+    SetActive(peaScoreObjs.get(), type == LevelType::PeaMap || type == LevelType::PeaMap2);
+}
+
+void ControllerPanel::FixedUpdate() {
+    if (!CurrentLevel() || !CurrentPlayer()) {
+        Log::Error("找不到玩家");
+        return;
+    }
+}
+
+void ControllerPanel::TryToOpenHintPanel(HintType type) {
+    if (!hintPanel) return;
+    if (hintPanel->hintMarkDic[type]) return;
+    hintPanel->OpenHint(type);
+    if (GameManager::instance) GameManager::instance->ChangeState(5);
+    InitInput();
+}
+
+void ControllerPanel::OpenLockHintPanel() {
+    SetActive(LockHintPanel.get(), true);
+    if (GameManager::instance) GameManager::instance->ChangeState(5);
+    InitInput();
+}
+
+void ControllerPanel::CloseLockHintPanel() {
+    PlayClickSound();
+    SetActive(LockHintPanel.get(), false);
+}
+
+void ControllerPanel::InfinityJumpUISwtich(bool on) {
+    if (!infinityJumpTimeText) return;
+    if (Transform* badge = infinityJumpTimeText->transform()->parent()) badge->gameObject()->SetActive(on);
+}
+
+void ControllerPanel::UpdateInifinityJumpTime(float residue) {
+    if (!infinityJumpTimeText) return;
+    infinityJumpTimeText->text("剩余时间\n" + std::to_string(static_cast<long long>(std::ceil(residue))) +
+                               "s");
+}
+
+void ControllerPanel::InitInput() {
+    if (moveJoystick) moveJoystick->ResetInput();
+    if (rotJoystick) rotJoystick->ResetInput();
+}
+
+void ControllerPanel::UpdateNowScoreText(int nowScore) {
+    if (peaNowScoreText) peaNowScoreText->text(std::to_string(nowScore));
+}
+
+void ControllerPanel::UpdatePeaSlider(int FullScore) {
+    if (peaFullScoreText) peaFullScoreText->text(std::to_string(FullScore));
+}
+
+void ControllerPanel::JumpBtnDown() {}
+
+void ControllerPanel::ChangePlayerSpeed(float num) { (void)num; }
+
+void ControllerPanel::ResetPlayer() {}
+
+void ControllerPanel::SpawnVideoPeas() {
+    LevelBase* level = CurrentLevel();
+    Player* player = CurrentPlayer();
+    if (!vedioPeas || !level || !player) return;
+    Transform* levelT = level->transform();
+    GameObject* shower = Instantiate(vedioPeas.get(), levelT);
+    shower->transform()->position(player->transform()->position() + Vector3(0, vedioPeaInsY, 0));
+    // Children leave one by one, so walk from the back while the list shrinks.
+    std::vector<Transform*> beans = shower->transform()->children();
+    for (Transform* bean : beans)
+        bean->SetParent(levelT, true);
+    Destroy(shower);
+}
+
+} // namespace pea

@@ -1,0 +1,71 @@
+#include "game/ui/DeathHintPanel.h"
+
+#include "engine/audio/AudioSource.h"
+#include "engine/core/Field.h"
+#include "engine/core/Time.h"
+#include "engine/ui/Text.h"
+#include "game/core/GameManager.h"
+#include "game/core/LevelBase.h"
+#include "game/player/Player.h"
+#include "game/ui/UiButtons.h"
+
+namespace pea {
+
+PEA_REGISTER(DeathHintPanel) {
+    t.Field("nowOpenType", &DeathHintPanel::nowOpenType);
+    t.Field("hintText", &DeathHintPanel::hintText);
+    t.Field("confirmBtn", &DeathHintPanel::confirmBtn);
+    t.Field("cancelBtn", &DeathHintPanel::cancelBtn);
+    t.Field("cancelText", &DeathHintPanel::cancelText);
+}
+
+void DeathHintPanel::Awake() {
+    thisSource = gameObject()->AddComponent<AudioSource>();
+    thisSource->playOnEnable = false;
+}
+
+void DeathHintPanel::Start() {
+    WireButton(confirmBtn.get(), [self = Ref<DeathHintPanel>(this)] {
+        if (self) self->ConfirmClick();
+    });
+    WireButton(cancelBtn.get(), [self = Ref<DeathHintPanel>(this)] {
+        if (self) self->CancelClick();
+    });
+}
+
+void DeathHintPanel::OpenDeathHintPanel(DeathHintOpenType type) {
+    nowOpenType = type;
+    gameObject()->SetActive(true);
+    if (AudioManager::instance)
+        AudioManager::instance->PlaySoundByType(SE_Type::死亡音效, thisSource.get(), false);
+    GameManager* gm = GameManager::instance.get();
+    if (gm && gm->nowLevel) gm->nowLevel->StopLevelVoice();
+    bool lost = type == DeathHintOpenType::关卡失败;
+    if (hintText)
+        hintText->text(lost ? "追上豆豆挑战失败！\n点击重新挑战？"
+                            : "挑战失败！\n是否重新挑战并激活无限跳跃？");
+    if (confirmBtn) confirmBtn->gameObject()->SetActive(!lost);
+    if (cancelText) cancelText->text(lost ? "确定" : "取消");
+    if (gm) gm->ChangeState(5);
+    Time::timeScale(0);
+}
+
+void DeathHintPanel::CloseDeathHintPanel() {
+    if (AudioManager::instance) AudioManager::instance->StopSound(thisSource.get());
+    GameManager* gm = GameManager::instance.get();
+    if (gm && gm->nowLevel) gm->nowLevel->ReStartLevelVoice();
+    gameObject()->SetActive(false);
+    Time::timeScale(1);
+}
+
+void DeathHintPanel::ConfirmClick() {
+    if (nowOpenType != DeathHintOpenType::角色死亡) return;
+    if (!GameManager::instance) return;
+    GameManager::instance->OpenVideo([self = Ref<DeathHintPanel>(this)] {
+        if (self) self->CloseDeathHintPanel();
+    });
+}
+
+void DeathHintPanel::CancelClick() { CloseDeathHintPanel(); }
+
+} // namespace pea

@@ -1,0 +1,43 @@
+#pragma once
+// GameHintPanel: the first-time hint dialog over the HUD. Each hint shows at
+// most once per level run (the level clears the marks when it starts); the
+// level-cleared hint offers only the button that leads to the reward area.
+// The dialog does not pause the game.
+#include "engine/core/Component.h"
+#include "game/ui/HintType.h"
+
+#include <map>
+#include <string>
+
+namespace pea {
+
+class Button;
+class Image;
+class Text;
+
+class GameHintPanel : public Component {
+    PEA_COMPONENT(GameHintPanel, Component)
+
+    Ref<Button> confrimBtn;
+    /// Shown only for the level-cleared hint: takes the player to the reward area.
+    Ref<Button> finalConfrim;
+    Ref<Text> hintText;
+    Ref<Image> hintImg;
+    /// Filled by Init.
+    std::map<HintType, std::string> hintTextDic;
+    /// True once a hint has shown in this level run; filled with false by Init.
+    std::map<HintType, bool> hintMarkDic;
+
+    /// Fills the texts and marks and wires the buttons; the HUD calls it once.
+    void Init();
+    /// Shows the hint's text and picture ("HintSprite/<name>") and marks it shown.
+    void OpenHint(HintType type);
+    void ClosePanel();
+    /// Every hint may show once more: called each time a level starts.
+    void InitHintMark();
+
+  private:
+    bool m_initDone = false;
+};
+
+} // namespace pea

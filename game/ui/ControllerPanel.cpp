@@ -8,6 +8,7 @@
 #include "game/core/GameManager.h"
 #include "game/core/LevelBase.h"
 #include "game/core/ToolsManager.h"
+#include "game/levels/MapType.h"
 #include "game/player/FixedJoystick.h"
 #include "game/player/FloatingJoystick.h"
 #include "game/player/LookJoystick.h"
@@ -81,7 +82,11 @@ void ControllerPanel::Start() {
         }
     Ref<ControllerPanel> self = this;
     WireButton(infiJumpBtn.get(), [] {
-        if (GameManager::instance) GameManager::instance->OpenVideo([] {});
+        if (GameManager::instance)
+            GameManager::instance->OpenVideo([] {
+                // Whoever is the player when the video pays out gets the buff.
+                if (Player* player = CurrentPlayer()) player->InfiJumpBuffOn(15.0f);
+            });
     });
     WireButton(getPeaBtn.get(), [self] {
         if (GameManager::instance)
@@ -133,6 +138,10 @@ void ControllerPanel::FixedUpdate() {
         Log::Error("找不到玩家");
         return;
     }
+    Player* player = CurrentPlayer();
+    if (moveJoystick && moveJoystick->touched) player->PlayerMove(moveJoystick->Direction());
+    if (rotJoystick && rotJoystick->drag)
+        player->CameraRotate({rotJoystick->Horizontal(), rotJoystick->vertical()});
 }
 
 void ControllerPanel::TryToOpenHintPanel(HintType type) {
@@ -178,11 +187,23 @@ void ControllerPanel::UpdatePeaSlider(int FullScore) {
     if (peaFullScoreText) peaFullScoreText->text(std::to_string(FullScore));
 }
 
-void ControllerPanel::JumpBtnDown() {}
+void ControllerPanel::JumpBtnDown() {
+    if (Player* player = CurrentPlayer()) player->TryToJumpStart();
+}
 
-void ControllerPanel::ChangePlayerSpeed(float num) { (void)num; }
+void ControllerPanel::ChangePlayerSpeed(float num) {
+    if (Player* player = CurrentPlayer()) player->ChangeMoveSpeed(num);
+}
 
-void ControllerPanel::ResetPlayer() {}
+void ControllerPanel::ResetPlayer() {
+    LevelBase* level = CurrentLevel();
+    Player* player = CurrentPlayer();
+    if (!level || !player) return;
+    if (level->thisType == LevelType::PeaMap)
+        player->TeleportToMap(MapType::MainMap);
+    else
+        player->TeleportToOriginal();
+}
 
 void ControllerPanel::SpawnVideoPeas() {
     LevelBase* level = CurrentLevel();

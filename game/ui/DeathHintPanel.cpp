@@ -6,6 +6,7 @@
 #include "engine/ui/Text.h"
 #include "game/core/GameManager.h"
 #include "game/core/LevelBase.h"
+#include "game/levels/PeaLevel.h"
 #include "game/player/Player.h"
 #include "game/ui/UiButtons.h"
 
@@ -62,10 +63,34 @@ void DeathHintPanel::ConfirmClick() {
     if (nowOpenType != DeathHintOpenType::角色死亡) return;
     if (!GameManager::instance) return;
     GameManager::instance->OpenVideo([self = Ref<DeathHintPanel>(this)] {
+        GameManager* gm = GameManager::instance.get();
+        Player* player = gm ? gm->m_Player.get() : nullptr;
+        LevelBase* level = gm ? gm->nowLevel.get() : nullptr;
+        if (player) {
+            player->InfiJumpBuffOn(15.0f);
+            if (level && level->thisType == LevelType::PeaMap)
+                player->Revive(level->FindPeaLevel()->nowMap());
+            else
+                player->Revive();
+        }
         if (self) self->CloseDeathHintPanel();
     });
 }
 
-void DeathHintPanel::CancelClick() { CloseDeathHintPanel(); }
+void DeathHintPanel::CancelClick() {
+    GameManager* gm = GameManager::instance.get();
+    Player* player = gm ? gm->m_Player.get() : nullptr;
+    LevelBase* level = gm ? gm->nowLevel.get() : nullptr;
+    if (player) {
+        if (nowOpenType == DeathHintOpenType::关卡失败)
+            player->Revive();
+        else if (level && level->thisType == LevelType::PeaMap)
+            player->Revive(MapType::MainMap);
+        else
+            player->TeleportToOriginal();
+    }
+    // Closing comes last and always happens, so the game never stays frozen.
+    CloseDeathHintPanel();
+}
 
 } // namespace pea

@@ -54,7 +54,8 @@ void GameHintPanel::Init() {
         LevelBase* level = gm ? gm->nowLevel.get() : nullptr;
         if (level && (level->thisType == LevelType::PeaMap || level->thisType == LevelType::PeaMap2)) {
             PeaLevelBase* pea = level->FindPeaBase();
-            (void)pea;
+            if (Player* player = gm->m_Player.get()) player->TeleportToTarget(pea->rewardMapTPPoint.get());
+            pea->ShowRewardMapDoor();
         }
         self->ClosePanel();
     });

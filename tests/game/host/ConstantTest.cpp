@@ -138,6 +138,8 @@ TEST_F(ConstantTest, ActionsCallTheHostOnlyOutsideTestModeAndSomeLogOnlyThere) {
          false,
          {{"showTip", {std::string("hi")}}}},
         {"wuchu", [](Constant& c) { c.wuchu(); }, "wuchu", false, {{"wuchu", {}}}},
+        {"openVideo", [](Constant& c) { c.openVideo([] {}); }, "openVideo", true, {{"openVideo", {}}}},
+        {"pay", [](Constant& c) { c.pay(7, [] {}); }, "pay7", true, {{"pay", {7}}}},
         {"openNativeIcon", [](Constant& c) { c.openNativeIcon(); }, nullptr, false, {}},
         {"closeNativeIcon", [](Constant& c) { c.closeNativeIcon(); }, nullptr, false, {}},
     };

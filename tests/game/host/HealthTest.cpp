@@ -17,7 +17,7 @@ namespace {
 struct HealthTest : ::testing::Test {
     Engine engine;
     std::shared_ptr<ScriptedHost> host = std::make_shared<ScriptedHost>();
-    Health* notice = nullptr;
+    Ref<Health> notice;
 
     void Launch(const std::string& channel) {
         HostSystem::Get().Attach(host);
@@ -47,13 +47,15 @@ TEST_F(HealthTest, TheNoticeShowsForThreeSecondsExceptOnTheChannelsThatSkipIt) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.channel);
         Engine fresh;
+        host->calls.clear();
         Launch(c.channel);
         PlayerPrefs::SetString("lang", "fr"); // whatever was chosen before is replaced
         fresh.RunFrames(1);
         EXPECT_EQ(PlayerPrefs::GetString("lang"), c.lang);
         if (!c.shown) {
-            EXPECT_FALSE(notice && notice->health->activeSelf());
             EXPECT_EQ(Active(), "Demo"); // left at the end of the first frame
+            EXPECT_FALSE(notice);
+            EXPECT_EQ(host->Methods(), std::vector<std::string>{"getChannel"}); // no rights holder asked for
             continue;
         }
         EXPECT_TRUE(notice->health->activeSelf());
@@ -79,9 +81,10 @@ TEST_F(HealthTest, EveryLaunchPassesThroughTheStartUpScene) {
     engine.CreateScene("Somewhere");
     Health::Initialize();
     EXPECT_EQ(Active(), "health");
-    Health* first = FindObjectOfType<Health>();
-    Health::Initialize(); // already there: not loaded a second time
-    EXPECT_EQ(FindObjectOfType<Health>(), first);
+    Ref<Health> first = FindObjectOfType<Health>();
+    ASSERT_TRUE(first);
+    Health::Initialize(); // already there: not loaded a second time, so the first notice lives on
+    EXPECT_TRUE(first);
 }
 
 TEST_F(HealthTest, ANoticeWithoutItsAgencyLabelOrANextSceneThatIsMissingSaysSo) {

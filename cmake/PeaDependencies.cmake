@@ -8,6 +8,8 @@ find_package(SDL2 REQUIRED)
 find_package(OpenAL REQUIRED)
 find_package(Freetype REQUIRED)
 find_package(CLI11 CONFIG REQUIRED)
+# glTF models; Debian builds tinygltf as a shared library, so no source of ours defines TINYGLTF_IMPLEMENTATION.
+find_package(TinyGLTF REQUIRED)
 pkg_check_modules(EPOXY REQUIRED IMPORTED_TARGET epoxy)
 pkg_check_modules(VORBIS REQUIRED IMPORTED_TARGET vorbisfile vorbisenc)
 find_package(GTest REQUIRED)

@@ -6,7 +6,7 @@ PKGS="cmake ninja-build g++ pkg-config ccache
 libgtest-dev libgmock-dev libbenchmark-dev
 libsdl2-dev libepoxy-dev libglm-dev libbullet-dev librecast-dev
 libopenal-dev libvorbis-dev libogg-dev
-nlohmann-json3-dev libfreetype-dev libstb-dev libfmt-dev libcli11-dev
+nlohmann-json3-dev libtinygltf-dev libfreetype-dev libstb-dev libfmt-dev libcli11-dev
 fonts-wqy-microhei xvfb xauth libgl1-mesa-dri"
 missing=""
 for p in $PKGS; do

@@ -21,6 +21,7 @@ struct Item {
     uint32_t renderer;
     bool receiveShadows;
     float distance; // transparent sorting only
+    uint32_t part;  // sub-mesh index; past the last one means the whole mesh
 };
 
 struct Frustum {
@@ -58,15 +59,17 @@ void EmitBatches(std::vector<Item>& items, FrameData& f, const std::vector<Matri
                  std::vector<DrawBatch>& out) {
     std::sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
         if (a.mesh != b.mesh) return a.mesh < b.mesh;
+        if (a.part != b.part) return a.part < b.part;
         if (a.material != b.material) return a.material < b.material;
         return a.receiveShadows < b.receiveShadows;
     });
     for (size_t i = 0; i < items.size();) {
         size_t j = i;
+        const Mesh::SubMesh part = items[i].mesh->Part(items[i].part);
         DrawBatch b{items[i].mesh, items[i].material, static_cast<uint32_t>(f.instances.size()), 0,
-                    items[i].receiveShadows};
-        while (j < items.size() && items[j].mesh == b.mesh && items[j].material == b.material &&
-               items[j].receiveShadows == b.receiveShadows) {
+                    items[i].receiveShadows, part.firstIndex, part.indexCount};
+        while (j < items.size() && items[j].mesh == b.mesh && items[j].part == items[i].part &&
+               items[j].material == b.material && items[j].receiveShadows == b.receiveShadows) {
             f.instances.push_back(worlds[items[j].renderer]);
             ++j;
         }
@@ -169,20 +172,24 @@ const FrameData& RenderSystem::BuildFrame(int screenWidth, int screenHeight) {
             if (!frustum.Sees(spheres[i])) continue;
             ++stats.visibleRenderers;
             const Mesh* mesh = mr->sharedMesh().get();
+            uint32_t part = 0;
             for (const auto& m : mr->sharedMaterials()) {
                 const Material* mat = m ? m.get() : Material::Missing().get();
                 if (mat->transparent)
-                    transparentItems.push_back(
-                        {mesh, mat, static_cast<uint32_t>(i), mr->receiveShadows, Distance(Vector3(spheres[i]), cf.eye)});
+                    transparentItems.push_back({mesh, mat, static_cast<uint32_t>(i), mr->receiveShadows,
+                                                Distance(Vector3(spheres[i]), cf.eye), part});
                 else
-                    items.push_back({mesh, mat, static_cast<uint32_t>(i), mr->receiveShadows, 0});
+                    items.push_back({mesh, mat, static_cast<uint32_t>(i), mr->receiveShadows, 0, part});
+                ++part;
             }
         }
         EmitBatches(items, f, worlds, cf.opaque);
         std::stable_sort(transparentItems.begin(), transparentItems.end(),
                          [](const Item& a, const Item& b) { return a.distance > b.distance; });
         for (const Item& it : transparentItems) {
-            cf.transparent.push_back({it.mesh, it.material, static_cast<uint32_t>(f.instances.size()), 1, it.receiveShadows});
+            const Mesh::SubMesh sub = it.mesh->Part(it.part);
+            cf.transparent.push_back({it.mesh, it.material, static_cast<uint32_t>(f.instances.size()), 1,
+                                      it.receiveShadows, sub.firstIndex, sub.indexCount});
             f.instances.push_back(worlds[it.renderer]);
         }
         stats.instances += static_cast<int>(items.size() + transparentItems.size());
@@ -226,7 +233,9 @@ const FrameData& RenderSystem::BuildFrame(int screenWidth, int screenHeight) {
             if (std::fabs(p.x - c.x) > radius + rr || std::fabs(p.y - c.y) > radius + rr) continue;
             bool opaque = false;
             for (const auto& m : mr->sharedMaterials()) opaque |= !m || !m->transparent;
-            if (opaque) items.push_back({mr->sharedMesh().get(), nullptr, static_cast<uint32_t>(i), false, 0});
+            // Depth only: the whole mesh at once, whatever its sub-meshes.
+            if (opaque)
+                items.push_back({mr->sharedMesh().get(), nullptr, static_cast<uint32_t>(i), false, 0, UINT32_MAX});
         }
         EmitBatches(items, f, worlds, f.shadowCasters);
     } else {

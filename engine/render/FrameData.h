@@ -21,6 +21,9 @@ struct DrawBatch {
     uint32_t first; // into FrameData::instances
     uint32_t count;
     bool receiveShadows;
+    /// The run of the mesh's indices drawn (one sub-mesh, or all of them).
+    uint32_t firstIndex = 0;
+    uint32_t indexCount = 0;
 };
 
 struct CameraFrame {

@@ -50,6 +50,8 @@ void GlRendererImpl::BindMesh(const Mesh* mesh) {
         glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, (void*)offsetof(Mesh::Vertex, normal));
         glEnableVertexAttribArray(2);
         glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, (void*)offsetof(Mesh::Vertex, uv));
+        glEnableVertexAttribArray(7);
+        glVertexAttribPointer(7, 4, GL_FLOAT, GL_FALSE, stride, (void*)offsetof(Mesh::Vertex, color));
         for (GLuint a = 3; a < 7; ++a) {
             glEnableVertexAttribArray(a);
             glVertexAttribDivisor(a, 1);
@@ -93,7 +95,8 @@ void GlRendererImpl::DrawShadowMap(const FrameData& f) {
     for (const DrawBatch& b : f.shadowCasters) {
         BindMesh(b.mesh);
         BindInstances(b.first);
-        glDrawElementsInstanced(GL_TRIANGLES, GLsizei(b.mesh->indices.size()), GL_UNSIGNED_INT, nullptr, b.count);
+        glDrawElementsInstanced(GL_TRIANGLES, GLsizei(b.indexCount), GL_UNSIGNED_INT,
+                                (void*)(size_t(b.firstIndex) * sizeof(uint32_t)), b.count);
         ++m_drawCalls;
     }
     glDisable(GL_POLYGON_OFFSET_FILL);
@@ -183,7 +186,8 @@ void GlRendererImpl::DrawBatches(const FrameData& f, const CameraFrame& cf, cons
         }
         BindMesh(b.mesh);
         BindInstances(b.first);
-        glDrawElementsInstanced(GL_TRIANGLES, GLsizei(b.mesh->indices.size()), GL_UNSIGNED_INT, nullptr, b.count);
+        glDrawElementsInstanced(GL_TRIANGLES, GLsizei(b.indexCount), GL_UNSIGNED_INT,
+                                (void*)(size_t(b.firstIndex) * sizeof(uint32_t)), b.count);
         ++m_drawCalls;
     }
     glDepthMask(GL_TRUE);

@@ -150,6 +150,11 @@ Mesh::~Mesh() {
     }
 }
 
+Mesh::SubMesh Mesh::Part(size_t i) const {
+    if (i < subMeshes.size()) return subMeshes[i];
+    return {0, static_cast<uint32_t>(indices.size())};
+}
+
 void Mesh::Changed() {
     ++m_version;
     if (vertices.empty()) {

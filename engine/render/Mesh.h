@@ -28,9 +28,22 @@ public:
         Vector3 position;
         Vector3 normal;
         Vector2 uv;
+        /// Multiplies the material's colour (sRGB values, like the material's).
+        Color color = Color::white();
     };
     std::vector<Vertex> vertices;
     std::vector<uint32_t> indices;
+
+    /// A run of `indices` drawn with one material: entry i of a renderer's
+    /// material list draws sub-mesh i. No sub-meshes means one run of every index.
+    struct SubMesh {
+        uint32_t firstIndex = 0;
+        uint32_t indexCount = 0;
+    };
+    std::vector<SubMesh> subMeshes;
+    /// Sub-mesh `i`, or the whole index list when the mesh has fewer (extra
+    /// materials then draw the whole mesh again, as layers).
+    SubMesh Part(size_t i) const;
 
     /// Recomputes the bounds; call after editing the vertices, so culling and
     /// the GPU copy follow.

@@ -2,6 +2,8 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Field.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/render/RenderSystem.h"
 
 namespace pea {
@@ -12,14 +14,16 @@ struct MeshRendererFields {
 
 PEA_REGISTER(MeshRenderer) {
     t.Field("mesh", &MeshRenderer::mesh);
+    t.Field("model", &MeshRenderer::model);
+    t.Field("node", &MeshRenderer::node);
     t.Field("materials", MeshRendererFields::Materials());
     t.Field("castShadows", &MeshRenderer::castShadows);
     t.Field("receiveShadows", &MeshRenderer::receiveShadows);
 }
 
 MeshRenderer::MeshRenderer(const MeshRenderer& o)
-    : Component(o), mesh(o.mesh), castShadows(o.castShadows), receiveShadows(o.receiveShadows),
-      m_materials(o.m_materials), m_mesh(o.m_mesh) {
+    : Component(o), mesh(o.mesh), model(o.model), node(o.node), castShadows(o.castShadows),
+      receiveShadows(o.receiveShadows), m_materials(o.m_materials), m_mesh(o.m_mesh) {
     // A clone gets its own copies of materials the original had made its own, so
     // the two never share a change; assets stay shared.
     m_owned.assign(m_materials.size(), false);
@@ -30,14 +34,50 @@ MeshRenderer::MeshRenderer(const MeshRenderer& o)
         }
 }
 
-const std::shared_ptr<Mesh>& MeshRenderer::sharedMesh() const { return m_mesh ? m_mesh : Mesh::Primitive(mesh); }
+const Model::Node* MeshRenderer::ModelNode() const {
+    if (!model || node.empty()) return nullptr;
+    NodeCache& c = m_nodeCache;
+    if (c.model != model.get() || c.node != node) {
+        c.model = model.get();
+        c.node = node;
+        c.index = model->FindNode(node);
+        if (c.index < 0)
+            Log::Error("MeshRenderer on \"{}\": model \"{}\" has no node \"{}\"", gameObject()->name(),
+                       model->resourcePath, node);
+    }
+    return c.index >= 0 ? &model->nodes[c.index] : nullptr;
+}
+
+const std::shared_ptr<Mesh>& MeshRenderer::sharedMesh() const {
+    if (m_mesh) return m_mesh;
+    if (model) {
+        if (node.empty()) return model->mesh;
+        if (const Model::Node* n = ModelNode(); n && n->mesh) return n->mesh;
+        // A node that is not there (or has no mesh) shows as the missing-model cube.
+        static const auto missing = Model::Fallback();
+        return missing->mesh;
+    }
+    return Mesh::Primitive(mesh);
+}
+
+const std::vector<std::shared_ptr<Material>>& MeshRenderer::sharedMaterials() const {
+    if (!m_materials.empty() || !model) return m_materials;
+    if (node.empty()) return model->materials;
+    if (const Model::Node* n = ModelNode(); n && n->mesh) return n->materials;
+    static const auto missing = Model::Fallback();
+    return missing->materials;
+}
 
 std::shared_ptr<Material> MeshRenderer::material() {
-    if (m_materials.empty()) return nullptr;
+    if (sharedMaterials().empty()) return nullptr;
     return materials()[0];
 }
 
 void MeshRenderer::material(std::shared_ptr<Material> m) {
+    if (m_materials.empty() && model) {
+        m_materials = sharedMaterials();
+        m_owned.assign(m_materials.size(), false);
+    }
     if (m_materials.empty()) {
         materials({std::move(m)});
         return;
@@ -48,6 +88,11 @@ void MeshRenderer::material(std::shared_ptr<Material> m) {
 }
 
 const std::vector<std::shared_ptr<Material>>& MeshRenderer::materials() {
+    // Asked to change a model's materials: start from the model's own.
+    if (m_materials.empty() && model) {
+        m_materials = sharedMaterials();
+        m_owned.assign(m_materials.size(), false);
+    }
     m_owned.resize(m_materials.size(), false);
     for (size_t i = 0; i < m_materials.size(); ++i)
         if (!m_owned[i] && m_materials[i]) {

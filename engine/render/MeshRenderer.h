@@ -1,6 +1,11 @@
 #pragma once
 // MeshRenderer: draws a mesh with a list of materials at its object's pose.
 //
+// The mesh is a primitive (`mesh`), or a model resource (`model`, a glTF file
+// under Resources/) drawn whole or, with `node`, only that node's own mesh in
+// the node's space. A model brings its own materials, one per sub-mesh; a
+// non-empty `materials` list replaces that list (one entry per part).
+//
 // `enabled` is the component's own switch: a disabled renderer, or one on an
 // inactive object, is not drawn. Each entry of the material list draws the mesh
 // once (a mesh with no sub-meshes takes extra materials as extra layers); an
@@ -12,6 +17,7 @@
 #include "engine/core/Component.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
+#include "engine/render/Model.h"
 
 #include <memory>
 #include <vector>
@@ -24,8 +30,12 @@ class MeshRenderer : public Component {
     MeshRenderer() = default;
     MeshRenderer(const MeshRenderer& o);
 
-    /// The mesh drawn: a primitive, unless a mesh was set in code with SetMesh.
+    /// The mesh drawn: a primitive, unless a model is named or a mesh was set in code with SetMesh.
     PrimitiveType mesh = PrimitiveType::Cube;
+    /// A model resource ("Models/Bean"); wins over `mesh`.
+    std::shared_ptr<Model> model;
+    /// With a model: the name of the one node drawn ("" draws the whole model).
+    std::string node;
     bool castShadows = true;
     bool receiveShadows = true;
 
@@ -41,9 +51,13 @@ class MeshRenderer : public Component {
     const std::vector<std::shared_ptr<Material>>& materials();
     /// Replaces the whole list.
     void materials(std::vector<std::shared_ptr<Material>> list);
-    std::shared_ptr<Material> sharedMaterial() const { return m_materials.empty() ? nullptr : m_materials[0]; }
+    std::shared_ptr<Material> sharedMaterial() const {
+        const auto& list = sharedMaterials();
+        return list.empty() ? nullptr : list[0];
+    }
     void sharedMaterial(std::shared_ptr<Material> m) { material(std::move(m)); }
-    const std::vector<std::shared_ptr<Material>>& sharedMaterials() const { return m_materials; }
+    /// The list as set, or the model's (node's) own materials while none is set.
+    const std::vector<std::shared_ptr<Material>>& sharedMaterials() const;
     void sharedMaterials(std::vector<std::shared_ptr<Material>> list) { materials(std::move(list)); }
 
     /// World-space bounding sphere (centre, radius), from the mesh and the transform.
@@ -61,6 +75,14 @@ private:
     // Which entries are already this renderer's own copies.
     std::vector<bool> m_owned;
     std::shared_ptr<Mesh> m_mesh;
+    // The node looked up last, so a frame does not search names.
+    struct NodeCache {
+        const Model* model = nullptr;
+        std::string node;
+        int index = -1;
+    };
+    mutable NodeCache m_nodeCache;
+    const Model::Node* ModelNode() const;
 };
 
 } // namespace pea

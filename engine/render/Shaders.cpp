@@ -7,6 +7,7 @@ layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
 layout(location = 3) in mat4 aModel;
+layout(location = 7) in vec4 aColor;
 uniform mat4 uViewProj;
 uniform mat4 uShadowVP;
 uniform vec4 uTexST;
@@ -14,7 +15,9 @@ out vec3 vWorld;
 out vec3 vNormal;
 out vec2 vUv;
 out vec4 vShadow;
+out vec4 vColor;
 void main() {
+    vColor = aColor;
     vec4 w = aModel * vec4(aPos, 1.0);
     vWorld = w.xyz;
     // Inverse-transpose of a rotation-and-scale matrix without computing an inverse.
@@ -32,6 +35,7 @@ in vec3 vWorld;
 in vec3 vNormal;
 in vec2 vUv;
 in vec4 vShadow;
+in vec4 vColor;
 uniform vec4 uColor;
 uniform sampler2D uTex;
 uniform vec3 uEmission;
@@ -82,7 +86,7 @@ float Shadow(vec3 n, vec3 l) {
 }
 
 void main() {
-    vec4 base = uColor * texture(uTex, vUv);
+    vec4 base = uColor * vColor * texture(uTex, vUv);
     if (uUnlit == 1) {
         oColor = base;
         return;

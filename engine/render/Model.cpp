@@ -1,0 +1,71 @@
+#include "engine/render/Model.h"
+
+#include "engine/core/Log.h"
+#include "engine/render/GltfLoader.h"
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+namespace pea {
+
+int Model::FindNode(const std::string& name) const {
+    for (size_t i = 0; i < nodes.size(); ++i)
+        if (nodes[i].name == name) return int(i);
+    return -1;
+}
+
+std::shared_ptr<Model> Model::Fallback() {
+    // A fresh object each time (the resource cache stamps its path on it); the
+    // cube and the magenta material are shared.
+    auto m = std::make_shared<Model>();
+    m->mesh = Mesh::Primitive(PrimitiveType::Cube);
+    m->materials = {Material::Missing()};
+    Node root;
+    root.name = "fallback";
+    root.mesh = m->mesh;
+    root.materials = m->materials;
+    m->nodes.push_back(std::move(root));
+    m->fallback = true;
+    return m;
+}
+
+namespace {
+
+// The resources folder relative to which a model's picture URIs are read.
+std::string ResourcePathOf(const std::string& file) {
+    std::error_code ec;
+    auto rel = std::filesystem::relative(file, Resources::Root(), ec);
+    return ec ? std::string() : rel.generic_string();
+}
+
+// "../Textures/belt.png" next to "Models/Belt.glb" is the resource "Textures/belt".
+std::shared_ptr<Texture2D> ResolvePicture(const std::string& modelResource, const std::string& uri) {
+    std::filesystem::path p = std::filesystem::path(modelResource).parent_path() / uri;
+    std::string path = p.lexically_normal().replace_extension().generic_string();
+    if (!Resources::IsSafePath(path)) return nullptr;
+    return Resources::Load<Texture2D>(path);
+}
+
+} // namespace
+
+std::shared_ptr<Model> Model::LoadFile(const std::string& filePath) {
+    std::ifstream in(filePath, std::ios::binary);
+    if (!in) {
+        Log::Error("{}: cannot read the file", filePath);
+        return Fallback();
+    }
+    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::string self = ResourcePathOf(filePath);
+    GltfResult r = ParseGltf(bytes.data(), bytes.size(), filePath,
+                             [&](const std::string& uri) { return ResolvePicture(self, uri); });
+    if (!r.model) {
+        Log::Error("{}", r.error);
+        return Fallback();
+    }
+    return r.model;
+}
+
+PEA_RESOURCE_LOADER(Model, (std::vector<std::string>{".glb", ".gltf"}), Model::LoadFile);
+
+} // namespace pea

@@ -1,0 +1,106 @@
+// The bean character: the player and the racers share one body in different colours.
+#include "Catalogue.h"
+
+#include <cmath>
+
+namespace models {
+
+MaterialDef Paint(const std::string& name, const char* hex, float roughness) {
+    MaterialDef m;
+    m.name = name;
+    m.color = Hex(hex);
+    m.roughness = roughness;
+    return m;
+}
+
+float RadiusAt(const std::vector<vec2>& profile, float y) {
+    for (size_t i = 1; i < profile.size(); ++i)
+        if (profile[i].y >= y) {
+            float t = (y - profile[i - 1].y) / std::max(profile[i].y - profile[i - 1].y, 1e-6f);
+            return glm::mix(profile[i - 1].x, profile[i].x, t);
+        }
+    return 0;
+}
+
+namespace {
+
+// 1.1 m tall, 0.84 m wide, feet at the origin, face toward +Z.
+void Bean(ModelDef& m, const char* bodyHex) {
+    const int body = m.Material(Paint("Body", bodyHex, 0.45f));
+    const int face = m.Material(Paint("Face", "#FFFFFF", 0.35f));
+    const auto profile = BeanProfile(0.42f, 1.1f, 0.05f, 0.3f, 28);
+    const int node = m.Node("Bean");
+
+    Shaper s = m.Shape(node, body);
+    s.Lathe(profile, 40);
+    // Hands and feet in a slightly deeper shade of the body.
+    s.color = vec4(0.86f, 0.86f, 0.86f, 1);
+    for (float side : {-1.f, 1.f}) {
+        s.M = Place(vec3(side * 0.15f, 0.075f, 0.07f), vec3(0, side * 8, 0));
+        s.Ellipsoid(vec3(0.12f, 0.075f, 0.16f), 20, 10);
+        s.M = Place(vec3(side * 0.43f, 0.46f, 0.02f), vec3(0, 0, side * 20));
+        s.Ellipsoid(vec3(0.075f, 0.1f, 0.075f), 16, 10);
+    }
+
+    Shaper f = m.Shape(node, face);
+    const float eyeY = 0.8f, rEye = RadiusAt(profile, eyeY);
+    for (float side : {-1.f, 1.f}) {
+        float x = side * 0.14f;
+        float z = std::sqrt(std::max(rEye * rEye - x * x, 0.f)) - 0.02f;
+        float yaw = side * glm::degrees(std::asin(x / rEye));
+        f.color = vec4(1);
+        f.M = Place(vec3(x, eyeY, z), vec3(0, yaw, 0));
+        f.Ellipsoid(vec3(0.085f, 0.115f, 0.05f), 20, 12);
+        f.color = Hex(palette::kInk);
+        f.M = Place(vec3(x * 0.92f, eyeY - 0.01f, z + 0.03f), vec3(0, yaw, 0));
+        f.Ellipsoid(vec3(0.052f, 0.072f, 0.03f), 16, 10);
+        f.color = vec4(1);
+        f.M = Place(vec3(x * 0.92f + 0.018f, eyeY + 0.025f, z + 0.058f), vec3(0, yaw, 0));
+        f.Ellipsoid(vec3(0.018f), 8, 6);
+    }
+    // Blushing cheeks.
+    const float cheekY = 0.64f, rCheek = RadiusAt(profile, cheekY);
+    f.color = Hex("#FF8FAE");
+    for (float side : {-1.f, 1.f}) {
+        float x = side * 0.25f;
+        float z = std::sqrt(std::max(rCheek * rCheek - x * x, 0.f)) - 0.012f;
+        f.M = Place(vec3(x, cheekY, z), vec3(0, side * glm::degrees(std::asin(x / rCheek)), 0));
+        f.Ellipsoid(vec3(0.065f, 0.038f, 0.02f), 16, 8);
+    }
+    // A smile: beads along a lower arc, each pressed onto the body so the whole curve shows.
+    f.color = Hex("#6B2F45");
+    const float smileY = 0.67f, smileR = 0.085f;
+    for (int i = 0; i <= 18; ++i) {
+        float a = glm::radians(215 + 110 * i / 18.f);
+        float x = std::cos(a) * smileR, y = smileY + std::sin(a) * smileR;
+        float r = RadiusAt(profile, y);
+        float z = std::sqrt(std::max(r * r - x * x, 0.f)) - 0.004f;
+        f.M = Place(vec3(x, y, z));
+        f.Ellipsoid(vec3(0.019f), 10, 6);
+    }
+}
+
+} // namespace
+
+void AddCharacters(std::vector<Entry>& out) {
+    struct Variant {
+        const char* name;
+        const char* hex;
+        const char* what;
+    };
+    const Variant variants[] = {
+        {"Bean", palette::kYellow, "the player: a sunny yellow bean with a face"},
+        {"Bean_Pink", palette::kPink, "racer: pink"},
+        {"Bean_Blue", palette::kBlue, "racer: blue"},
+        {"Bean_Mint", palette::kMint, "racer: mint green"},
+        {"Bean_Lilac", palette::kLilac, "racer: lilac"},
+        {"Bean_Peach", palette::kPeach, "racer: peach"},
+    };
+    for (const Variant& v : variants) {
+        std::string hex = v.hex;
+        out.push_back({std::string("Models/Characters/") + v.name, "Characters", v.what,
+                       [hex](ModelDef& m) { Bean(m, hex.c_str()); }});
+    }
+}
+
+} // namespace models

@@ -119,7 +119,11 @@ void Player::Update() {
             ChangeState(PlayerState::Idle);
         break;
     case PlayerState::Jumping:
-        if (vy < -0.2f) ChangeState(PlayerState::Falling);
+        // The ground sensor counts nothing while the bean rises, so a grounded flag
+        // here means the rise ended on a floor without a fall (a ledge met at the
+        // top of the jump, a lift that stopped): land it rather than leave it
+        // stuck in the air state, unable to jump.
+        if (vy < -0.2f || IsOnGround) ChangeState(PlayerState::Falling);
         break;
     case PlayerState::Falling:
         if (IsOnGround) ChangeState(PlayerState::FallEnd);

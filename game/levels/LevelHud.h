@@ -2,11 +2,12 @@
 // What the levels and props show on the HUD and ask of the player, in one place:
 // every call tolerates a HUD or a player that is not there (a level scene run on
 // its own, or torn down mid-routine).
+#include "game/ui/HintType.h"
+
 #include <string>
 
 namespace pea {
 
-enum class HintType;
 class Transform;
 
 namespace LevelHud {

@@ -9,8 +9,8 @@
 #include "game/core/ToolsManager.h"
 #include "game/levels/LevelHud.h"
 #include "game/player/Player.h"
+#include "game/ui/HintType.h"
 #include "game/ui/PanelManager.h"
-#include "game/ui/Panels.h"
 
 #include <string>
 

@@ -10,7 +10,7 @@
 #include "game/levels/LevelHud.h"
 #include "game/levels/PeaLevel.h"
 #include "game/player/Player.h"
-#include "game/ui/Panels.h"
+#include "game/ui/HintType.h"
 
 #include <optional>
 

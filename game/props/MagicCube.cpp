@@ -5,7 +5,7 @@
 #include "game/core/GameManager.h"
 #include "game/levels/LevelHud.h"
 #include "game/levels/PeaLevel.h"
-#include "game/ui/Panels.h"
+#include "game/ui/HintType.h"
 
 namespace pea {
 

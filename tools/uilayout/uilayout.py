@@ -1,0 +1,539 @@
+#!/usr/bin/env python3
+"""uilayout: writes the panel prefabs under assets/prefabs/UI/ from the layouts below.
+
+Usage: tools/uilayout/uilayout.py [ASSETS_FOLDER]   (default: assets/ beside tools/)
+       tools/uilayout/uilayout.py --check [ASSETS_FOLDER]   exits 1 when a committed file differs
+
+Every layout is drawn for a 1920x1080 canvas that the scaler fits to the screen by
+matching width and height halfway, so on a wide phone the canvas is about 2120x980
+and on 4:3 about 1660x1250: nothing important may sit closer than ~50 units to
+an edge it is not anchored to, and the tallest column stays under 960 units.
+"""
+import json
+import os
+import sys
+
+# Pastel colours shared by every screen.
+SKY = "#CFEAFF"
+SKY_LIGHT = "#EAF6FF"
+PINK = "#FF9EC7"
+PINK_DARK = "#E2669F"
+YELLOW = "#FFD36E"
+MINT = "#7FD9B6"
+LAVENDER = "#B7A4FF"
+CORAL = "#FF8C8C"
+INK = "#5B3F73"
+WHITE = "#FFFFFF"
+DIM = "#2A1B3DA6"
+CLEAR = "#00000000"
+
+PANEL = "UI/panel"
+BUTTON = "UI/button"
+CIRCLE = "UI/circle"
+BAR = "UI/bar"
+
+
+class Prefab:
+    """Objects in one file; ids count from 1 in the order they are made."""
+
+    def __init__(self):
+        self.objects = []
+
+    def add(self, name, parent, rect, *components, active=True, prefab=None, overrides=None):
+        oid = len(self.objects) + 1
+        obj = {"id": oid}
+        if prefab:
+            obj["prefab"] = prefab
+        obj["name"] = name
+        if not active:
+            obj["active"] = False
+        if parent is not None:
+            obj["parent"] = parent
+        comps = []
+        if rect is not None:
+            comps.append(dict({"$type": "RectTransform"}, **rect))
+        comps.extend(c for c in components if c)
+        if comps:
+            obj["components"] = comps
+        if overrides:
+            obj["overrides"] = overrides
+        self.objects.append(obj)
+        return oid
+
+    def text(self):
+        lines = ",\n".join(json.dumps(o, ensure_ascii=False) for o in self.objects)
+        return '{"objects": [\n' + lines + "\n]}\n"
+
+
+def rect(anchor=(0.5, 0.5), pos=(0, 0), size=(100, 100), pivot=None):
+    return {"anchorMin": list(anchor), "anchorMax": list(anchor), "pivot": list(pivot or anchor),
+            "anchoredPosition": list(pos), "sizeDelta": list(size)}
+
+
+def stretch(inset=0):
+    return {"anchorMin": [0, 0], "anchorMax": [1, 1], "pivot": [0.5, 0.5], "anchoredPosition": [0, 0],
+            "sizeDelta": [-2 * inset, -2 * inset]}
+
+
+def image(color=WHITE, sprite=None, sliced=False, raycast=True, **extra):
+    c = {"$type": "Image", "color": color}
+    if sprite:
+        c["sprite"] = sprite
+    if sliced:
+        c["imageType"] = "Sliced"
+    if not raycast:
+        c["raycastTarget"] = False
+    c.update(extra)
+    return c
+
+
+def label(text, size, color=INK, align="MiddleCenter", overflow=True, spacing=None):
+    c = {"$type": "Text", "text": text, "fontSize": size, "color": color, "alignment": align,
+         "raycastTarget": False}
+    if overflow:
+        c["horizontalOverflow"] = "Overflow"
+        c["verticalOverflow"] = "Overflow"
+    if spacing:
+        c["lineSpacing"] = spacing
+    return c
+
+
+def loc(key):
+    return {"$type": "LocalizationText", "key": key} if key else None
+
+
+def add_label(p, parent, text, size, key=None, r=None, color=INK, align="MiddleCenter", name="Label", **kw):
+    return p.add(name, parent, r or stretch(), label(text, size, color, align, **kw), loc(key))
+
+
+def add_button(p, parent, name, r, color, text=None, size=52, key=None, text_color=WHITE, sprite=BUTTON,
+               sub=None, sub_key=None, active=True, calls=None):
+    """A pressable pad with a centred label (and an optional small line under it)."""
+    btn = {"$type": "Button"}
+    if calls:
+        btn["onClick"] = calls
+    oid = p.add(name, parent, r, image(color, sprite, sliced=sprite in (BUTTON, PANEL)), btn, active=active)
+    if text is not None:
+        if sub:
+            add_label(p, oid, text, size, key, rect((0.5, 0.5), (0, 14), (0, 0)), text_color)
+            add_label(p, oid, sub, 30, sub_key, rect((0.5, 0.5), (0, -38), (0, 0)), text_color, name="SubLabel")
+        else:
+            add_label(p, oid, text, size, key, rect((0.5, 0.5), (0, 4), (0, 0)), text_color)
+    return oid
+
+
+def add_card(p, parent, size, pos=(0, 0), color=WHITE, name="Card"):
+    return p.add(name, parent, rect((0.5, 0.5), pos, size), image(color, PANEL, sliced=True))
+
+
+def add_dim(p, name, parent, comps=(), active=False):
+    """A dialog's root: a dark veil over the whole screen that keeps touches from what lies beneath."""
+    return p.add(name, parent, stretch(), image(DIM), *comps, active=active)
+
+
+def add_backdrop(p, parent, top=SKY, bottom=SKY_LIGHT):
+    """Sky above, a paler band below, and a few soft bubbles for cheer."""
+    p.add("Sky", parent, stretch(), image(top, raycast=False))
+    p.add("Ground", parent, {"anchorMin": [0, 0], "anchorMax": [1, 0.38], "pivot": [0.5, 0],
+                              "anchoredPosition": [0, 0], "sizeDelta": [0, 0]}, image(bottom, raycast=False))
+    for i, (anchor, pos, size, color) in enumerate([
+            ((0, 1), (120, -160), 260, "#FFFFFF66"), ((0, 1), (330, -90), 120, "#FFC9DF88"),
+            ((1, 1), (-150, -330), 200, "#FFFFFF55"), ((0, 0), (200, 160), 180, "#FFE6A066"),
+            ((1, 0), (-220, 120), 280, "#C9BCFF66"), ((1, 0), (-470, 60), 110, "#A6E9CF77")]):
+        p.add("Bubble%d" % (i + 1), parent, rect(anchor, pos, (size, size), (0.5, 0.5)),
+              image(color, CIRCLE, raycast=False))
+
+
+def add_coin_badge(p, parent, r, name="CoinBadge"):
+    """A white pill with a gold coin and the coin total; returns the label's id."""
+    badge = p.add(name, parent, r, image(WHITE, BAR, raycast=False))
+    coin = p.add("Coin", badge, rect((0, 0.5), (14, 0), (76, 76), (0, 0.5)), image(YELLOW, CIRCLE, raycast=False))
+    add_label(p, coin, "金", 40, None, stretch(), WHITE)
+    return p.add("CoinText", badge, {"anchorMin": [0, 0], "anchorMax": [1, 1], "pivot": [0.5, 0.5],
+                                     "anchoredPosition": [44, 0], "sizeDelta": [-120, 0]},
+                 label("0", 52, INK, "MiddleCenter"))
+
+
+def call(target, operation, argument=None):
+    c = {"target": target, "operation": operation}
+    if argument is not None:
+        c["argument"] = argument
+    return c
+
+
+# ---------------------------------------------------------------------------------------------
+def setting_panel():
+    p = Prefab()
+    root = add_dim(p, "SettingPanel", None)
+    card = add_card(p, root, (960, 720))
+    head = p.add("Header", card, rect((0.5, 1), (0, -40), (520, 110), (0.5, 1)), image(LAVENDER, BAR, raycast=False))
+    add_label(p, head, "设置", 64, "settings_title", color=WHITE)
+    close = add_button(p, card, "CloseButton", rect((1, 1), (-28, -28), (110, 110), (1, 1)), CORAL, "×", 80,
+                       sprite=CIRCLE)
+    rows = {}
+    for i, (name, text, key) in enumerate([("Music", "音乐", "settings_music"), ("Sound", "音效", "settings_sound")]):
+        row = p.add(name + "Row", card, rect((0.5, 1), (0, -230 - i * 150), (760, 130), (0.5, 0.5)),
+                    image(SKY_LIGHT, BAR, raycast=False))
+        add_label(p, row, text, 56, key, rect((0, 0.5), (60, 0), (200, 100), (0, 0.5)), INK, "MiddleLeft")
+        sw = p.add(name + "Switch", row, rect((1, 0.5), (-170, 0), (200, 100), (1, 0.5)),
+                   image(MINT, "UI/switch_on"), {"$type": "Button"})
+        state = p.add(name + "State", row, rect((1, 0.5), (-40, 0), (110, 100), (1, 0.5)),
+                      label("开", 52, INK, "MiddleCenter"))
+        rows[name] = (sw, state)
+    reset = add_button(p, card, "ResetButton", rect((0.5, 0), (-215, 60), (390, 120), (0.5, 0)), MINT, "回到起点",
+                       50, "hud_reset")
+    under = add_button(p, card, "MenuButton", rect((0.5, 0), (215, 60), (390, 120), (0.5, 0)), PINK, "返回主菜单",
+                       50, "settings_to_menu")
+    p.objects[root - 1]["components"].append({
+        "$type": "SettingPanel", "closeSettingBtn": close,
+        "voiceSwtichBtn": rows["Music"][0], "voiceSwtichText": rows["Music"][1],
+        "soundSwtichBtn": rows["Sound"][0], "soundSwtichText": rows["Sound"][1],
+        "swtichDefaultSprite": "UI/switch_off", "swtichSelectSprite": "UI/switch_on", "underBtn": under})
+    return p, {"card": card, "reset": reset, "under": under, "rows": [rows["Music"], rows["Sound"]]}
+
+
+# ---------------------------------------------------------------------------------------------
+def hint_panel(p, parent):
+    root = add_dim(p, "GameHintPanel", parent)
+    card = add_card(p, root, (1040, 800))
+    head = p.add("Header", card, rect((0.5, 1), (0, -36), (400, 104), (0.5, 1)), image(PINK, BAR, raycast=False))
+    add_label(p, head, "提示", 60, "hint_title", color=WHITE)
+    frame = p.add("PictureFrame", card, rect((0.5, 1), (0, -170), (560, 330), (0.5, 1)),
+                  image(SKY_LIGHT, PANEL, sliced=True, raycast=False))
+    img = p.add("HintImage", frame, stretch(14), image(WHITE, raycast=False))
+    text = p.add("HintText", card, rect((0.5, 0), (0, 230), (900, 140), (0.5, 0.5)),
+                 label("", 54, INK, "MiddleCenter", overflow=False, spacing=1.1))
+    confirm = add_button(p, card, "ConfirmButton", rect((0.5, 0), (0, 56), (380, 124), (0.5, 0)), MINT, "确定", 56,
+                         "hint_confirm")
+    final = add_button(p, card, "RewardButton", rect((0.5, 0), (0, 56), (520, 124), (0.5, 0)), YELLOW,
+                       "前往奖励地图", 52, "hint_to_reward_map", text_color=INK, active=False)
+    p.objects[root - 1]["components"].append({"$type": "GameHintPanel", "confrimBtn": confirm, "finalConfrim": final,
+                                              "hintText": text, "hintImg": img})
+    return root
+
+
+def lock_panel(p, parent, hud):
+    root = add_dim(p, "LockHintPanel", parent)
+    card = add_card(p, root, (960, 580))
+    head = p.add("Header", card, rect((0.5, 1), (0, -36), (560, 104), (0.5, 1)), image(LAVENDER, BAR, raycast=False))
+    add_label(p, head, "传送门未开启", 56, "lock_title", color=WHITE)
+    lock = p.add("LockIcon", card, rect((0.5, 1), (0, -175), (110, 110), (0.5, 1)), image(YELLOW, CIRCLE, raycast=False))
+    add_label(p, lock, "锁", 56, None, color=WHITE)
+    add_label(p, card, "找到魔方就能打开这扇传送门", 50, "lock_text", rect((0.5, 0.5), (0, -40), (880, 90)), name="Text")
+    add_button(p, card, "CloseButton", rect((0.5, 0), (0, 50), (380, 124), (0.5, 0)), MINT, "知道了", 56,
+               "lock_close", calls=[call(hud, "CloseLockHintPanel")])
+    return root
+
+
+def death_panel(p, parent):
+    root = add_dim(p, "DeathHintPanel", parent)
+    card = add_card(p, root, (1000, 800))
+    head = p.add("Header", card, rect((0.5, 1), (0, -36), (420, 110), (0.5, 1)), image(CORAL, BAR, raycast=False))
+    add_label(p, head, "哎呀！", 64, "death_title", color=WHITE)
+    text = p.add("HintText", card, rect((0.5, 1), (0, -300), (900, 180), (0.5, 0.5)),
+                 label("挑战失败！\n是否重新挑战并激活无限跳跃？", 54, INK, "MiddleCenter", overflow=False, spacing=1.25))
+    confirm = add_button(p, card, "VideoButton", rect((0.5, 0), (0, 220), (620, 140), (0.5, 0)), YELLOW, "看视频复活",
+                         56, "death_video", text_color=INK, sub="+15秒 无限跳跃", sub_key=None)
+    cancel = add_button(p, card, "CancelButton", rect((0.5, 0), (0, 56), (400, 120), (0.5, 0)), LAVENDER, None)
+    cancel_text = p.add("Label", cancel, rect((0.5, 0.5), (0, 4), (0, 0)), label("取消", 52, WHITE))
+    p.objects[root - 1]["components"].append({"$type": "DeathHintPanel", "hintText": text, "confirmBtn": confirm,
+                                              "cancelBtn": cancel, "cancelText": cancel_text})
+    return root
+
+
+def stick(p, parent, name, kind, active):
+    area = p.add(name, parent, rect((0, 0), (0, 0), (760, 640), (0, 0)), image(CLEAR), active=active)
+    bg = p.add("Background", area, rect((0.5, 0.5), (-20, -40), (330, 330)), image("#FFFFFF8C", CIRCLE))
+    p.add("Ring", bg, stretch(26), image("#FFFFFF59", CIRCLE, raycast=False))
+    handle = p.add("Handle", bg, rect((0.5, 0.5), (0, 0), (150, 150)), image(PINK, CIRCLE, raycast=False))
+    p.add("Shine", handle, rect((0.5, 0.5), (-18, 22), (56, 56)), image("#FFFFFF80", CIRCLE, raycast=False))
+    p.objects[area - 1]["components"].append({"$type": kind, "handleRange": 1, "deadZone": 0.05,
+                                              "background": bg, "handle": handle})
+    return area
+
+
+def controller_panel(settings):
+    p = Prefab()
+    hud = p.add("ControllerPanel", None, stretch())
+    look = p.add("LookPad", hud, rect((1, 0.5), (0, 0), (1152, 1080), (1, 0.5)), image(CLEAR),
+                 {"$type": "LookJoystick", "shootDownEvent": [], "shootUpEvent": [], "gravyDownEvent": [],
+                  "gravyUpEvent": []})
+    fixed = stick(p, hud, "FixedMoveStick", "FixedJoystick", True)
+    floating = stick(p, hud, "FloatMoveStick", "FloatingJoystick", False)
+
+    # Top left: the bean score, and the infinite-jump badge under it.
+    score = p.add("PeaScore", hud, rect((0, 1), (40, -36), (440, 120), (0, 1)), image("#FFFFFFE6", BAR, raycast=False))
+    bean = p.add("BeanIcon", score, rect((0, 0.5), (14, 0), (92, 92), (0, 0.5)), image(PINK, CIRCLE, raycast=False))
+    p.add("Shine", bean, rect((0.5, 0.5), (-12, 14), (32, 32)), image("#FFFFFF99", CIRCLE, raycast=False))
+    add_label(p, score, "糖豆", 36, "hud_score", rect((0, 0.5), (120, 0), (100, 80), (0, 0.5)), PINK_DARK, "MiddleLeft")
+    now = p.add("NowScore", score, rect((0, 0.5), (330, 0), (110, 90), (1, 0.5)),
+                label("0/", 60, INK, "MiddleRight"))
+    full = p.add("FullScore", score, rect((0, 0.5), (330, 0), (110, 90), (0, 0.5)),
+                 label("0", 60, INK, "MiddleLeft"))
+    badge = p.add("InfiJumpBadge", hud, rect((0, 1), (40, -176), (300, 120), (0, 1)), image(YELLOW, BAR, raycast=False),
+                  active=False)
+    buff = p.add("InfiJumpTime", badge, stretch(), label("剩余时间\n15s", 38, INK, spacing=1.05))
+
+    # Top centre: the countdown.
+    cd = p.add("CountDown", hud, rect((0.5, 1), (0, -36), (560, 116), (0.5, 1)), image("#FFFFFFE6", BAR, raycast=False))
+    count = p.add("CountDownText", cd, stretch(), label("倒计时  03:00", 58, INK))
+
+    # Top right: put-back and settings.
+    setting_btn = add_button(p, hud, "SettingButton", rect((1, 1), (-40, -30), (128, 128), (1, 1)), LAVENDER, "设置",
+                             40, "hud_settings", sprite=CIRCLE)
+    reset = add_button(p, hud, "ResetButton", rect((1, 1), (-196, -36), (280, 116), (1, 1)), MINT, "回到起点", 46,
+                       "hud_reset")
+
+    # Right side: the two video rewards above the jump button.
+    infi = add_button(p, hud, "InfiJumpButton", rect((1, 0), (-40, 560), (300, 132), (1, 0)), YELLOW, "无限跳跃", 46,
+                      "hud_infinite_jump", text_color=INK, sub="看视频免费领", sub_key="hud_video_free")
+    get_pea = add_button(p, hud, "GetPeaButton", rect((1, 0), (-40, 410), (300, 132), (1, 0)), PINK, "糖豆雨", 46,
+                         "hud_bean_shower", sub="看视频免费领", sub_key="hud_video_free")
+    jump = p.add("JumpButton", hud, rect((1, 0), (-70, 70), (290, 290), (1, 0)), image(YELLOW, CIRCLE),
+                 {"$type": "Button"},
+                 {"$type": "EventTrigger", "onPointerDown": [call(hud, "JumpBtnDown")], "onPointerUp": [],
+                  "onPointerClick": [], "onPointerExit": []})
+    p.add("Ring", jump, stretch(18), image("#FFFFFF55", CIRCLE, raycast=False))
+    add_label(p, jump, "跳跃", 72, "hud_jump", rect((0.5, 0.5), (0, 4), (0, 0)), INK)
+
+    # Speed tuning for the developer: hidden in the shipped layout.
+    tune = p.add("SpeedTuning", hud, rect((0, 0.5), (40, 120), (230, 260), (0, 0.5)),
+                 image("#FFFFFFB3", PANEL, sliced=True), active=False)
+    test = p.add("TestText", tune, rect((0.5, 1), (0, -20), (210, 90), (0.5, 1)), label("移速参数\n6", 32, INK))
+    add_button(p, tune, "SpeedUp", rect((0.5, 0), (-52, 20), (96, 96), (0.5, 0)), MINT, "+", 60,
+               calls=[call(hud, "ChangePlayerSpeed", "1")])
+    add_button(p, tune, "SpeedDown", rect((0.5, 0), (52, 20), (96, 96), (0.5, 0)), CORAL, "-", 60,
+               calls=[call(hud, "ChangePlayerSpeed", "-1")])
+
+    # The dialogs, over everything else.
+    sp = p.add("SettingPanel", hud, None, prefab="UI/SettingPanel", active=False)
+    hint = hint_panel(p, hud)
+    lock = lock_panel(p, hud, hud)
+    death = death_panel(p, hud)
+    p.objects[hud - 1]["components"].append({
+        "$type": "ControllerPanel", "thisType": "ControllerPanel", "nowJoyType": "固定摇杆",
+        "fixedMoveJoy": fixed, "floatMoveJoy": floating, "rotJoystick": look, "peaScoreObjs": score,
+        "peaNowScoreText": now, "peaFullScoreText": full, "infinityJumpTimeText": buff, "infiJumpBtn": infi,
+        "getPeaBtn": get_pea, "resetBtn": reset, "resetBtnInSetting": "%d/%d" % (sp, settings["reset"]),
+        "settingBtn": setting_btn, "settingPanel": sp, "countDownText": count, "hintPanel": hint,
+        "LockHintPanel": lock, "deathHintPanel": death, "vedioPeas": {"prefab": "UI/VideoPeas"},
+        "vedioPeaInsY": 6, "testText": test})
+    return p
+
+
+def video_peas():
+    """The beans of one bean-shower reward: a ring of singles round a big one, dropped from above."""
+    import math
+    p = Prefab()
+    root = p.add("VideoPeas", None, None)
+    p.add("Pea0", root, None, prefab="Props/MaxPea")
+    for i in range(10):
+        a = 2 * math.pi * i / 10
+        p.objects.append({"id": len(p.objects) + 1, "prefab": "Props/SinglePea", "name": "Pea%d" % (i + 1),
+                          "parent": root, "position": [round(2.2 * math.cos(a), 3), 0, round(2.2 * math.sin(a), 3)]})
+    return p
+
+
+# ---------------------------------------------------------------------------------------------
+def main_menu_panel(settings):
+    p = Prefab()
+    menu = p.add("MainMenuPanel", None, stretch())
+    add_backdrop(p, menu)
+    add_label(p, menu, "糖豆派对", 120, "menu_title", rect((0.5, 1), (0, -60), (0, 0), (0.5, 1)), PINK_DARK,
+              name="Title")
+    back = add_button(p, menu, "ReturnButton", rect((0, 1), (40, -40), (220, 110), (0, 1)), LAVENDER, "返回", 50,
+                      "menu_back")
+    coin = add_coin_badge(p, menu, rect((1, 1), (-500, -40), (380, 104), (1, 1)))
+    add_coin = add_button(p, menu, "AddCoinButton", rect((1, 1), (-196, -40), (280, 104), (1, 1)), MINT, "免费金币",
+                          44, "menu_free_coins")
+    setting_btn = add_button(p, menu, "SettingButton", rect((1, 1), (-40, -32), (124, 124), (1, 1)), LAVENDER, "设置",
+                             40, "menu_settings", sprite=CIRCLE)
+    add_label(p, menu, "选择关卡", 60, "menu_choose_level", rect((0.5, 0.5), (0, 230), (0, 0)), INK, name="Subtitle")
+    cards = []
+    for i, (name, title, tkey, desc, dkey, color, icon) in enumerate([
+            ("PeaMapCard", "糖豆乐园", "menu_level_peamap", "穿过传送门，在倒计时结束前收集糖豆",
+             "menu_level_peamap_desc", PINK, "乐"),
+            ("PeaMap2Card", "糖豆收集", "menu_level_peamap2", "一条充满机关的收集之路", "menu_level_peamap2_desc", MINT,
+             "收"),
+            ("RaceCard", "糖豆竞速", "menu_level_race", "和对手赛跑，冲过终点", "menu_level_race_desc", LAVENDER,
+             "速")]):
+        card = p.add(name, menu, rect((0.5, 0.5), ((i - 1) * 560, -130), (500, 560)), image(WHITE, PANEL, sliced=True),
+                     {"$type": "Button"})
+        top = p.add("Band", card, {"anchorMin": [0, 1], "anchorMax": [1, 1], "pivot": [0.5, 1],
+                                   "anchoredPosition": [0, -16], "sizeDelta": [-32, 250]},
+                    image(color, PANEL, sliced=True, raycast=False))
+        disc = p.add("Icon", top, rect((0.5, 0.5), (0, 0), (170, 170)), image("#FFFFFFCC", CIRCLE, raycast=False))
+        add_label(p, disc, icon, 84, None, stretch(), color)
+        add_label(p, card, title, 64, tkey, rect((0.5, 1), (0, -330), (0, 0)), INK, name="Title")
+        add_label(p, card, desc, 34, dkey, rect((0.5, 1), (0, -420), (420, 100)), "#7D6A8C", overflow=False,
+                  name="Desc")
+        cards.append(card)
+    sp = p.add("SettingPanel", menu, None, prefab="UI/SettingPanel", active=False, overrides={
+        # The menu's dialog has only the two switches: no put-back, and its back button leads nowhere.
+        str(settings["card"]): {"components": [{"$type": "RectTransform", "sizeDelta": [960, 580]}]},
+        str(settings["reset"]): {"active": False},
+        str(settings["under"]): {"active": False},
+    })
+    p.objects[menu - 1]["components"].append({
+        "$type": "MainMenuPanel", "thisType": "MainMenuPanel", "settingBtn": setting_btn, "addCoinBtn": add_coin,
+        "startPeaBtn": cards[0], "startPea2Btn": cards[1], "randonmGameBtn": cards[2], "coinText": coin,
+        "settingPanel": sp, "returnBtn": back})
+    return p
+
+
+def new_menu_panel():
+    p = Prefab()
+    menu = p.add("NewMenuPanel", None, stretch())
+    add_backdrop(p, menu)
+    logo = p.add("Logo", menu, rect((0.5, 0.5), (0, 200), (980, 300)), image("#FFFFFFB3", PANEL, sliced=True,
+                                                                              raycast=False))
+    add_label(p, logo, "糖豆派对", 160, "menu_title", rect((0.5, 0.5), (0, 8), (0, 0)), PINK_DARK, name="Title")
+    start = add_button(p, menu, "StartButton", rect((0.5, 0.5), (0, -110), (600, 170)), YELLOW, "开始游戏", 76,
+                       "menu_start", text_color=INK)
+    reward = p.add("ClickReward", menu, rect((0.5, 0), (0, 50), (1000, 210), (0.5, 0)),
+                   image("#FFFFFFD9", PANEL, sliced=True), active=False)
+    add_label(p, reward, "快速点击，领取惊喜！", 44, "menu_tap_reward", rect((0.5, 1), (-80, -50), (0, 0)),
+              name="Prompt")
+    p.add("Track", reward, rect((0, 0), (50, 50), (700, 54), (0, 0)), image("#EADFF5", BAR, raycast=False))
+    fill = p.add("Fill", reward, rect((0, 0), (50, 50), (700, 54), (0, 0)),
+                 image(PINK, BAR, raycast=False, imageType="Filled", fillMethod="Horizontal", fillAmount=0))
+    tap = add_button(p, reward, "TapButton", rect((1, 0.5), (-40, 0), (170, 170), (1, 0.5)), PINK_DARK, "点击", 52,
+                     "menu_tap", sprite=CIRCLE)
+    p.objects[reward - 1]["components"].extend([
+        {"$type": "Animation", "clip": "UI/TapPulse", "playAutomatically": False},
+        {"$type": "ClickRewardPanel", "playAnim": reward, "sliderValue": fill, "clickBtn": tap}])
+    # A bubble at the corner opens the tap-to-fill bar.
+    gift = add_button(p, menu, "GiftButton", rect((1, 0), (-60, 60), (150, 150), (1, 0)), CORAL, "礼", 64,
+                      sprite=CIRCLE, calls=[call(reward, "OpenPanel")])
+    p.objects[menu - 1]["components"].append({"$type": "NewMenuPanel", "thisType": "NewMenuPanel", "startBtn": start,
+                                              "reward": reward})
+    return p
+
+
+def result_panel(clear):
+    p = Prefab()
+    kind = "GameClearPanel" if clear else "GameOverPanel"
+    root = p.add(kind, None, stretch())
+    add_backdrop(p, root, "#FFE3EF" if clear else "#E3E0FF", "#FFF3F8" if clear else "#F1EFFF")
+    coin = add_coin_badge(p, root, rect((1, 1), (-356, -40), (380, 104), (1, 1)))
+    add_coin = add_button(p, root, "AddCoinButton", rect((1, 1), (-40, -40), (300, 104), (1, 1)), MINT, "免费金币", 44,
+                          "result_free_coins")
+    card = add_card(p, root, (1100, 760), (0, -40))
+    head = p.add("Header", card, rect((0.5, 1), (0, 60), (640, 150), (0.5, 1)),
+                 image(YELLOW if clear else LAVENDER, BAR, raycast=False))
+    add_label(p, head, "挑战成功" if clear else "挑战失败", 84, "clear_title" if clear else "over_title",
+              color=INK if clear else WHITE)
+    comp = {"$type": kind, "thisType": kind, "coinText": coin, "addCoinBtn": add_coin}
+    if clear:
+        add_label(p, card, "获得金币", 48, "clear_reward", rect((0.5, 1), (0, -170), (0, 0)), "#7D6A8C",
+                  name="RewardLabel")
+        pile = p.add("Reward", card, rect((0.5, 1), (0, -290), (460, 130)), image(SKY_LIGHT, BAR, raycast=False))
+        icon = p.add("Coin", pile, rect((0, 0.5), (20, 0), (100, 100), (0, 0.5)), image(YELLOW, CIRCLE, raycast=False))
+        add_label(p, icon, "金", 52, None, color=WHITE)
+        num = p.add("RewardNum", pile, {"anchorMin": [0, 0], "anchorMax": [1, 1], "pivot": [0.5, 0.5],
+                                        "anchoredPosition": [50, 0], "sizeDelta": [-140, 0]},
+                    label("200", 84, PINK_DARK))
+        double = add_button(p, card, "DoubleButton", rect((0.5, 1), (0, -450), (560, 140), (0.5, 0.5)), YELLOW,
+                            "双倍领取", 58, "clear_double", text_color=INK, sub="看视频免费领", sub_key="hud_video_free")
+        comp.update({"rewardNum": 200, "rewardNumText": num, "doubleRewardBtn": double})
+    else:
+        face = p.add("Face", card, rect((0.5, 1), (0, -270), (200, 200)), image(LAVENDER, CIRCLE, raycast=False))
+        add_label(p, face, "时", 100, None, color=WHITE)
+        add_label(p, card, "时间到了！再试一次吧", 56, "over_text", rect((0.5, 1), (0, -460), (0, 0)), INK, name="Text")
+    retry = add_button(p, card, "TryAgainButton", rect((0.5, 0), (-250, 60), (440, 130), (0.5, 0)), MINT, "再来一次",
+                       56, "result_retry")
+    back = add_button(p, card, "BackToMenuButton", rect((0.5, 0), (250, 60), (440, 130), (0.5, 0)), PINK,
+                      "返回主菜单", 56, "result_menu")
+    comp.update({"tryAgainBtn": retry, "backToMenuBtn": back})
+    p.objects[root - 1]["components"].append(comp)
+    return p
+
+
+def loading_panel():
+    p = Prefab()
+    root = p.add("LoadingPanel", None, stretch())
+    add_backdrop(p, root, "#DCD3FF", "#EFEAFF")
+    anim = p.add("ShowAnim", root, rect((0.5, 0.5), (0, 40), (400, 400)),
+                 {"$type": "Animation", "clip": "UI/LoadingBean", "playAutomatically": False})
+    p.add("Shadow", anim, rect((0.5, 0), (0, 40), (220, 44), (0.5, 0.5)), image("#5B3F7326", BAR, raycast=False))
+    bean = p.add("Bean", anim, rect((0.5, 0), (0, 40), (360, 360), (0.5, 0)),
+                 image(PINK, "UI/Loading/bean_0", raycast=False))
+    add_label(p, root, "加载中…", 72, "loading_text", rect((0.5, 0.5), (0, -230), (0, 0)), INK, name="Text")
+    add_label(p, root, "小提示：按住摇杆转动方向，点击跳跃越过陷阱", 40, "loading_tip",
+              rect((0.5, 0), (0, 90), (0, 0)), "#7D6A8C", name="Tip")
+    p.objects[anim - 1]["components"].append({
+        "$type": "LoadingShowAnim", "mainShowImg": bean, "thisAnim": anim,
+        "showSprites": ["UI/Loading/bean_0", "UI/Loading/bean_1", "UI/Loading/bean_2", "UI/Loading/bean_3"]})
+    p.objects[root - 1]["components"].append({"$type": "LoadingPanel", "thisType": "LoadingPanel", "anim": anim,
+                                              "exWaitTime": 0.5})
+    return p
+
+
+def ui_root():
+    """The panel manager with its UI camera and the canvas holding every panel."""
+    p = Prefab()
+    root = p.add("UI", None, None)
+    cam = p.add("UICamera", root, None)
+    p.objects[cam - 1]["components"] = [
+        {"$type": "Camera", "depth": 1, "clearFlags": "Depth", "orthographic": True, "orthographicSize": 5},
+        {"$type": "AudioListener"}]
+    canvas = p.add("Canvas", root, None)
+    p.objects[canvas - 1]["components"] = [
+        {"$type": "RectTransform"},
+        {"$type": "Canvas", "renderMode": "ScreenSpaceCamera", "worldCamera": cam, "planeDistance": 1},
+        {"$type": "CanvasScaler", "uiScaleMode": "ScaleWithScreenSize", "referenceResolution": [1920, 1080],
+         "screenMatchMode": "MatchWidthOrHeight", "matchWidthOrHeight": 0.5}]
+    ids = {}
+    for kind in ["NewMenuPanel", "MainMenuPanel", "LoadingPanel", "GameOverPanel", "GameClearPanel",
+                 "ControllerPanel"]:
+        ids[kind] = p.add(kind, canvas, None, prefab="UI/" + kind)
+    p.objects[root - 1]["components"] = [{
+        "$type": "PanelManager", "defaultPanel": "NewMenuPanel", "canvas": canvas, "UICamera": cam,
+        "mainMenuPanel": ids["MainMenuPanel"], "controllerPanel": ids["ControllerPanel"],
+        "loadingPanel": ids["LoadingPanel"], "gameOverPanel": ids["GameOverPanel"],
+        "gameClearPanel": ids["GameClearPanel"]}]
+    return p
+
+
+def build():
+    settings, sids = setting_panel()
+    return {
+        "SettingPanel": settings,
+        "ControllerPanel": controller_panel(sids),
+        "VideoPeas": video_peas(),
+        "MainMenuPanel": main_menu_panel(sids),
+        "NewMenuPanel": new_menu_panel(),
+        "GameClearPanel": result_panel(True),
+        "GameOverPanel": result_panel(False),
+        "LoadingPanel": loading_panel(),
+        "UIRoot": ui_root(),
+    }
+
+
+def main(argv):
+    check = "--check" in argv
+    args = [a for a in argv if a != "--check"]
+    assets = args[0] if args else os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "assets")
+    folder = os.path.join(assets, "prefabs", "UI")
+    os.makedirs(folder, exist_ok=True)
+    stale = []
+    for name, prefab in build().items():
+        path = os.path.join(folder, name + ".json")
+        text = prefab.text()
+        if check:
+            try:
+                with open(path, encoding="utf-8") as f:
+                    if f.read() != text:
+                        stale.append(path)
+            except OSError:
+                stale.append(path)
+        else:
+            with open(path, "w", encoding="utf-8") as f:
+                f.write(text)
+    for path in stale:
+        print("uilayout: %s differs from its layout; run tools/uilayout/uilayout.py" % path, file=sys.stderr)
+    return 1 if stale else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv[1:]))

@@ -8,6 +8,8 @@
 #include "engine/core/Log.h"
 #include "engine/render/Desktop.h"
 #include "engine/scene/SceneLoader.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
 #include "game/core/GameManager.h"
 #include "game/core/LevelBase.h"
 #include "game/ui/PanelManager.h"
@@ -54,20 +56,34 @@ bool Enter(Engine& engine, const std::string& state) {
     if (state == "clear" || state == "over") {
         open(PanelType::ControllerPanel);
         if (GameManager::instance) GameManager::instance->coinNum(1280);
-        if (state == "clear") pm->gameClearPanel->lastLevelName = SceneName::PeaMap2;
-        else pm->gameOverPanel->lastLevelName = SceneName::PeaMap2;
+        if (state == "clear")
+            pm->gameClearPanel->lastLevelName = SceneName::PeaMap2;
+        else
+            pm->gameOverPanel->lastLevelName = SceneName::PeaMap2;
         open(state == "clear" ? PanelType::GameClearPanel : PanelType::GameOverPanel);
         return true;
     }
     open(PanelType::ControllerPanel);
     engine.RunFrames(10);
+    // A moment in the middle of a run: some beans, time running, the buff on.
+    if (hud->peaNowScoreText) hud->peaNowScoreText->text("12/");
+    if (hud->peaFullScoreText) hud->peaFullScoreText->text("50");
+    if (hud->countDownText) hud->countDownText->text("倒计时  02:18");
+    hud->InfinityJumpUISwtich(true);
+    hud->UpdateInifinityJumpTime(11.4f);
     if (state == "hud") return true;
-    if (state == "hudsettings") hud->settingBtn->onClick.Invoke();
-    else if (state == "hint") hud->TryToOpenHintPanel(HintType::挖矿提示);
-    else if (state == "clearhint") hud->TryToOpenHintPanel(HintType::通关提示);
-    else if (state == "lock") hud->OpenLockHintPanel();
-    else if (state == "death") hud->deathHintPanel->OpenDeathHintPanel(DeathHintOpenType::角色死亡);
-    else if (state == "lost") hud->deathHintPanel->OpenDeathHintPanel(DeathHintOpenType::关卡失败);
+    if (state == "hudsettings")
+        hud->settingBtn->onClick.Invoke();
+    else if (state == "hint")
+        hud->TryToOpenHintPanel(HintType::挖矿提示);
+    else if (state == "clearhint")
+        hud->TryToOpenHintPanel(HintType::通关提示);
+    else if (state == "lock")
+        hud->OpenLockHintPanel();
+    else if (state == "death")
+        hud->deathHintPanel->OpenDeathHintPanel(DeathHintOpenType::角色死亡);
+    else if (state == "lost")
+        hud->deathHintPanel->OpenDeathHintPanel(DeathHintOpenType::关卡失败);
     else {
         Log::Error("panelshot: unknown state \"{}\"", state);
         return false;

@@ -339,7 +339,7 @@ def main_menu_panel(settings):
     p = Prefab()
     menu = p.add("MainMenuPanel", None, stretch())
     add_backdrop(p, menu)
-    add_label(p, menu, "糖豆派对", 120, "menu_title", rect((0.5, 1), (0, -60), (0, 0), (0.5, 1)), PINK_DARK,
+    add_label(p, menu, "糖豆派对", 110, "menu_title", rect((0.5, 1), (0, -150), (1000, 150), (0.5, 1)), PINK_DARK,
               name="Title")
     back = add_button(p, menu, "ReturnButton", rect((0, 1), (40, -40), (220, 110), (0, 1)), LAVENDER, "返回", 50,
                       "menu_back")
@@ -348,7 +348,6 @@ def main_menu_panel(settings):
                           44, "menu_free_coins")
     setting_btn = add_button(p, menu, "SettingButton", rect((1, 1), (-40, -32), (124, 124), (1, 1)), LAVENDER, "设置",
                              40, "menu_settings", sprite=CIRCLE)
-    add_label(p, menu, "选择关卡", 60, "menu_choose_level", rect((0.5, 0.5), (0, 230), (0, 0)), INK, name="Subtitle")
     cards = []
     for i, (name, title, tkey, desc, dkey, color, icon) in enumerate([
             ("PeaMapCard", "糖豆乐园", "menu_level_peamap", "穿过传送门，在倒计时结束前收集糖豆",
@@ -357,20 +356,22 @@ def main_menu_panel(settings):
              "收"),
             ("RaceCard", "糖豆竞速", "menu_level_race", "和对手赛跑，冲过终点", "menu_level_race_desc", LAVENDER,
              "速")]):
-        card = p.add(name, menu, rect((0.5, 0.5), ((i - 1) * 560, -130), (500, 560)), image(WHITE, PANEL, sliced=True),
+        card = p.add(name, menu, rect((0.5, 0.5), ((i - 1) * 560, -100), (500, 560)), image(WHITE, PANEL, sliced=True),
                      {"$type": "Button"})
         top = p.add("Band", card, {"anchorMin": [0, 1], "anchorMax": [1, 1], "pivot": [0.5, 1],
-                                   "anchoredPosition": [0, -16], "sizeDelta": [-32, 250]},
+                                   "anchoredPosition": [0, -16], "sizeDelta": [-32, 220]},
                     image(color, PANEL, sliced=True, raycast=False))
-        disc = p.add("Icon", top, rect((0.5, 0.5), (0, 0), (170, 170)), image("#FFFFFFCC", CIRCLE, raycast=False))
-        add_label(p, disc, icon, 84, None, stretch(), color)
-        add_label(p, card, title, 64, tkey, rect((0.5, 1), (0, -330), (0, 0)), INK, name="Title")
-        add_label(p, card, desc, 34, dkey, rect((0.5, 1), (0, -420), (420, 100)), "#7D6A8C", overflow=False,
-                  name="Desc")
+        disc = p.add("Icon", top, rect((0.5, 0.5), (0, 0), (150, 150)), image("#FFFFFFCC", CIRCLE, raycast=False))
+        add_label(p, disc, icon, 76, None, stretch(), color)
+        add_label(p, card, title, 60, tkey, rect((0.5, 1), (0, -290), (0, 0)), INK, name="Title")
+        add_label(p, card, desc, 34, dkey, rect((0.5, 1), (0, -335), (420, 90), (0.5, 1)), "#7D6A8C",
+                  overflow=False, name="Desc")
+        play = p.add("Play", card, rect((0.5, 0), (0, 30), (300, 80), (0.5, 0)), image(color, BAR, raycast=False))
+        add_label(p, play, "开始游戏", 40, "menu_start", color=WHITE)
         cards.append(card)
     sp = p.add("SettingPanel", menu, None, prefab="UI/SettingPanel", active=False, overrides={
         # The menu's dialog has only the two switches: no put-back, and its back button leads nowhere.
-        str(settings["card"]): {"components": [{"$type": "RectTransform", "sizeDelta": [960, 580]}]},
+        str(settings["card"]): {"components": [{"$type": "RectTransform", "sizeDelta": [960, 520]}]},
         str(settings["reset"]): {"active": False},
         str(settings["under"]): {"active": False},
     })
@@ -425,9 +426,10 @@ def result_panel(clear):
               color=INK if clear else WHITE)
     comp = {"$type": kind, "thisType": kind, "coinText": coin, "addCoinBtn": add_coin}
     if clear:
-        add_label(p, card, "获得金币", 48, "clear_reward", rect((0.5, 1), (0, -170), (0, 0)), "#7D6A8C",
+        add_label(p, card, "获得金币", 48, "clear_reward", rect((0.5, 1), (0, -185), (0, 0)), "#7D6A8C",
                   name="RewardLabel")
-        pile = p.add("Reward", card, rect((0.5, 1), (0, -290), (460, 130)), image(SKY_LIGHT, BAR, raycast=False))
+        pile = p.add("Reward", card, rect((0.5, 1), (0, -300), (460, 130), (0.5, 0.5)),
+                     image(SKY_LIGHT, BAR, raycast=False))
         icon = p.add("Coin", pile, rect((0, 0.5), (20, 0), (100, 100), (0, 0.5)), image(YELLOW, CIRCLE, raycast=False))
         add_label(p, icon, "金", 52, None, color=WHITE)
         num = p.add("RewardNum", pile, {"anchorMin": [0, 0], "anchorMax": [1, 1], "pivot": [0.5, 0.5],
@@ -453,12 +455,12 @@ def loading_panel():
     p = Prefab()
     root = p.add("LoadingPanel", None, stretch())
     add_backdrop(p, root, "#DCD3FF", "#EFEAFF")
-    anim = p.add("ShowAnim", root, rect((0.5, 0.5), (0, 40), (400, 400)),
+    anim = p.add("ShowAnim", root, rect((0.5, 0.5), (0, 110), (400, 400)),
                  {"$type": "Animation", "clip": "UI/LoadingBean", "playAutomatically": False})
-    p.add("Shadow", anim, rect((0.5, 0), (0, 40), (220, 44), (0.5, 0.5)), image("#5B3F7326", BAR, raycast=False))
-    bean = p.add("Bean", anim, rect((0.5, 0), (0, 40), (360, 360), (0.5, 0)),
+    p.add("Shadow", anim, rect((0.5, 0), (0, 22), (200, 40), (0.5, 0.5)), image("#5B3F7326", BAR, raycast=False))
+    bean = p.add("Bean", anim, rect((0.5, 0), (0, 10), (330, 330), (0.5, 0)),
                  image(PINK, "UI/Loading/bean_0", raycast=False))
-    add_label(p, root, "加载中…", 72, "loading_text", rect((0.5, 0.5), (0, -230), (0, 0)), INK, name="Text")
+    add_label(p, root, "加载中…", 72, "loading_text", rect((0.5, 0.5), (0, -170), (0, 0)), INK, name="Text")
     add_label(p, root, "小提示：按住摇杆转动方向，点击跳跃越过陷阱", 40, "loading_tip",
               rect((0.5, 0), (0, 90), (0, 0)), "#7D6A8C", name="Tip")
     p.objects[anim - 1]["components"].append({
@@ -475,7 +477,9 @@ def ui_root():
     root = p.add("UI", None, None)
     cam = p.add("UICamera", root, None)
     p.objects[cam - 1]["components"] = [
-        {"$type": "Camera", "depth": 1, "clearFlags": "Depth", "orthographic": True, "orthographicSize": 5},
+        # Layer 5 only: the panels draw in its UI pass; a menu backdrop may put 3D objects on layer 5.
+        {"$type": "Camera", "depth": 1, "clearFlags": "Depth", "orthographic": True, "orthographicSize": 5,
+         "cullingMask": 32},
         {"$type": "AudioListener"}]
     canvas = p.add("Canvas", root, None)
     p.objects[canvas - 1]["components"] = [

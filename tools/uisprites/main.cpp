@@ -47,7 +47,8 @@ std::function<void(float, float, float&, float&)> BeanFrame(float rx, float ry, 
         for (float side : {-1.f, 1.f}) {
             float eye = Ellipse(x, y, cx + side * eyeX, eyeY, eyeR, eyeR * 1.25f);
             if (eye < 0.5f) grey = std::min(grey, 0.25f + 0.75f * std::clamp(eye + 0.5f, 0.f, 1.f));
-            float blush = Ellipse(x, y, cx + side * eyeX * 1.45f, eyeY + eyeR * 2.6f, eyeR * 1.5f, eyeR * 0.8f);
+            float blush =
+                Ellipse(x, y, cx + side * eyeX * 1.45f, eyeY + eyeR * 2.6f, eyeR * 1.5f, eyeR * 0.8f);
             if (blush < 0) grey = std::min(grey, 0.8f);
         }
     };
@@ -111,7 +112,9 @@ int main(int argc, char** argv) {
         {"panel", 96, 96, 28, 36, [](float, float depth) { return depth < 3 ? 0.86f : 1.f; }},
         // A pressable pad: lit from above, with a darker lip along the bottom.
         {"button", 64, 64, 20, 26,
-         [](float y, float) { return y > 0.86f ? 0.62f : 1.f - 0.16f * std::clamp((y - 0.1f) / 0.76f, 0.f, 1.f); }},
+         [](float y, float) {
+             return y > 0.86f ? 0.62f : 1.f - 0.16f * std::clamp((y - 0.1f) / 0.76f, 0.f, 1.f);
+         }},
         // A pill for bars and their tracks.
         {"bar", 256, 40, 20, 0, [](float, float) { return 1.f; }},
         // A disc for sticks, badges and cool-down sweeps.
@@ -125,7 +128,7 @@ int main(int argc, char** argv) {
     // The loading screen's bean, four frames of a bounce: landed and squashed,
     // rising and stretched, at the top, falling and stretched.
     std::filesystem::create_directories(folder / "Loading", ec);
-    const float frames[4][3] = {{92, 62, 236}, {68, 88, 206}, {76, 80, 150}, {68, 88, 206}};
+    const float frames[4][3] = {{92, 62, 236}, {68, 88, 206}, {76, 80, 172}, {68, 88, 206}};
     for (int i = 0; i < 4; ++i) {
         Shape bean{"Loading/bean_" + std::to_string(i), 256, 256, 0, 0, nullptr};
         bean.paint = BeanFrame(frames[i][0], frames[i][1], frames[i][2]);

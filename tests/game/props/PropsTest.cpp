@@ -4,6 +4,7 @@
 #include "engine/core/Time.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleSystem.h"
 #include "game/props/Pea.h"
 #include "game/props/SplitPea.h"
 
@@ -96,6 +97,20 @@ TEST_F(PropsTest, APropReactsOnceAndIsGoneAtTheEndOfTheFrame) {
     engine.RunFrames(1);
     EXPECT_TRUE(Find("Double2")); // the withdrawn kind stays
     EXPECT_EQ(level->levelScore(), 13);
+}
+
+TEST_F(PropsTest, AWallBreaksAndABalloonBurstsIntoScrapsThatOutliveIt) {
+    Get<ActionProp>("Wall")->TryToInterAction();
+    Get<ActionProp>("Balloon")->TryToInterAction();
+    engine.RunFrames(1);
+    EXPECT_FALSE(Find("Wall"));
+    EXPECT_FALSE(Find("Balloon"));
+    auto* scraps = Get<ParticleSystem>("SkinBurst");
+    ASSERT_NE(scraps, nullptr);
+    EXPECT_GT(scraps->particleCount(), 0);
+    EXPECT_NEAR(glm::distance(scraps->transform()->position(), Vector3(40, 1.4f, 0)), 0, 1e-4);
+    engine.RunFrames(90);
+    EXPECT_FALSE(Find("SkinBurst")); // gone once its particles are
 }
 
 TEST_F(PropsTest, ASplitBeanReleasesItsBeansInOrderAndTheyScoreAsUsual) {

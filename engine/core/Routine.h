@@ -24,7 +24,7 @@ class Component;
 struct RoutineState;
 
 class Routine {
-public:
+  public:
     struct promise_type {
         std::shared_ptr<RoutineState> state;
         promise_type();
@@ -55,7 +55,7 @@ public:
     bool await_suspend(std::coroutine_handle<promise_type> parent);
     void await_resume() const noexcept {}
 
-private:
+  private:
     Handle m_handle;
 };
 
@@ -75,7 +75,7 @@ struct RoutineState {
 
 /// A started routine; lets its owner stop it and anyone ask whether it still runs.
 class RoutineHandle {
-public:
+  public:
     RoutineHandle() = default;
     explicit RoutineHandle(std::weak_ptr<RoutineState> s) : m_state(std::move(s)) {}
     bool running() const {
@@ -84,7 +84,7 @@ public:
     }
     std::shared_ptr<RoutineState> state() const { return m_state.lock(); }
 
-private:
+  private:
     std::weak_ptr<RoutineState> m_state;
 };
 
@@ -112,11 +112,12 @@ struct SecondsRealtime {
     void await_resume() const noexcept {}
 };
 
-/// Waits until the condition holds; tested once per frame, starting with the next frame.
+/// Waits until the condition holds. A condition that already holds ends the wait at
+/// once, in the same frame; otherwise it is tested once per frame, from the next one.
 struct Until {
     std::function<bool()> predicate;
     explicit Until(std::function<bool()> p) : predicate(std::move(p)) {}
-    bool await_ready() const noexcept { return false; }
+    bool await_ready() const { return predicate && predicate(); }
     void await_suspend(std::coroutine_handle<Routine::promise_type> h) const;
     void await_resume() const noexcept {}
 };

@@ -50,19 +50,17 @@ TEST_F(TimeTest, FixedStepsPerFrameFollowScaledTime) {
         float frame, scale;
         int frames, steps;
     } cases[] = {
-        {1.f / 60, 1, 60, 50},  // 50 steps in a second, whatever the frame rate
-        {1.f / 30, 1, 30, 50},
-        {0.02f, 1, 10, 10},
-        {0.05f, 1, 4, 10},
-        {1.f / 60, 0.5f, 60, 25},
-        {1.f / 60, 0, 60, 0},  // paused: no physics
-        {1.f, 1, 3, 50},       // a long frame counts as 1/3 s
+        {1.f / 60, 1, 60, 50}, // 50 steps in a second, whatever the frame rate
+        {1.f / 30, 1, 30, 50},    {0.02f, 1, 10, 10},   {0.05f, 1, 4, 10},
+        {1.f / 60, 0.5f, 60, 25}, {1.f / 60, 0, 60, 0}, // paused: no physics
+        {1.f, 1, 3, 50},                                // a long frame counts as 1/3 s
     };
     for (auto& c : cases) {
         Engine e;
         auto* x = GameObject::Create("x")->AddComponent<Waiter>();
         e.time.timeScale = c.scale;
-        for (int i = 0; i < c.frames; ++i) e.Step(c.frame);
+        for (int i = 0; i < c.frames; ++i)
+            e.Step(c.frame);
         EXPECT_EQ(x->fixedSteps, c.steps) << "frame " << c.frame << " scale " << c.scale;
     }
 }
@@ -111,6 +109,14 @@ TEST_F(TimeTest, UntilAndNextFrameAndChildRoutines) {
     EXPECT_TRUE(w->trace.empty());
     w->flag = true;
     engine.RunFrames(1);
+    EXPECT_EQ(w->trace, (std::vector<std::string>{"flag"}));
+    engine.RunFrames(1);
+    EXPECT_EQ(w->trace, (std::vector<std::string>{"flag", "frame"}));
+
+    // Already true: the routine goes straight on in the frame that started it, so a
+    // value it sets is there before anything else runs this frame.
+    w->trace.clear();
+    w->StartCoroutine(w->WaitFlagThenFrame());
     EXPECT_EQ(w->trace, (std::vector<std::string>{"flag"}));
     engine.RunFrames(1);
     EXPECT_EQ(w->trace, (std::vector<std::string>{"flag", "frame"}));

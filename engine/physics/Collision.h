@@ -25,11 +25,14 @@ struct ContactPoint {
 
 /// Passed to OnCollisionEnter/Stay/Exit; valid only during the call.
 class Collision {
-public:
-    /// The other collider, its object, its rigid body (null for a static collider).
+  public:
+    /// The other collider and its rigid body (null for a static collider).
     Collider* collider() const { return m_other; }
-    GameObject* gameObject() const;
     Rigidbody* rigidbody() const { return m_otherBody; }
+    /// The other side's object: its rigid body's object when it has one (the collider
+    /// may sit on a child of it), else the collider's own object. Contact hooks ask
+    /// "what hit me", and a character's collider usually hangs below its body.
+    GameObject* gameObject() const;
     Transform* transform() const;
     /// This side's velocity minus the other side's at the start of the step, m/s
     /// (static colliders count as still).
@@ -48,7 +51,7 @@ public:
     }
     std::vector<ContactPoint>& mutableContacts() { return m_contacts; }
 
-private:
+  private:
     Collider* m_other = nullptr;
     Rigidbody* m_otherBody = nullptr;
     Vector3 m_relativeVelocity{0};

@@ -51,7 +51,8 @@ TEST_F(PhysicsTest, ABodyPassingThroughATriggerGetsOneEnterAStayEveryStepInsideA
     EXPECT_EQ(zoneLog->events.back(), "TriggerExit:ball");
     // The body hears the same story about the zone; nothing reports a collision.
     std::vector<std::string> mirrored;
-    for (auto& e : zoneLog->events) mirrored.push_back(e.substr(0, e.find(':')) + ":zone");
+    for (auto& e : zoneLog->events)
+        mirrored.push_back(e.substr(0, e.find(':')) + ":zone");
     EXPECT_EQ(ballLog->events, mirrored);
 }
 
@@ -170,7 +171,7 @@ TEST_F(PhysicsTest, ACollisionNamesTheOtherSideWithContactsAndRelativeVelocity) 
 }
 
 TEST_F(PhysicsTest, TheBodysObjectHearsAboutItsChildColliders) {
-    Floor();
+    BoxCollider* floor = Floor();
     GameObject* root = Object("root", {0, 1, 0});
     auto* rb = root->AddComponent<Rigidbody>();
     rb->constraints = RigidbodyConstraints::FreezeRotation;
@@ -186,7 +187,20 @@ TEST_F(PhysicsTest, TheBodysObjectHearsAboutItsChildColliders) {
     auto* feetLog = feet->AddComponent<ContactLog>();
     auto* sensorLog = sensor->AddComponent<ContactLog>();
     sensorLog->enabled(false); // contact hooks reach disabled components too
+    // The floor is told it was hit by the body's object, through the child's collider.
+    ContactLog* floorLog = Log(floor);
+    GameObject *hitObject = nullptr, *hitTransformObject = nullptr;
+    Collider* hitCollider = nullptr;
+    floorLog->onEvent = [&](const std::string& kind, Collider&) {
+        if (kind != "CollisionEnter") return;
+        hitObject = floorLog->last.gameObject();
+        hitTransformObject = floorLog->last.transform()->gameObject();
+        hitCollider = floorLog->last.collider();
+    };
     Steps(60);
+    EXPECT_EQ(hitObject, root);
+    EXPECT_EQ(hitTransformObject, root);
+    EXPECT_EQ(hitCollider, feet->GetComponent<BoxCollider>());
     EXPECT_NEAR(root->transform()->position().y, 0.6f, 0.02f) << "stands on its child collider";
     EXPECT_EQ(feetLog->Count("CollisionEnter:floor"), 1);
     EXPECT_EQ(sensorLog->Count("TriggerEnter:floor"), 1);
@@ -207,7 +221,8 @@ TEST_F(PhysicsTest, LeavingTheWorldEndsPairsWithExitHooks) {
         {"object destroyed at frame end", true, [](Collider* c) { Destroy(c->gameObject()); }, false},
         {"object destroyed now", true, [](Collider* c) { DestroyImmediate(c->gameObject()); }, false},
         {"collider destroyed now", true, [](Collider* c) { DestroyImmediate(c); }, true},
-        {"parent deactivated", true, [](Collider* c) { c->transform()->parent()->gameObject()->SetActive(false); }, false},
+        {"parent deactivated", true,
+         [](Collider* c) { c->transform()->parent()->gameObject()->SetActive(false); }, false},
         {"static collider disabled", false, [](Collider* c) { c->enabled(false); }, true},
         {"static object destroyed", false, [](Collider* c) { DestroyImmediate(c->gameObject()); }, false},
     };
@@ -351,20 +366,24 @@ TEST(PhysicsDeterminismTest, TheSameWorldRunsTheSameWayTwice) {
     auto run = [] {
         Engine engine;
         PhysicsTest::Floor();
-        auto* log = PhysicsTest::Box("zone", {0, 1, 0}, {3, 2, 3}, true)->gameObject()->AddComponent<ContactLog>();
+        auto* log =
+            PhysicsTest::Box("zone", {0, 1, 0}, {3, 2, 3}, true)->gameObject()->AddComponent<ContactLog>();
         std::vector<Rigidbody*> bodies;
         for (int i = 0; i < 12; ++i) {
-            Rigidbody* rb = PhysicsTest::DynamicBox("b" + std::to_string(i), {0.3f * i - 1.5f, 1 + 1.1f * i, 0.1f * i});
+            Rigidbody* rb =
+                PhysicsTest::DynamicBox("b" + std::to_string(i), {0.3f * i - 1.5f, 1 + 1.1f * i, 0.1f * i});
             rb->transform()->rotation(Euler(10.f * i, 7.f * i, 0));
             bodies.push_back(rb);
         }
         std::string trace;
-        for (int i = 0; i < 150; ++i) engine.Step(0.02f);
+        for (int i = 0; i < 150; ++i)
+            engine.Step(0.02f);
         for (Rigidbody* rb : bodies) {
             Vector3 p = rb->transform()->position();
             trace += fmt::format("{:.6f} {:.6f} {:.6f}\n", p.x, p.y, p.z);
         }
-        for (auto& e : log->events) trace += e + "\n";
+        for (auto& e : log->events)
+            trace += e + "\n";
         return trace;
     };
     std::string first = run();

@@ -11,6 +11,10 @@ namespace pea {
 PEA_REGISTER(Collider) {
     t.Field("isTrigger", &Collider::isTrigger);
     t.Field("navWalkable", &Collider::navWalkable);
+    t.Field("friction", &Collider::friction);
+    t.Field("bounciness", &Collider::bounciness);
+    t.Field("frictionCombine", &Collider::frictionCombine);
+    t.Field("bounceCombine", &Collider::bounceCombine);
 }
 
 Collider::~Collider() {

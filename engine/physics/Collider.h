@@ -11,6 +11,7 @@
 // or the object's layer takes effect from the next step on.
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
+#include "engine/physics/PhysicMaterialCombine.h"
 
 #include <vector>
 
@@ -39,13 +40,26 @@ class Collider : public Component {
 
     Collider() = default;
     // A copy gets the tunables and starts outside the world.
-    Collider(const Collider& o) : Component(o), isTrigger(o.isTrigger), navWalkable(o.navWalkable) {}
+    Collider(const Collider& o)
+        : Component(o), isTrigger(o.isTrigger), navWalkable(o.navWalkable), friction(o.friction),
+          bounciness(o.bounciness), frictionCombine(o.frictionCombine), bounceCombine(o.bounceCombine) {}
     ~Collider() override;
 
     /// A trigger reports OnTriggerEnter/Stay/Exit instead of colliding.
     bool isTrigger = false;
     /// Navigation bakes walkable surfaces from static colliders that set this.
     bool navWalkable = false;
+
+    /// The surface's material. A touching pair's friction and bounciness come from
+    /// both sides by the stronger of their two combine rules. Friction is what lets
+    /// a moving kinematic platform drag what stands on it: a floor that carries its
+    /// riders itself sets friction 0 with Minimum (or Multiply), so the platform's
+    /// own motion hands nothing on. Read at every new or refreshed contact point.
+    float friction = 0.6f;
+    /// 0 stops dead, 1 bounces back at full speed (impacts slower than 0.2 m/s never bounce).
+    float bounciness = 0;
+    PhysicMaterialCombine frictionCombine = PhysicMaterialCombine::Average;
+    PhysicMaterialCombine bounceCombine = PhysicMaterialCombine::Average;
 
     /// The rigid body this collider moves with: the nearest enabled Rigidbody on its
     /// object or an ancestor; null for a static collider.
@@ -71,7 +85,7 @@ class Collider : public Component {
     int worldSlot() const { return m_slot; }
     void worldSlot(int s) { m_slot = s; }
 
-private:
+  private:
     int m_slot = -1;
 };
 

@@ -17,12 +17,38 @@ void AfterBulletStep(btDynamicsWorld* world, btScalar) {
     w->contacts.Gather();
     w->stats.gatherSeconds += Since(t);
 }
+const Collider* ColliderOf(const btCollisionObjectWrapper* w) {
+    // Walk up from the part that touched (a compound's child, a mesh's triangle)
+    // to the first shape that names its collider.
+    for (; w; w = w->m_parent)
+        if (int slot = w->getCollisionShape()->getUserIndex(); slot >= 0) {
+            auto* world = static_cast<const PhysicsWorld::Impl*>(w->getCollisionObject()->getUserPointer());
+            if (!world || slot >= static_cast<int>(world->colliders.size())) return nullptr;
+            return world->colliders[slot].collider;
+        }
+    return nullptr;
+}
+
+// Bullet asks at each new or refreshed contact point; the solver then uses these
+// values instead of its own product of per-object friction and restitution.
+bool CombineMaterials(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int,
+                      const btCollisionObjectWrapper* w1, int, int) {
+    const Collider* a = ColliderOf(w0);
+    const Collider* b = ColliderOf(w1);
+    if (!a || !b) return false; // a side that is going away: keep Bullet's values
+    cp.m_combinedFriction =
+        std::max(0.f, CombineMaterial(a->friction, a->frictionCombine, b->friction, b->frictionCombine));
+    cp.m_combinedRestitution = std::clamp(
+        CombineMaterial(a->bounciness, a->bounceCombine, b->bounciness, b->bounceCombine), 0.f, 1.f);
+    return true;
+}
 } // namespace
 
 int LayerGroup(int layer) { return static_cast<int>(1u << (layer & 31)); }
 
 bool PhysicsWorld::Impl::Filter::needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const {
-    if (!(a->m_collisionFilterGroup & b->m_collisionFilterMask) || !(b->m_collisionFilterGroup & a->m_collisionFilterMask))
+    if (!(a->m_collisionFilterGroup & b->m_collisionFilterMask) ||
+        !(b->m_collisionFilterGroup & a->m_collisionFilterMask))
         return false;
     auto* oa = static_cast<const btCollisionObject*>(a->m_clientObject);
     auto* ob = static_cast<const btCollisionObject*>(b->m_clientObject);
@@ -38,6 +64,7 @@ PhysicsWorld::Impl::Impl() : settings(PhysicsSettings::Project()) {
     world.setForceUpdateAllAabbs(false);
     world.setInternalTickCallback(&AfterBulletStep, this);
     world.setGravity(ToBt(settings.gravity));
+    gContactAddedCallback = &CombineMaterials;
 }
 
 PhysicsWorld::Impl::~Impl() {

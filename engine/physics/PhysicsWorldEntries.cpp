@@ -39,7 +39,8 @@ int PhysicsWorld::Impl::SlotOf(const btCollisionObject* o, int childIndex) {
 
 int PhysicsWorld::Impl::FindBodySlot(const Collider& c) const {
     for (const Transform* t = c.transform(); t; t = t->parent())
-        if (auto* rb = t->gameObject()->GetComponent<Rigidbody>(); rb && rb->worldSlot() >= 0) return rb->worldSlot();
+        if (auto* rb = t->gameObject()->GetComponent<Rigidbody>(); rb && rb->worldSlot() >= 0)
+            return rb->worldSlot();
     return -1;
 }
 
@@ -65,7 +66,8 @@ void PhysicsWorld::Impl::Register(Collider& c) {
 void PhysicsWorld::Impl::DetachCollider(int slot) {
     ColliderEntry& e = colliders[slot];
     switch (e.role) {
-    case ColliderEntry::Role::Pending: break;
+    case ColliderEntry::Role::Pending:
+        break;
     case ColliderEntry::Role::Static:
     case ColliderEntry::Role::BodyTrigger:
         if (e.role == ColliderEntry::Role::Static) StaticChanged(e.object.get());
@@ -170,6 +172,7 @@ void PhysicsWorld::Impl::AttachCollider(int slot) {
     }
     auto obj = std::make_unique<btCollisionObject>();
     obj->setCollisionShape(e.shape.get());
+    obj->setUserPointer(this);
     int group = LayerGroup(e.layer);
     int mask = static_cast<int>(settings.collisionMask[e.layer & 31]);
     if (e.body >= 0) {
@@ -177,7 +180,8 @@ void PhysicsWorld::Impl::AttachCollider(int slot) {
         e.role = ColliderEntry::Role::BodyTrigger;
         e.local = RelativePose(b, e);
         b.triggers.push_back(slot);
-        obj->setCollisionFlags(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_NO_CONTACT_RESPONSE);
+        obj->setCollisionFlags(btCollisionObject::CF_KINEMATIC_OBJECT |
+                               btCollisionObject::CF_NO_CONTACT_RESPONSE);
         obj->setUserIndex(kKindBody | kKindTrigger | (b.isKinematic ? 0 : kKindDynamic));
         obj->setUserIndex2(e.body + 1);
         obj->setActivationState(DISABLE_DEACTIVATION);
@@ -185,7 +189,10 @@ void PhysicsWorld::Impl::AttachCollider(int slot) {
     } else {
         e.role = ColliderEntry::Role::Static;
         int flags = btCollisionObject::CF_STATIC_OBJECT;
-        if (e.trigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+        if (e.trigger)
+            flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+        else
+            flags |= btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK;
         obj->setCollisionFlags(flags);
         obj->setUserIndex(e.trigger ? kKindTrigger : 0);
         obj->setUserIndex2(0);
@@ -213,6 +220,8 @@ void PhysicsWorld::Impl::Register(Rigidbody& rb) {
     b.body = std::make_unique<btRigidBody>(info);
     b.body->setUserIndex(kKindBody | kKindEmpty);
     b.body->setUserIndex2(slot + 1);
+    b.body->setUserPointer(this);
+    b.body->setCollisionFlags(b.body->getCollisionFlags() | btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK);
     b.layer = rb.gameObject()->layer();
     Transform* t = rb.transform();
     b.body->setWorldTransform(ToBt(t->position(), t->rotation()));
@@ -233,7 +242,8 @@ void PhysicsWorld::Impl::ReleaseBody(int slot) {
     // Its colliders go back to waiting; the next flush attaches them elsewhere or makes them static.
     auto attached = b.solids;
     attached.insert(attached.end(), b.triggers.begin(), b.triggers.end());
-    for (int s : attached) MarkPending(s);
+    for (int s : attached)
+        MarkPending(s);
     bodies[slot] = BodyEntry{};
     freeBodies.push_back(slot);
 }
@@ -269,7 +279,8 @@ void PhysicsWorld::Impl::Flush() {
                                      static_cast<int>(settings.collisionMask[e.layer & 31]));
         }
         if (bulk) broadphase.EndBulk();
-        for (int slot : staticsToAdd) StaticChanged(colliders[slot].object.get());
+        for (int slot : staticsToAdd)
+            StaticChanged(colliders[slot].object.get());
         staticsToAdd.clear();
     }
     for (int slot : dirtyBodies)
@@ -282,7 +293,8 @@ void PhysicsWorld::Impl::Flush() {
             Transform* t = b.rb->transform();
             SetBodyPose(b, ToBt(t->position(), t->rotation()), true);
             b.version = t->version();
-            world.addRigidBody(b.body.get(), LayerGroup(b.layer), static_cast<int>(settings.collisionMask[b.layer & 31]));
+            world.addRigidBody(b.body.get(), LayerGroup(b.layer),
+                               static_cast<int>(settings.collisionMask[b.layer & 31]));
             b.inWorld = true;
             PlaceBodyTriggers(b);
         }

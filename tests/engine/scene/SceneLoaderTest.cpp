@@ -34,6 +34,7 @@ TEST_F(SceneLoaderTest, EveryFieldKindLoads) {
     EXPECT_FLOAT_EQ(k->speed, 2.5f);
     EXPECT_TRUE(k->flag);
     EXPECT_EQ(k->label, "豆子 beans");
+    EXPECT_EQ(k->type, "racer") << "a field called type loads like any other";
     EXPECT_EQ(k->mood, ProbeMood::开心);
     EXPECT_EQ(k->v2, Vector2(1, 2));
     EXPECT_EQ(k->v4, Vector4(1, 2, 3, 4));

@@ -10,6 +10,7 @@ PEA_REGISTER(ProbeKinds) {
     t.Field("speed", &ProbeKinds::speed);
     t.Field("flag", &ProbeKinds::flag);
     t.Field("label", &ProbeKinds::label);
+    t.Field("type", &ProbeKinds::type);
     t.Field("mood", &ProbeKinds::mood);
     t.Field("v2", &ProbeKinds::v2);
     t.Field("v3", &ProbeKinds::v3);

@@ -23,6 +23,8 @@ class ProbeKinds : public Component {
     float speed = 0;
     bool flag = false;
     std::string label;
+    /// Named like the key that says a component's type: the two must not clash.
+    std::string type;
     ProbeMood mood = ProbeMood::无;
     Vector2 v2{0};
     Vector3 v3{0};

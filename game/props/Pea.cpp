@@ -52,6 +52,10 @@ void Pea::GetScore() {
     GameManager* gm = GameManager::instance.get();
     if (!gm || !gm->nowLevel) return;
     PeaLevelBase* level = gm->nowLevel->FindPeaBase();
+    // Outside a collection level the conversion has logged and handed back a
+    // placeholder whose full score is 0: scoring on it would "clear" it and pop
+    // the clear hint over whatever level this is.
+    if (!level->gameObject()) return;
     int score = level->levelScore();
     if (thisPeaType == PeaType::Max)
         level->levelScore(score + level->fullScoreNum() - score);

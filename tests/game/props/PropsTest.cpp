@@ -7,6 +7,7 @@
 #include "engine/render/ParticleSystem.h"
 #include "game/props/Pea.h"
 #include "game/props/SplitPea.h"
+#include "game/race/RaceLevel.h"
 
 #include <set>
 
@@ -174,4 +175,17 @@ TEST_F(PropsTest, ARespawningBeanWhoseLevelUnloadsDuringItsWaitTouchesNothing) {
     EXPECT_FALSE(start.gm->nowLevel);
     EXPECT_EQ(log.errors(), std::vector<std::string>{});
     EXPECT_TRUE(start.gm->gameObject()->activeSelf()); // the manager that ran the waits is fine
+}
+
+TEST_F(PropsTest, ABeanOutsideACollectionLevelLogsAndScoresNothing) {
+    GameObject* race = GameObject::Create("Race");
+    race->AddComponent<RaceLevel>()->thisType = LevelType::RaceMap;
+    ASSERT_EQ(start.gm->nowLevel.get(), race->GetComponent<RaceLevel>());
+    start.hud->hintPanel->hintMarkDic[HintType::通关提示] = false;
+    LogCapture log;
+    Get<ActionProp>("Single3")->TryToInterAction();
+    EXPECT_EQ(log.Count("类型错误"), 1);
+    EXPECT_FALSE(start.hud->hintPanel->hintMarkDic[HintType::通关提示]);
+    EXPECT_TRUE(countDownText->gameObject()->activeSelf());
+    EXPECT_EQ(level->levelScore(), 10);
 }

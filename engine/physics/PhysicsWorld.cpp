@@ -65,6 +65,11 @@ PhysicsWorld::Impl::Impl() : settings(PhysicsSettings::Project()) {
     world.setInternalTickCallback(&AfterBulletStep, this);
     world.setGravity(ToBt(settings.gravity));
     gContactAddedCallback = &CombineMaterials;
+    // Push overlapping bodies apart by position only (split impulse), never by
+    // velocity: a body that lands a hair into the floor must not come out of it
+    // with an upward speed that makes it read as still rising.
+    world.getSolverInfo().m_splitImpulse = 1;
+    world.getSolverInfo().m_splitImpulsePenetrationThreshold = 0;
 }
 
 PhysicsWorld::Impl::~Impl() {

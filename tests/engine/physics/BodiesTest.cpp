@@ -17,22 +17,36 @@ struct RestCase {
 
 TEST_F(PhysicsTest, DroppedBodiesComeToRestOnTheFloorAtTheirShapesHeight) {
     std::vector<RestCase> cases = {
-        {"box", [](GameObject* go) { go->AddComponent<BoxCollider>()->size = {1, 1, 1}; }, 0.5f},
-        {"flat box", [](GameObject* go) { go->AddComponent<BoxCollider>()->size = {2, 0.2f, 2}; }, 0.1f},
+        {"box",
+         [](GameObject* go) {
+             go->AddComponent<BoxCollider>()->size = {1, 1, 1};
+         },
+         0.5f},
+        {"flat box",
+         [](GameObject* go) {
+             go->AddComponent<BoxCollider>()->size = {2, 0.2f, 2};
+         },
+         0.1f},
         {"sphere", [](GameObject* go) { go->AddComponent<SphereCollider>()->radius = 0.3f; }, 0.3f},
-        {"capsule", [](GameObject* go) {
+        {"capsule",
+         [](GameObject* go) {
              auto* c = go->AddComponent<CapsuleCollider>();
              c->radius = 0.4f;
              c->height = 1.8f;
-         }, 0.9f},
-        {"offset box", [](GameObject* go) {
+         },
+         0.9f},
+        {"offset box",
+         [](GameObject* go) {
              auto* b = go->AddComponent<BoxCollider>();
              b->center = {0, 0.5f, 0};
-         }, 0.0f},
-        {"scaled box", [](GameObject* go) {
+         },
+         0.0f},
+        {"scaled box",
+         [](GameObject* go) {
              go->transform()->localScale({1, 3, 1});
              go->AddComponent<BoxCollider>();
-         }, 1.5f},
+         },
+         1.5f},
     };
     Floor();
     std::vector<Rigidbody*> bodies;
@@ -214,8 +228,10 @@ TEST_F(PhysicsTest, FrozenAxesStayPut) {
 
 TEST_F(PhysicsTest, ALevelsWorthOfStaticsEntersAtOnceWhereItBelongs) {
     // Enough statics in one step for the bulk path, half of them stacked at one spot.
-    for (int i = 0; i < 100; ++i) Box("tile", {2.f * (i % 10), -0.5f, 2.f * (i / 10)}, {2, 1, 2});
-    for (int i = 0; i < 100; ++i) Box("stack", {-10, 0.5f, 0}, Vector3(1));
+    for (int i = 0; i < 100; ++i)
+        Box("tile", {2.f * (i % 10), -0.5f, 2.f * (i / 10)}, {2, 1, 2});
+    for (int i = 0; i < 100; ++i)
+        Box("stack", {-10, 0.5f, 0}, Vector3(1));
     Rigidbody* onTile = DynamicBox("onTile", {6, 2, 8});
     Rigidbody* onStack = DynamicBox("onStack", {-10, 3, 0});
     Steps(100);
@@ -227,4 +243,28 @@ TEST_F(PhysicsTest, ALevelsWorthOfStaticsEntersAtOnceWhereItBelongs) {
     ASSERT_TRUE(Physics::Raycast({13, 10, 13}, {0, -1, 0}, hit, 20, Physics::AllLayers));
     EXPECT_EQ(hit.collider->name(), "tile");
     EXPECT_NEAR(hit.point.y, 0, 1e-3f);
+}
+
+// A body that lands a little way into the floor is pushed out by position only:
+// it never comes out with an upward speed, which would read as a bounce (the
+// player's ground sensor ignores anything that still rises).
+TEST_F(PhysicsTest, LandingNeverLeavesAnUpwardSpeed) {
+    Floor();
+    GameObject* go = Object("capsule", {0, 3, 0});
+    auto* c = go->AddComponent<CapsuleCollider>();
+    c->radius = 0.4f;
+    c->height = 1.2f;
+    auto* rb = go->AddComponent<Rigidbody>();
+    rb->constraints = RigidbodyConstraints::FreezeRotation;
+    rb->velocity({0, -6, 0});
+    float maxUp = 0;
+    bool landed = false;
+    for (int i = 0; i < 100; ++i) {
+        Steps(1);
+        if (rb->velocity().y > -0.5f) landed = true;
+        if (landed) maxUp = std::max(maxUp, rb->velocity().y);
+    }
+    ASSERT_TRUE(landed);
+    EXPECT_LT(maxUp, 0.01f);
+    EXPECT_NEAR(go->transform()->position().y, 0.6f, 0.02f);
 }

@@ -248,3 +248,27 @@ TEST(PlayerJump, RiseThatEndsOnTheGroundLands) {
     rig.player->TryToJumpStart();
     EXPECT_EQ(rig.player->nowState, PlayerState::JumpStart);
 }
+
+// A wall between the pivot and the camera pulls the camera in front of it; once
+// clear, the camera goes back to its place. The pivots keep their angles.
+TEST(PlayerCamera, ComesForwardOutOfWalls) {
+    PlayerRig rig(Box(1, {0, -0.5f, 0}, {40, 1, 40}) + "," + Box(2, {0, 2, -3}, {10, 4, 0.5f}) + "," +
+                  PlayerAt(3, {0, 0, 0}));
+    Transform* cam = rig.player->cameraT.get();
+    ASSERT_TRUE(cam);
+    rig.player->cameraHoriRotT->localEulerAngles({0, 180, 0}); // looking away from the wall: clear
+    rig.engine.RunFrames(1);
+    const Vector3 rest = cam->localPosition();
+    EXPECT_GT(glm::length(rest), 5);
+
+    rig.player->cameraHoriRotT->localEulerAngles({0, 0, 0}); // the wall is behind the bean
+    rig.engine.RunFrames(1);
+    EXPECT_GT(cam->position().z, -2.75f); // in front of the wall's face
+    EXPECT_LT(glm::length(cam->localPosition()), 3);
+    EXPECT_NEAR(Angle(Normalize(cam->localPosition()), Normalize(rest)), 0, 0.1f); // on the same line
+    EXPECT_EQ(rig.player->cameraHoriRotT->localEulerAngles(), Vector3(0));
+
+    rig.player->cameraHoriRotT->localEulerAngles({0, 180, 0});
+    rig.engine.RunFrames(1);
+    EXPECT_NEAR(glm::length(cam->localPosition() - rest), 0, 1e-4f);
+}

@@ -109,6 +109,15 @@ TEST_F(Sticks, SnappedAxesReportMinusOneZeroOrOne) {
         {AxisOptions::Both, false, true, fromUp(80), {fromUp(80).x, 0}},
         {AxisOptions::Both, false, true, fromUp(-100), {fromUp(-100).x, 0}},
         {AxisOptions::Both, false, true, fromUp(130), {fromUp(130).x, -1}},
+        // Either side of each boundary: 22.5 and 157.5 degrees from up for x, 67.5 and 112.5 for y.
+        {AxisOptions::Both, true, false, fromUp(22.4f), {0, fromUp(22.4f).y}},
+        {AxisOptions::Both, true, false, fromUp(22.6f), {1, fromUp(22.6f).y}},
+        {AxisOptions::Both, true, false, fromUp(-157.4f), {-1, fromUp(-157.4f).y}},
+        {AxisOptions::Both, true, false, fromUp(-157.6f), {0, fromUp(-157.6f).y}},
+        {AxisOptions::Both, false, true, fromUp(67.4f), {fromUp(67.4f).x, 1}},
+        {AxisOptions::Both, false, true, fromUp(67.6f), {fromUp(67.6f).x, 0}},
+        {AxisOptions::Both, false, true, fromUp(-112.4f), {fromUp(-112.4f).x, 0}},
+        {AxisOptions::Both, false, true, fromUp(-112.6f), {fromUp(-112.6f).x, -1}},
         {AxisOptions::Both, true, true, {0, 0.5f}, {0, 1}}, // a zero component stays zero
         // One axis only: any non-zero value is its sign.
         {AxisOptions::Horizontal, true, true, {0.05f, -0.01f}, {1, -1}},
@@ -240,6 +249,25 @@ TEST_P(FloatingOnCanvas, LandsUnderTheFingerAndMeasuresInRadii) {
     Frame();
     EXPECT_FALSE(stick->background->gameObject()->activeSelf());
     EXPECT_FALSE(stick->touched);
+}
+
+// Turned edge-on to the screen, the stick's rectangle has no point under the
+// press: the background lands at the rectangle's zero point, shown, and the
+// stick is held.
+TEST_F(Sticks, FloatingPressThatCannotBeConvertedLandsAtZero) {
+    auto* stick = MakeStick<FloatingJoystick>({0, 0});
+    stick->background->anchoredPosition({40, 30});
+    stick->transform()->rotation(Euler(0, 90, 0));
+    Vector2 local;
+    ASSERT_FALSE(RectTransformUtility::ScreenPointToLocalPointInRectangle(stick->baseRect.get(), {130, 90},
+                                                                          stick->cam.get(), local));
+    PointerEventData e;
+    e.pointerId = 2;
+    e.position = {130, 90};
+    stick->OnPointerDown(e);
+    EXPECT_TRUE(stick->touched);
+    EXPECT_TRUE(stick->background->gameObject()->activeSelf());
+    EXPECT_EQ(stick->background->anchoredPosition(), Vector2(0));
 }
 
 INSTANTIATE_TEST_SUITE_P(Canvases, FloatingOnCanvas,

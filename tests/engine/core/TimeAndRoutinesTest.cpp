@@ -38,6 +38,33 @@ struct Waiter : Component {
 };
 PEA_REGISTER(Waiter) { t.Operation("Tick", &Waiter::Tick); }
 
+// Starts a routine from its own hooks, as game code does, and records the frames it sees.
+struct SelfStarter : Component {
+    PEA_COMPONENT(SelfStarter, Component)
+    std::vector<std::string> trace;
+    bool fromStart = true;
+    bool startedInUpdate = false;
+    float seconds = -1; // a Seconds wait instead of NextFrame when set
+    Routine Frames() {
+        trace.push_back("began " + std::to_string(Time::frameCount()));
+        if (seconds >= 0)
+            co_await Seconds(seconds);
+        else
+            co_await NextFrame();
+        trace.push_back("resumed " + std::to_string(Time::frameCount()));
+    }
+    void Start() override {
+        if (fromStart) StartCoroutine(Frames());
+    }
+    void Update() override {
+        if (!fromStart && !startedInUpdate) {
+            startedInUpdate = true;
+            StartCoroutine(Frames());
+        }
+    }
+};
+PEA_REGISTER(SelfStarter) {}
+
 struct TimeTest : ::testing::Test {
     Engine engine;
     Waiter* w = GameObject::Create("w")->AddComponent<Waiter>();
@@ -49,19 +76,30 @@ TEST_F(TimeTest, FixedStepsPerFrameFollowScaledTime) {
     struct Case {
         float frame, scale;
         int frames, steps;
+        float fixedStep = 0.02f;
     } cases[] = {
         {1.f / 60, 1, 60, 50}, // 50 steps in a second, whatever the frame rate
-        {1.f / 30, 1, 30, 50},    {0.02f, 1, 10, 10},   {0.05f, 1, 4, 10},
-        {1.f / 60, 0.5f, 60, 25}, {1.f / 60, 0, 60, 0}, // paused: no physics
-        {1.f, 1, 3, 50},                                // a long frame counts as 1/3 s
+        {1.f / 30, 1, 30, 50},
+        {0.02f, 1, 10, 10},
+        {0.05f, 1, 4, 10},
+        {1.f / 60, 0.5f, 60, 25},
+        {1.f / 60, 0, 60, 0}, // paused: no physics
+        {1.f, 1, 3, 50},      // a long frame counts as 1/3 s
+        // Steps whose sums are inexact in binary: three 1/60 s steps fill a 0.05 s frame.
+        {0.05f, 1, 1, 3, 1.f / 60},
+        {0.05f, 1, 20, 60, 1.f / 60},
+        {1.f / 60, 1, 60, 60, 1.f / 60},
+        {0.1f, 1, 10, 100, 0.01f},
     };
     for (auto& c : cases) {
         Engine e;
         auto* x = GameObject::Create("x")->AddComponent<Waiter>();
         e.time.timeScale = c.scale;
+        e.time.fixedDeltaTime = c.fixedStep;
         for (int i = 0; i < c.frames; ++i)
             e.Step(c.frame);
-        EXPECT_EQ(x->fixedSteps, c.steps) << "frame " << c.frame << " scale " << c.scale;
+        EXPECT_EQ(x->fixedSteps, c.steps)
+            << "frame " << c.frame << " scale " << c.scale << " step " << c.fixedStep;
     }
 }
 
@@ -167,4 +205,35 @@ TEST_F(TimeTest, SendMessageCallsTheNamedOperationOnEveryComponentWithIt) {
     EXPECT_EQ(w->gameObject()->SendMessage("NoSuchOperation"), 0);
     EXPECT_EQ(w->ticks, 1);
     EXPECT_EQ(second->ticks, 1);
+}
+
+TEST_F(TimeTest, ARoutineStartedInsideAFrameResumesFromNextFrameInTheNextFrame) {
+    for (bool fromStart : {true, false}) {
+        SCOPED_TRACE(fromStart ? "from Start" : "from Update");
+        Engine e;
+        auto* x = GameObject::Create("x")->AddComponent<SelfStarter>();
+        x->fromStart = fromStart;
+        e.RunFrames(3);
+        EXPECT_EQ(x->trace, (std::vector<std::string>{"began 1", "resumed 2"}));
+    }
+}
+
+// Waits, delayed calls and delayed destruction are measured on scaled time from
+// when they start, however far the unscaled clock ran ahead during an earlier pause.
+TEST_F(TimeTest, TimedWaitsStartedAfterAPauseEndAfterTheirScaledSeconds) {
+    Time::timeScale(0);
+    engine.RunFrames(120); // two seconds of unscaled time, none of game time
+    Time::timeScale(1);
+    auto* x = GameObject::Create("x")->AddComponent<SelfStarter>();
+    x->seconds = 0.1f;
+    w->Invoke(&Waiter::Tick, 0.1f);
+    Ref<GameObject> doomed = GameObject::Create("doomed");
+    Destroy(doomed.get(), 0.1f);
+    engine.RunFrames(5);
+    EXPECT_EQ(w->ticks, 0);
+    EXPECT_TRUE(doomed);
+    engine.RunFrames(3);
+    EXPECT_EQ(x->trace, (std::vector<std::string>{"began 121", "resumed 127"})); // 6 frames of 1/60 s
+    EXPECT_EQ(w->ticks, 1);
+    EXPECT_FALSE(doomed);
 }

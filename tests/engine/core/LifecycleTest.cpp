@@ -139,7 +139,8 @@ TEST_F(LifecycleTest, DestroyTakesEffectAtEndOfFrameAndHandlesReadEmpty) {
     EXPECT_FALSE(hc);
     EXPECT_THROW(hv->name(), MissingReference);
     engine.Step(1.f / 60);
-    for (auto& line : Take()) EXPECT_EQ(line.rfind("k.", 0), 0u) << line;
+    for (auto& line : Take())
+        EXPECT_EQ(line.rfind("k.", 0), 0u) << line;
 }
 
 TEST_F(LifecycleTest, DestroyImmediateAndComponentDestroy) {
@@ -155,6 +156,42 @@ TEST_F(LifecycleTest, DestroyImmediateAndComponentDestroy) {
     Ref<GameObject> g(go);
     DestroyImmediate(go);
     EXPECT_FALSE(g);
+}
+
+// A component that never woke has nothing to tear down: it gets no OnDestroy,
+// however it goes, and never an Awake.
+TEST_F(LifecycleTest, AComponentDestroyedBeforeItEverWokeGetsNeitherAwakeNorOnDestroy) {
+    struct Case {
+        const char* name;
+        bool objectWokeBefore; // active once, then deactivated, before the component was added
+        bool wholeObject;
+        bool immediate;
+    } cases[] = {
+        {"component, end of frame", false, false, false}, {"component, at once", false, false, true},
+        {"object, end of frame", false, true, false},     {"object, at once", false, true, true},
+        {"woken object, component", true, false, false},  {"woken object, whole", true, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GameObject* go = c.objectWokeBefore ? GameObject::Create("host")
+                                            : GameObject::CreateDormant(engine.ActiveScene(), "host");
+        go->SetActive(false);
+        if (!c.objectWokeBefore) engine.ActivateLoaded({go}); // loaded inactive: never woke
+        auto* t = go->AddComponent<Tracer>();
+        t->tag = "late";
+        engine.RunFrames(1);
+        Take();
+        if (c.wholeObject && c.immediate)
+            DestroyImmediate(go);
+        else if (c.wholeObject)
+            Destroy(go);
+        else if (c.immediate)
+            DestroyImmediate(t);
+        else
+            Destroy(t);
+        engine.RunFrames(1);
+        EXPECT_EQ(Take(), std::vector<std::string>{});
+    }
 }
 
 TEST_F(LifecycleTest, HookThatThrowsIsLoggedAndTheFrameGoesOn) {

@@ -13,9 +13,9 @@ static void ExpectNear(const Vector3& a, const Vector3& b, float eps = 1e-4f) {
 }
 
 TEST(MathTest, TurningDirections) {
-    ExpectNear(Euler(0, 90, 0) * Vec3::forward, Vec3::right);  // yaw: +Z toward +X
-    ExpectNear(Euler(90, 0, 0) * Vec3::forward, Vec3::down);   // pitch: nose down
-    ExpectNear(Euler(0, 0, 90) * Vec3::up, Vec3::left);        // roll: +Y toward -X
+    ExpectNear(Euler(0, 90, 0) * Vec3::forward, Vec3::right); // yaw: +Z toward +X
+    ExpectNear(Euler(90, 0, 0) * Vec3::forward, Vec3::down);  // pitch: nose down
+    ExpectNear(Euler(0, 0, 90) * Vec3::up, Vec3::left);       // roll: +Y toward -X
     // Z first, then X, then Y.
     Quaternion q = Euler(30, 40, 50);
     Quaternion manual = AngleAxis(40, Vec3::up) * AngleAxis(30, Vec3::right) * AngleAxis(50, Vec3::forward);
@@ -26,7 +26,7 @@ TEST(MathTest, TurningDirections) {
 }
 
 TEST(MathTest, EulerRoundTripsInto0To360) {
-    const Vector3 cases[] = {{0, 0, 0},   {10, 20, 30}, {-10, -20, -30}, {80, 350, 5},
+    const Vector3 cases[] = {{0, 0, 0},    {10, 20, 30}, {-10, -20, -30}, {80, 350, 5},
                              {270, 45, 0}, {0, 720, 0},  {45, 180, 90},   {359, 1, 181}};
     for (auto e : cases) {
         Vector3 back = eulerAngles(Euler(e));
@@ -87,6 +87,25 @@ TEST(RandomTest, RangeEnds) {
     EXPECT_TRUE(sawMin && sawMaxMinus1);
     EXPECT_EQ(r.Range(5, 5), 5);
     EXPECT_EQ(r.Range(5, 2), 5);
+}
+
+// Both ends of a float range are reached exactly, for ranges where rounding
+// would not hide a top that falls one step short.
+TEST(RandomTest, TheLowestAndHighestRawValuesMapOntoTheEndsExactly) {
+    struct Case {
+        float min, max;
+    } cases[] = {{0.f, 1.f}, {-1.f, 1.f}, {0.f, 0.001f}, {100.f, 100.5f}, {-7.25f, -3.f}, {2.f, 5.f}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.min << ".." << c.max);
+        EXPECT_EQ(RandomEngine::FloatFromBits(0u, c.min, c.max), c.min);
+        EXPECT_EQ(RandomEngine::FloatFromBits(0xFFu, c.min, c.max), c.min); // bits below the used ones
+        EXPECT_EQ(RandomEngine::FloatFromBits(0xFFFFFFFFu, c.min, c.max), c.max);
+        EXPECT_EQ(RandomEngine::FloatFromBits(0xFFFFFF00u, c.min, c.max), c.max);
+        float below = RandomEngine::FloatFromBits(0xFFFFFEFFu, c.min, c.max); // one raw step under the top
+        EXPECT_LE(below, c.max);
+        EXPECT_GE(below, c.min);
+    }
+    EXPECT_LT(RandomEngine::FloatFromBits(0xFFFFFEFFu, 0.f, 1.f), 1.f);
 }
 
 TEST(RandomTest, SeedingRepeatsTheSequence) {

@@ -27,7 +27,8 @@ const BadCase kBadCases[] = {
     {"$type": "ProbeLink",
      "valeu": 3}]}
 ]})",
-     "bad.json:4: object 1 \"A\", component ProbeLink, field valeu: unknown field (ProbeLink has value, other, peer)"},
+     "bad.json:4: object 1 \"A\", component ProbeLink, field valeu: unknown field (ProbeLink has value, "
+     "other, peer)"},
     {"wrong value kind",
      R"({"objects": [
   {"id": 1, "name": "A", "components": [{"$type": "ProbeLink", "value": "three"}]}
@@ -38,7 +39,8 @@ const BadCase kBadCases[] = {
   {"id": 1, "name": "A", "components": [{"$type": "ProbeKinds",
     "points": [[0, 0, 0], [1, "x", 1]]}]}
 ]})",
-     "bad.json:3: object 1 \"A\", component ProbeKinds, field points: expected Vector3 of numbers, element 1 is a "
+     "bad.json:3: object 1 \"A\", component ProbeKinds, field points: expected Vector3 of numbers, element 1 "
+     "is a "
      "string"},
     {"enumeration name that does not exist",
      R"({"objects": [
@@ -49,7 +51,8 @@ const BadCase kBadCases[] = {
      R"({"objects": [
   {"id": 1, "name": "A", "components": [{"$type": "ProbeKinds", "byMood": {"Glad": 1}}]}
 ]})",
-     "bad.json:2: object 1 \"A\", component ProbeKinds, field byMood: map key \"Glad\" is not a value of ProbeMood"},
+     "bad.json:2: object 1 \"A\", component ProbeKinds, field byMood: map key \"Glad\" is not a value of "
+     "ProbeMood"},
     {"dangling reference",
      R"({"objects": [
   {"id": 1, "name": "A", "components": [{"$type": "ProbeLink",
@@ -61,12 +64,14 @@ const BadCase kBadCases[] = {
   {"id": 1, "name": "A", "components": [{"$type": "ProbeLink", "peer": 2}]},
   {"id": 2, "name": "B"}
 ]})",
-     "bad.json:2: object 1 \"A\", component ProbeLink, field peer: wrongly typed reference 2: \"B\" has no ProbeLink"},
+     "bad.json:2: object 1 \"A\", component ProbeLink, field peer: wrongly typed reference 2: \"B\" has no "
+     "ProbeLink"},
     {"reference of the wrong shape",
      R"({"objects": [
   {"id": 1, "name": "A", "components": [{"$type": "ProbeLink", "other": true}]}
 ]})",
-     "bad.json:2: object 1 \"A\", component ProbeLink, field other: expected an object id, an id path like \"10/3\" "
+     "bad.json:2: object 1 \"A\", component ProbeLink, field other: expected an object id, an id path like "
+     "\"10/3\" "
      "into a prefab instance, {\"prefab\": path} or null, found true"},
     {"duplicate id",
      R"({"objects": [
@@ -90,7 +95,8 @@ const BadCase kBadCases[] = {
   {"id": 1, "name": "A"},
   {"id": 2, "name": "B",}
 ]})",
-     "bad.json:3: malformed JSON: syntax error while parsing object key - unexpected '}'; expected string literal"},
+     "bad.json:3: malformed JSON: syntax error while parsing object key - unexpected '}'; expected string "
+     "literal"},
     {"unknown object key",
      R"({"objects": [
   {"id": 1, "name": "A", "positon": [0, 1, 0]}
@@ -106,11 +112,54 @@ const BadCase kBadCases[] = {
   {"name": "A"}
 ]})",
      "bad.json:2: object \"A\": every object needs an \"id\" (a positive whole number)"},
+    {"id zero",
+     R"({"objects": [
+  {"id": 0, "name": "A"}
+]})",
+     "bad.json:2: object 0 \"A\": expected the id as a positive whole number, found 0"},
+    {"negative id",
+     R"({"objects": [
+  {"id": 1, "name": "A"},
+  {"id": -3, "name": "B"}
+]})",
+     "bad.json:3: object -3 \"B\": expected the id as a positive whole number, found -3"},
+    {"fractional id",
+     R"({"objects": [
+  {"id": 2.5, "name": "A"}
+]})",
+     "bad.json:2: object \"A\": expected the id as a positive whole number, found 2.5"},
+    {"id as text",
+     R"({"objects": [
+  {"id": "4", "name": "A"}
+]})",
+     "bad.json:2: object \"A\": expected the id as a positive whole number, found \"4\""},
+    {"reference to id zero",
+     R"({"objects": [
+  {"id": 1, "name": "A", "components": [{"$type": "ProbeLink", "other": 0}]}
+]})",
+     "bad.json:2: object 1 \"A\", component ProbeLink, field other: dangling reference 0: no object 0"},
+    {"id path with a zero",
+     R"({"objects": [
+  {"id": 1, "prefab": "Bean"},
+  {"id": 2, "name": "P", "components": [{"$type": "ProbeLink", "other": "1/0"}]}
+]})",
+     "bad.json:3: object 2 \"P\", component ProbeLink, field other: expected an object id, an id path like "
+     "\"10/3\" "
+     "into a prefab instance, {\"prefab\": path} or null, found \"1/0\""},
+    {"override keyed by a negative id",
+     R"({"objects": [
+  {"id": 1, "prefab": "Bean",
+   "overrides": {"-2": {"name": "X"}}}
+]})",
+     "bad.json:3: object 1 (prefab Bean), override \"-2\": an override is keyed by an object id in the "
+     "prefab, or an "
+     "id path like \"5/2\""},
     {"abstract component",
      R"({"objects": [
   {"id": 1, "name": "A", "components": [{"$type": "ProbeAbstract"}]}
 ]})",
-     "bad.json:2: object 1 \"A\", component ProbeAbstract: ProbeAbstract cannot be placed in a scene (it is abstract)"},
+     "bad.json:2: object 1 \"A\", component ProbeAbstract: ProbeAbstract cannot be placed in a scene (it is "
+     "abstract)"},
     {"missing prefab",
      R"({"objects": [
   {"id": 1, "prefab": "Nope"}
@@ -120,13 +169,15 @@ const BadCase kBadCases[] = {
      R"({"objects": [
   {"id": 1, "prefab": "../scenes/Kinds"}
 ]})",
-     "bad.json:2: object 1 (prefab ../scenes/Kinds): refused prefab path \"../scenes/Kinds\" (it must stay inside the "
+     "bad.json:2: object 1 (prefab ../scenes/Kinds): refused prefab path \"../scenes/Kinds\" (it must stay "
+     "inside the "
      "prefabs folder)"},
     {"prefab that contains itself",
      R"({"objects": [
   {"id": 1, "prefab": "LoopA"}
 ]})",
-     "assets/prefabs/LoopB.json:1: object 2 (prefab LoopA): prefab \"LoopA\" contains itself (LoopA > LoopB > LoopA)"},
+     "assets/prefabs/LoopB.json:1: object 2 (prefab LoopA): prefab \"LoopA\" contains itself (LoopA > LoopB "
+     "> LoopA)"},
     {"override of an object the prefab lacks",
      R"({"objects": [
   {"id": 1, "prefab": "Bean",
@@ -138,14 +189,16 @@ const BadCase kBadCases[] = {
   {"id": 1, "prefab": "Bean",
    "overrides": {"2": {"components": [{"$type": "ProbeLink", "value": 1.5}]}}}
 ]})",
-     "bad.json:3: object 1 (prefab Bean), override \"2\", component ProbeLink, field value: expected a whole number, "
+     "bad.json:3: object 1 (prefab Bean), override \"2\", component ProbeLink, field value: expected a whole "
+     "number, "
      "found 1.5"},
     {"reference into an instance that is not there",
      R"({"objects": [
   {"id": 1, "prefab": "Bean"},
   {"id": 2, "name": "P", "components": [{"$type": "ProbeLink", "other": "1/5"}]}
 ]})",
-     "bad.json:3: object 2 \"P\", component ProbeLink, field other: dangling reference \"1/5\": no object 5 in prefab "
+     "bad.json:3: object 2 \"P\", component ProbeLink, field other: dangling reference \"1/5\": no object 5 "
+     "in prefab "
      "Bean"},
 };
 
@@ -198,11 +251,16 @@ TEST_F(SceneErrorReportTest, DeeplyNestedBadValuesAreReportedWithoutDeepRecursio
     const int depth = 100000;
     std::string deep = std::string(depth, '[') + std::string(depth, ']');
     Scene& s = engine.CreateScene("Bad");
-    LoadResult r = LoadText("{\"objects\": [\n  {\"id\": 1, \"name\": \"A\", \"components\": [{\"$type\": \"ProbeLink\",\n"
-                            "   \"value\": " + deep + ", \"other\": " + deep + "}]}\n]}",
-                            s);
+    LoadResult r = LoadText(
+        "{\"objects\": [\n  {\"id\": 1, \"name\": \"A\", \"components\": [{\"$type\": \"ProbeLink\",\n"
+        "   \"value\": " +
+            deep + ", \"other\": " + deep + "}]}\n]}",
+        s);
     ASSERT_EQ(r.errors.size(), 2u) << ::testing::PrintToString(r.errors);
-    EXPECT_EQ(r.errors[0], "bad.json:3: object 1 \"A\", component ProbeLink, field value: expected a number, found a list");
-    EXPECT_EQ(r.errors[1], "bad.json:3: object 1 \"A\", component ProbeLink, field other: expected an object id, an id "
-                           "path like \"10/3\" into a prefab instance, {\"prefab\": path} or null, found a list");
+    EXPECT_EQ(
+        r.errors[0],
+        "bad.json:3: object 1 \"A\", component ProbeLink, field value: expected a number, found a list");
+    EXPECT_EQ(r.errors[1],
+              "bad.json:3: object 1 \"A\", component ProbeLink, field other: expected an object id, an id "
+              "path like \"10/3\" into a prefab instance, {\"prefab\": path} or null, found a list");
 }

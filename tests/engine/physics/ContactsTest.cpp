@@ -56,6 +56,30 @@ TEST_F(PhysicsTest, ABodyPassingThroughATriggerGetsOneEnterAStayEveryStepInsideA
     EXPECT_EQ(ballLog->events, mirrored);
 }
 
+// Solid pairs touch within the contact offset (a resting body may hover a hair
+// above the floor); a trigger needs real overlap.
+TEST_F(PhysicsTest, ATriggerNeedsRealOverlapWhileSolidsTouchWithinTheContactOffset) {
+    struct Case {
+        bool trigger;
+        float gap; // metres between the ball's surface and the box's face; negative overlaps
+        const char* expected;
+    } cases[] = {
+        {true, 0.004f, ""}, {true, -0.004f, "TriggerEnter:box"},
+        {true, 0.02f, ""},  {false, 0.004f, "CollisionEnter:box"},
+        {false, 0.02f, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << (c.trigger ? "trigger" : "solid") << ", gap " << c.gap);
+        BoxCollider* box = Box("box", {0, 0, 0}, {2, 2, 2}, c.trigger);
+        Rigidbody* ball = Ball("ball", {1 + 0.25f + c.gap, 0, 0});
+        ContactLog* log = Log(ball);
+        Steps(3);
+        EXPECT_EQ(log->events.empty() ? "" : log->events.front(), c.expected);
+        DestroyImmediate(box->gameObject());
+        DestroyImmediate(ball->gameObject());
+    }
+}
+
 TEST_F(PhysicsTest, ASensorOverTwoTouchingFloorsStaysInContactWhileOneIsLeft) {
     // Floors meeting at x = 0; a body hovers above them with a thin sensor under it,
     // counting the floors inside the way the player's ground sensor does.

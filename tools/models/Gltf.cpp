@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -77,15 +78,25 @@ struct Bin {
 
 } // namespace
 
-std::vector<uint8_t> WriteGlb(const ModelDef& model) {
+std::vector<uint8_t> WriteGlb(const ModelDef& model, const std::string& path) {
     Bin bin;
     Json materials = Json::array(), meshes = Json::array(), nodes = Json::array();
+    Json images = Json::array(), textures = Json::array();
+    // "../../" back from the model's folder to the resources folder.
+    std::string up;
+    for (char c : path)
+        if (c == '/') up += "../";
     for (const MaterialDef& m : model.materials) {
         Json pbr = {{"baseColorFactor",
                      {Round(Linear(m.color.r)), Round(Linear(m.color.g)), Round(Linear(m.color.b)),
                       Round(m.color.a)}},
                     {"metallicFactor", 0.0},
                     {"roughnessFactor", Round(m.roughness)}};
+        if (!m.texture.empty()) {
+            images.push_back({{"uri", up + m.texture + ".png"}});
+            textures.push_back({{"source", images.size() - 1}, {"sampler", 0}});
+            pbr["baseColorTexture"] = {{"index", textures.size() - 1}};
+        }
         Json j = {{"name", m.name}, {"pbrMetallicRoughness", pbr}};
         if (m.emission != vec3(0))
             j["emissiveFactor"] = {Round(Linear(m.emission.r)), Round(Linear(m.emission.g)),
@@ -116,21 +127,32 @@ std::vector<uint8_t> WriteGlb(const ModelDef& model) {
         for (const Primitive& p : n.primitives) {
             if (p.indices.empty()) continue;
             any = true;
-            std::vector<float> pos, nor, uv, col;
+            std::vector<float> pos, nor, uv;
+            std::vector<uint8_t> col;
             bool coloured = false;
             for (const Vertex& v : p.vertices) {
                 pos.insert(pos.end(), {-v.position.x, v.position.y, v.position.z});
                 nor.insert(nor.end(), {-v.normal.x, v.normal.y, v.normal.z});
                 // glTF's texture origin is the top-left corner.
                 uv.insert(uv.end(), {v.uv.x, 1 - v.uv.y});
-                col.insert(col.end(), {float(Linear(v.color.r)), float(Linear(v.color.g)),
-                                       float(Linear(v.color.b)), v.color.a});
+                for (double c : {Linear(v.color.r), Linear(v.color.g), Linear(v.color.b), double(v.color.a)})
+                    col.push_back(uint8_t(std::clamp(c, 0.0, 1.0) * 255 + 0.5));
                 coloured |= v.color != vec4(1);
             }
             Json attrs = {{"POSITION", bin.Floats(pos, 3, "VEC3", true)},
-                          {"NORMAL", bin.Floats(nor, 3, "VEC3", false)},
-                          {"TEXCOORD_0", bin.Floats(uv, 2, "VEC2", false)}};
-            if (coloured) attrs["COLOR_0"] = bin.Floats(col, 4, "VEC4", false);
+                          {"NORMAL", bin.Floats(nor, 3, "VEC3", false)}};
+            if (model.uvs || !model.materials[p.material].texture.empty())
+                attrs["TEXCOORD_0"] = bin.Floats(uv, 2, "VEC2", false);
+            if (coloured) {
+                // Normalized bytes: a quarter of the floats' size, close enough for paint.
+                int view = bin.Put(col.data(), col.size(), 34962);
+                bin.accessors.push_back({{"bufferView", view},
+                                         {"componentType", 5121},
+                                         {"normalized", true},
+                                         {"count", col.size() / 4},
+                                         {"type", "VEC4"}});
+                attrs["COLOR_0"] = int(bin.accessors.size() - 1);
+            }
             // Mirrored axes turn triangles over: swap two corners back.
             std::vector<uint32_t> idx = p.indices;
             for (size_t i = 0; i + 2 < idx.size(); i += 3)
@@ -171,6 +193,11 @@ std::vector<uint8_t> WriteGlb(const ModelDef& model) {
                 {"bufferViews", bin.views},
                 {"buffers", {{{"byteLength", bin.bytes.size()}}}}};
     if (usesUnlit) doc["extensionsUsed"] = {"KHR_materials_unlit"};
+    if (!images.empty()) {
+        doc["images"] = images;
+        doc["textures"] = textures;
+        doc["samplers"] = {{{"wrapS", 10497}, {"wrapT", 10497}}};
+    }
 
     std::string json = doc.dump();
     while (json.size() % 4)

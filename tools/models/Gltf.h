@@ -4,6 +4,7 @@
 // linear ones, and writes the same bytes for the same model every time.
 #include "Geometry.h"
 
+#include <deque>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,8 @@ struct MaterialDef {
     bool blend = false;
     bool doubleSided = false;
     bool unlit = false;
+    /// A picture under Resources/ by resource path ("Textures/BeltStripes"), or "".
+    std::string texture;
 };
 
 struct NodeDef {
@@ -24,7 +27,8 @@ struct NodeDef {
     vec3 position{0};
     vec3 euler{0}; // degrees, engine order
     vec3 scale{1};
-    std::vector<Primitive> primitives; // the node's own mesh (may be empty)
+    // Deques: a Shaper holds on to its primitive while others are added.
+    std::deque<Primitive> primitives; // the node's own mesh (may be empty)
     std::vector<int> children;
 };
 
@@ -32,7 +36,10 @@ class ModelDef {
   public:
     std::vector<MaterialDef> materials;
     /// nodes[0] is the root.
-    std::vector<NodeDef> nodes;
+    std::deque<NodeDef> nodes;
+    /// Texture coordinates are written only for models meant to take textures
+    /// (floors), or whose materials have one, which keeps the others small.
+    bool uvs = false;
 
     ModelDef() {
         nodes.emplace_back();
@@ -48,7 +55,7 @@ class ModelDef {
     Shaper Shape(int node, int material) { return Shaper(Prim(node, material)); }
 };
 
-/// The .glb bytes of a model.
-std::vector<uint8_t> WriteGlb(const ModelDef& model);
+/// The .glb bytes of a model stored at resource path `path` (pictures are named relative to it).
+std::vector<uint8_t> WriteGlb(const ModelDef& model, const std::string& path);
 
 } // namespace models

@@ -10,7 +10,7 @@ namespace models {
 
 namespace {
 
-void Grow(Box& b, const NodeDef& n, const std::vector<NodeDef>& all, const mat4& parent) {
+void Grow(Box& b, const NodeDef& n, const std::deque<NodeDef>& all, const mat4& parent) {
     mat4 w = parent * Place(n.position, n.euler, n.scale);
     for (const Primitive& p : n.primitives)
         for (const Vertex& v : p.vertices) {
@@ -36,7 +36,8 @@ namespace {
 void CollectParts(const ModelDef& m, int node, std::vector<std::string>& out) {
     for (const Primitive& p : m.nodes[node].primitives)
         if (!p.indices.empty()) out.push_back(m.materials[p.material].name);
-    for (int c : m.nodes[node].children) CollectParts(m, c, out);
+    for (int c : m.nodes[node].children)
+        CollectParts(m, c, out);
 }
 } // namespace
 
@@ -70,7 +71,7 @@ part (primitive):
 
 - `"materials": ["Materials/Belt", ...]` replaces the model's list of materials:
   entry i paints part i, so give one entry per part (the tables below list the
-  parts of the models meant to be repainted).
+  parts). A sand tile: `"materials": ["Materials/Sand", "Materials/TileSide"]`.
 - `"node": "Barrel"` draws only that node of the model, in the node's own space.
 - `{"$type": "ModelHierarchy", "model": "Models/Traps/Cannon"}` instead builds one
   child object per node (same names and poses, each with its own `MeshRenderer`),
@@ -99,7 +100,8 @@ Colliders are not part of the models: give the prefab its own.
         vec3 d = it.box.max - it.box.min;
         s += "| `" + it.path + "` | " + it.what + " | " + Metres(d.x) + " × " + Metres(d.y) + " × " +
              Metres(d.z) + " | " + Metres(it.box.min.y) + " | ";
-        for (size_t i = 0; i < it.parts.size(); ++i) s += (i ? ", " : "") + it.parts[i];
+        for (size_t i = 0; i < it.parts.size(); ++i)
+            s += (i ? ", " : "") + it.parts[i];
         s += " |\n";
     }
     return s;
@@ -112,37 +114,35 @@ std::map<std::string, std::string> SheetScenes(const std::vector<SheetItem>& ite
         byFamily[it.family].push_back(&it);
     std::map<std::string, std::string> out;
     for (const auto& [family, list] : byFamily) {
-        // A grid of cells as large as the largest model, centred on the origin.
-        float cell = 0;
-        for (auto* it : list) {
-            vec3 d = it->box.max - it->box.min;
-            cell = std::max({cell, d.x, d.z, d.y * 0.8f});
-        }
-        cell += std::max(0.4f, cell * 0.35f);
+        // Every model scaled to the same size in a grid of equal cells, so a small
+        // bean reads as well as a finish arch (the README gives true sizes).
+        const float size = 2, cell = 3;
         const int n = int(list.size());
         const int cols = n <= 6 ? n : std::max(1, int(std::ceil(std::sqrt(n * 1.8f))));
         const int rows = (n + cols - 1) / cols;
         Json objects = Json::array();
         int id = 1;
         const float width = cols * cell, depth = rows * cell;
-        float tallest = 0;
-        for (auto* it : list)
-            tallest = std::max(tallest, it->box.max.y - it->box.min.y);
+        const float tallest = size;
         // Camera in front (+Z), looking back at the models' faces, far enough to take in the grid.
         const float fov = 34, aspect = 16.f / 9;
         const float halfW = width * 0.5f + cell * 0.15f;
         const float dist =
-            std::max(halfW / (std::tan(glm::radians(fov * 0.5f)) * aspect), (depth + tallest) * 1.2f);
-        const float pitch = 30;
-        const vec3 target(0, tallest * 0.35f, -depth * 0.5f + cell * 0.5f);
-        const vec3 eye = target + vec3(0, std::sin(glm::radians(pitch)), std::cos(glm::radians(pitch))) *
-                                      (dist + depth * 0.5f);
+            std::max(halfW / (std::tan(glm::radians(fov * 0.5f)) * aspect), depth * 1.1f) + 1.5f;
+        const float pitch = 24;
+        const vec3 target(0, tallest * 0.3f, -(rows - 1) * cell * 0.5f);
+        // A little from the side, so faces and tops both show.
+        const float yaw = 212;
+        const vec3 forward(std::sin(glm::radians(yaw)) * std::cos(glm::radians(pitch)),
+                           -std::sin(glm::radians(pitch)),
+                           std::cos(glm::radians(yaw)) * std::cos(glm::radians(pitch)));
+        const vec3 eye = target - forward * dist;
         objects.push_back(
             {{"id", id++},
              {"name", "Camera"},
              {"tag", "MainCamera"},
              {"position", {R3(eye.x), R3(eye.y), R3(eye.z)}},
-             {"euler", {pitch, 180, 0}},
+             {"euler", {pitch, yaw, 0}},
              {"components", {{{"$type", "Camera"}, {"fieldOfView", fov}, {"farClipPlane", 400}}}}});
         objects.push_back({{"id", id++},
                            {"name", "Sun"},
@@ -175,12 +175,16 @@ std::map<std::string, std::string> SheetScenes(const std::vector<SheetItem>& ite
             const SheetItem& it = *list[i];
             int c = i % cols, r = i / cols;
             vec3 centre = (it.box.min + it.box.max) * 0.5f;
-            // Stand each model on the stage, whatever its own origin.
-            vec3 p((c - (cols - 1) * 0.5f) * cell - centre.x, -it.box.min.y, -r * cell - centre.z);
+            vec3 extent = it.box.max - it.box.min;
+            const float k = size / std::max({extent.x, extent.y, extent.z, 1e-3f});
+            // Stand each model on the stage, whatever its own origin; the first at the left.
+            vec3 p(((cols - 1) * 0.5f - c) * cell - centre.x * k, -it.box.min.y * k,
+                   -r * cell - centre.z * k);
             std::string name = it.path.substr(it.path.rfind('/') + 1);
             objects.push_back({{"id", id++},
                                {"name", name},
                                {"position", {R3(p.x), R3(p.y), R3(p.z)}},
+                               {"scale", {R3(k), R3(k), R3(k)}},
                                {"components", {{{"$type", "MeshRenderer"}, {"model", it.path}}}}});
         }
         std::string text = "{\"objects\": [\n";

@@ -157,6 +157,10 @@ bool WriteTextures(const std::filesystem::path& res) {
     ok &= Mat(
         mat / "Water.mat.json",
         R"({"mainTexture": "Textures/Water", "mainTextureScale": [3, 3], "transparent": true, "smoothness": 0.85})");
+    // The tiles' own colours as materials, so a prefab can repaint one part of a
+    // tile (a sand top on the usual side) and name the other.
+    ok &= Mat(mat / "TileTop.mat.json", R"({"color": "#8ED9A4", "smoothness": 0.25})");
+    ok &= Mat(mat / "TileSide.mat.json", R"({"color": "#FFE8C4", "smoothness": 0.4})");
     return ok;
 }
 

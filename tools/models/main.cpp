@@ -36,13 +36,19 @@ int main(int argc, char** argv) {
     const fs::path assets = argv[1];
     std::vector<Entry> all;
     AddCharacters(all);
+    AddCandy(all);
+    AddPlatforms(all);
+    AddProps(all);
+    AddTraps(all);
+    AddMachines(all);
+    AddDressing(all);
 
     bool ok = true;
     std::vector<SheetItem> items;
     for (const Entry& e : all) {
         ModelDef m;
         e.build(m);
-        std::vector<uint8_t> glb = WriteGlb(m);
+        std::vector<uint8_t> glb = WriteGlb(m, e.path);
         ok &= WriteFile(assets / "Resources" / (e.path + ".glb"), glb.data(), glb.size());
         items.push_back({e.path, e.family, e.what, Bounds(m), Parts(m)});
         std::printf("%-40s %7zu bytes\n", e.path.c_str(), glb.size());

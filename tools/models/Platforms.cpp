@@ -1,0 +1,137 @@
+// Floor pieces: rounded tiles, a round tile, a conveyor belt and ramps. The
+// walking surface's top is at y = 0 (a ramp's low end), so a placed tile's
+// height is the height the player walks at.
+#include "Catalogue.h"
+
+#include <cmath>
+#include <string>
+
+namespace models {
+
+namespace {
+
+constexpr float kThick = 0.6f;
+const char* const kTop = "#8ED9A4";
+const char* const kSide = "#FFE8C4";
+
+struct Surfaces {
+    int top, side;
+};
+Surfaces TileMaterials(ModelDef& m, int node) {
+    Surfaces s{m.Material(Paint("Top", kTop, 0.75f)), m.Material(Paint("Side", kSide, 0.6f))};
+    // The top part first, so a renderer's list reads [top, side].
+    m.Prim(node, s.top);
+    m.Prim(node, s.side);
+    return s;
+}
+
+void Tile(ModelDef& m, float w, float d) {
+    m.uvs = true;
+    int n = m.Node("Tile");
+    Surfaces mat = TileMaterials(m, n);
+    Shaper s = m.Shape(n, mat.side);
+    s.uvPerMetre = 0.5f;
+    s.M = Place(vec3(0, -kThick * 0.5f, 0));
+    s.RoundedBox(vec3(w, kThick, d), 0.16f, 5);
+    MoveFacing(m, n, mat.side, mat.top, vec3(0, 1, 0), 25);
+}
+
+void RoundTile(ModelDef& m, float diameter) {
+    m.uvs = true;
+    int n = m.Node("Tile");
+    Surfaces mat = TileMaterials(m, n);
+    const float R = diameter * 0.5f, r = 0.16f;
+    std::vector<vec2> profile{{0, -kThick}};
+    AppendArc(profile, vec2(R - r, -kThick + r), r, -90, 0, 6);
+    AppendArc(profile, vec2(R - r, -r), r, 0, 90, 6);
+    profile.push_back({0, 0});
+    Shaper s = m.Shape(n, mat.side);
+    s.Lathe(profile, 48);
+    MoveFacing(m, n, mat.side, mat.top, vec3(0, 1, 0), 25);
+    // Planar texture coordinates on the top, 2 m per repeat.
+    for (auto& v : m.Prim(n, mat.top).vertices)
+        v.uv = vec2(v.position.x, v.position.z) * 0.5f;
+}
+
+void Belt(ModelDef& m, float w, float d) {
+    m.uvs = true;
+    int n = m.Node("Belt");
+    MaterialDef beltPaint = Paint("Belt", "#FFFFFF", 0.5f);
+    beltPaint.texture = "Textures/BeltStripes";
+    const int belt = m.Material(beltPaint);
+    const int side = m.Material(Paint("Side", kSide, 0.6f));
+    m.Prim(n, belt);
+    Shaper f = m.Shape(n, side);
+    f.M = Place(vec3(0, -kThick * 0.5f - 0.05f, 0));
+    f.RoundedBox(vec3(w + 0.4f, kThick, d + 0.2f), 0.16f, 5);
+    // Rollers showing at both ends.
+    for (float end : {-1.f, 1.f}) {
+        f.M = Place(vec3(0, -0.08f, end * (d * 0.5f + 0.04f)), vec3(0, 0, 90));
+        f.Lathe({{0, -w * 0.5f}, {0.14f, -w * 0.5f}, {0.14f, w * 0.5f}, {0, w * 0.5f}}, 20);
+    }
+    // The belt surface: texture v runs along +Z, 2 m per repeat, so scrolling the
+    // material's offset in v runs the belt forward.
+    Shaper b = m.Shape(n, belt);
+    b.Grid(1, int(d * 2), [=](float u, float v) { return vec3((0.5f - u) * w, 0.0f, (v - 0.5f) * d); });
+    for (auto& v : m.Prim(n, belt).vertices)
+        v.uv = vec2(0.5f - v.position.x / w, v.position.z * 0.5f);
+}
+
+// A solid wedge rising toward +Z from y 0 to `rise` over `d` metres, `kThick` deep at its low end.
+void Ramp(ModelDef& m, float w, float d, float rise) {
+    m.uvs = true;
+    int n = m.Node("Ramp");
+    Surfaces mat = TileMaterials(m, n);
+    Primitive block;
+    Shaper s(block);
+    s.uvPerMetre = 0.5f;
+    const float h = rise + kThick;
+    s.M = Place(vec3(0, h * 0.5f - kThick, 0));
+    s.RoundedBox(vec3(w, h, d), 0.16f, 5);
+    // Squash each column so its top follows the slope and its bottom stays flat.
+    for (auto& v : block.vertices) {
+        float top = rise * (v.position.z / d + 0.5f);
+        float k = (top + kThick) / h;
+        v.position.y = -kThick + (v.position.y + kThick) * k;
+    }
+    RecomputeNormals(block);
+    Primitive& side = m.Prim(n, mat.side);
+    side.vertices = block.vertices;
+    side.indices = block.indices;
+    vec3 up = glm::normalize(vec3(0, 1, -rise / d));
+    MoveFacing(m, n, mat.side, mat.top, up, 25);
+}
+
+std::string Num(float v) {
+    std::string s = std::to_string(int(std::round(v * 10)));
+    return s.size() > 1 && s.back() == '0' ? s.substr(0, s.size() - 1)
+                                           : s.substr(0, s.size() - 1) + "." + s.back();
+}
+
+} // namespace
+
+void AddPlatforms(std::vector<Entry>& out) {
+    const vec2 sizes[] = {{2, 2}, {4, 4}, {6, 6}, {4, 8}, {2, 8}};
+    for (vec2 s : sizes) {
+        std::string name = "Tile_" + Num(s.x) + "x" + Num(s.y);
+        out.push_back({"Models/Platforms/" + name, "Platforms",
+                       "rounded tile, top at y 0, " + Num(kThick) + " m thick; parts: top, side",
+                       [s](ModelDef& m) { Tile(m, s.x, s.y); }});
+    }
+    for (float d : {4.f, 8.f})
+        out.push_back({"Models/Platforms/Tile_Round_" + Num(d), "Platforms",
+                       "round tile " + Num(d) + " m across, top at y 0",
+                       [d](ModelDef& m) { RoundTile(m, d); }});
+    out.push_back({"Models/Platforms/Belt_2x6", "Platforms",
+                   "conveyor belt running along +Z; scroll part 0's mainTextureOffset.y (Materials/Belt)",
+                   [](ModelDef& m) { Belt(m, 2, 6); }});
+    const vec3 ramps[] = {{4, 4, 1}, {4, 4, 2}, {2, 4, 1}, {4, 8, 2}};
+    for (vec3 r : ramps) {
+        std::string name = "Ramp_" + Num(r.x) + "x" + Num(r.y) + "_up" + Num(r.z);
+        out.push_back({"Models/Platforms/" + name, "Platforms",
+                       "ramp solid ramp rising toward +Z from y 0 to " + Num(r.z) + " m; parts: top, side",
+                       [r](ModelDef& m) { Ramp(m, r.x, r.y, r.z); }});
+    }
+}
+
+} // namespace models

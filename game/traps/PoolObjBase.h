@@ -4,9 +4,6 @@
 #include "engine/core/Component.h"
 #include "game/traps/PoolObjType.h"
 
-#include <map>
-#include <string>
-
 namespace pea {
 
 class PoolObjBase : public Component {
@@ -21,11 +18,10 @@ class PoolObjBase : public Component {
     /// component's InitObj on the same object. Concrete kinds override it.
     virtual void InitObj();
 
-    /// Kind -> name of the component type the plain base forwards to. Kinds
-    /// missing here (the bubble burst effect, unknown numbers) run nothing.
-    /// Looked up by name so the base needs no header of the concrete kinds;
-    /// tests may point a kind at a type of their own.
-    static std::map<PoolObjType, std::string>& ForwardTargets();
+    /// The concrete component a plain base forwards to for `kind`: the shock wave,
+    /// the shell or the explosion effect; null for the bubble burst effect and
+    /// unknown numbers, which initialise nothing.
+    static const TypeInfo* ForwardType(PoolObjType kind);
 };
 
 } // namespace pea

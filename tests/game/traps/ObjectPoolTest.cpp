@@ -3,6 +3,9 @@
 #include "engine/core/Field.h"
 #include "engine/core/Log.h"
 #include "engine/scene/SceneLoader.h"
+#include "game/traps/ExploreEffect.h"
+#include "game/traps/KickImpact.h"
+#include "game/traps/Shell.h"
 
 #include <gtest/gtest.h>
 
@@ -22,12 +25,6 @@ struct PoolTestBlast : PoolObjBase {
     }
 };
 PEA_REGISTER(PoolTestBlast) {}
-
-/// A concrete kind that keeps the base InitObj: forwarding must not loop on it.
-struct PoolTestLazy : PoolObjBase {
-    PEA_COMPONENT(PoolTestLazy, PoolObjBase)
-};
-PEA_REGISTER(PoolTestLazy) {}
 
 using enum PoolObjType;
 
@@ -186,36 +183,39 @@ TEST_F(ObjectPoolTest, ASecondPoolDestroysItselfAndTheFirstKeepsServing) {
 
 // The plain base on a template forwards by kind to the concrete component beside it.
 TEST_F(ObjectPoolTest, APlainBaseForwardsInitialisationByKind) {
-    auto saved = PoolObjBase::ForwardTargets();
-    PoolObjBase::ForwardTargets()[火箭爆炸冲击波] = "PoolTestBlast";
-    PoolObjBase::ForwardTargets()[炮弹] = "PoolTestLazy";
-    // A plain base as the pooled component, with the concrete one (if any) beside it.
     auto plain = [&](const char* name, PoolObjType kind) { return Template<PoolObjBase>(name, kind); };
-    PoolObjBase* rocketT = plain("rocket", 火箭爆炸冲击波);
-    rocketT->gameObject()->AddComponent<PoolTestBlast>();
+    PoolObjBase* waveT = plain("wave", 火箭爆炸冲击波);
+    waveT->gameObject()->AddComponent<KickImpact>()->aliveTime = 1;
+    PoolObjBase* shellT = plain("shell", 炮弹);
+    shellT->gameObject()->AddComponent<Shell>()->aliveTime = 1;
+    PoolObjBase* effectT = plain("effect", 爆炸特效);
+    effectT->gameObject()->AddComponent<ExploreEffect>()->AliveTime = 1;
     PoolObjBase* bubbleT = plain("bubble", 透明泡泡爆炸特效);
-    bubbleT->gameObject()->AddComponent<PoolTestBlast>();
-    PoolObjBase* lazyT = plain("lazy", 炮弹);
-    lazyT->gameObject()->AddComponent<PoolTestLazy>()->thisType = 炮弹;
+    bubbleT->gameObject()->AddComponent<ExploreEffect>();
     LogCapture log;
-    ObjectPool* pool = MakePool({{火箭爆炸冲击波, rocketT, 1},
+    ObjectPool* pool = MakePool({{火箭爆炸冲击波, waveT, 1},
+                                 {炮弹, shellT, 1},
+                                 {爆炸特效, effectT, 1},
                                  {透明泡泡爆炸特效, bubbleT, 1},
-                                 {炮弹, lazyT, 1},
-                                 {爆炸特效, plain("bare", 爆炸特效), 1}});
+                                 {膨胀球爆炸冲击波, plain("bare", 膨胀球爆炸冲击波), 1}});
     Transform* at = SpawnPoint({}, {});
-    PoolObjBase* rocket = pool->SpawnFromPool(火箭爆炸冲击波, at, false);
-    EXPECT_EQ(rocket->GetComponent<PoolTestBlast>()->inits, 1);
+    // Each concrete kind's initialisation schedules its own return.
+    EXPECT_TRUE(pool->SpawnFromPool(火箭爆炸冲击波, at, false)
+                    ->GetComponent<KickImpact>()
+                    ->IsInvoking(&KickImpact::returnToPool));
+    EXPECT_TRUE(
+        pool->SpawnFromPool(炮弹, at, false)->GetComponent<Shell>()->IsInvoking(&Shell::ReturnToPool));
+    EXPECT_TRUE(pool->SpawnFromPool(爆炸特效, at, false)
+                    ->GetComponent<ExploreEffect>()
+                    ->IsInvoking(&ExploreEffect::ReturnToPool));
     EXPECT_EQ(log.ErrorCount(), 0);
 
     PoolObjBase* bubble = pool->SpawnFromPool(透明泡泡爆炸特效, at, false); // kind 6 initialises nothing
-    EXPECT_EQ(bubble->GetComponent<PoolTestBlast>()->inits, 0);
+    EXPECT_FALSE(bubble->GetComponent<ExploreEffect>()->IsInvoking(&ExploreEffect::ReturnToPool));
     EXPECT_EQ(log.ErrorCount(), 0);
 
-    pool->SpawnFromPool(炮弹, at, false); // the concrete kind has no InitObj of its own: no loop
-    PoolObjBase::ForwardTargets()[爆炸特效] = "PoolTestBlast";
-    pool->SpawnFromPool(爆炸特效, at, false); // no concrete component on the object
-    EXPECT_EQ(log.ErrorCount(), 2);
-    PoolObjBase::ForwardTargets() = saved;
+    pool->SpawnFromPool(膨胀球爆炸冲击波, at, false); // no shock wave beside the plain base
+    EXPECT_EQ(log.ErrorCount(), 1);
 }
 
 } // namespace

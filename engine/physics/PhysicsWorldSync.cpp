@@ -31,15 +31,17 @@ float BulletDamping(float drag, float dt) {
 
 void PhysicsWorld::Impl::StaticChanged(const btCollisionObject* o) {
     ++staticEpoch;
-    // Awake bodies find new geometry by themselves, and there are few bodies but
-    // many statics: look through the sleeping bodies rather than the broadphase.
+    // There are few bodies but many statics: look through the bodies rather than
+    // the broadphase. Awake ones are woken again too: a body about to fall asleep
+    // (at rest for the whole deactivation time) would otherwise sleep through the
+    // change and hover where a floor used to be.
     btVector3 lo, hi;
     o->getCollisionShape()->getAabb(o->getWorldTransform(), lo, hi);
     btVector3 pad(0.05f, 0.05f, 0.05f);
     lo -= pad;
     hi += pad;
     for (auto& b : bodies) {
-        if (!b.rb || !b.inWorld || b.body->isActive() || b.isKinematic) continue;
+        if (!b.rb || !b.inWorld || b.isKinematic) continue;
         const btBroadphaseProxy* p = b.body->getBroadphaseHandle();
         if (p && TestAabbAgainstAabb2(lo, hi, p->m_aabbMin, p->m_aabbMax)) b.body->activate(true);
     }

@@ -114,7 +114,8 @@ void ControllerPanel::Init() {
     PanelBase::Init();
     StartCoroutine(LevelReady());
     SetActive(settingPanel, false);
-    InfinityJumpUISwtich(false);
+    Player* player = CurrentPlayer();
+    InfinityJumpUISwtich(player && player->infiJumpTime > 0);
     LevelBase* level = CurrentLevel();
     if (countDownText) SetActive(countDownText, !(level && level->isClear));
     if (hintPanel) hintPanel->ClosePanel();

@@ -275,8 +275,9 @@ def controller_panel(settings):
     buff = p.add("InfiJumpTime", badge, stretch(), label("剩余时间\n15s", 38, INK, spacing=1.05))
 
     # Top centre: the countdown.
-    cd = p.add("CountDown", hud, rect((0.5, 1), (0, -36), (560, 116), (0.5, 1)), image("#FFFFFFE6", BAR, raycast=False))
-    count = p.add("CountDownText", cd, stretch(), label("倒计时  03:00", 58, INK))
+    # One object for the pill and its text, so hiding the label (a cleared level) hides the pill too.
+    count = p.add("CountDown", hud, rect((0.5, 1), (0, -36), (560, 116), (0.5, 1)), image("#FFFFFFE6", BAR, raycast=False),
+                  label("倒计时  03:00", 58, INK))
 
     # Top right: put-back and settings.
     setting_btn = add_button(p, hud, "SettingButton", rect((1, 1), (-40, -30), (128, 128), (1, 1)), LAVENDER, "设置",

@@ -1,0 +1,230 @@
+#include "engine/core/Transform.h"
+#include "engine/ui/PointerDriver.h"
+#include "engine/ui/RectTransform.h"
+#include "game/core/ToolsManager.h"
+#include "game/ui/UiRig.h"
+
+#include <cmath>
+
+using namespace pea;
+using namespace pea::test;
+
+namespace {
+
+struct HudTest : ::testing::Test {
+    UiRig rig;
+    ControllerPanel* hud = rig.hud;
+    void OpenHud() { rig.pm->OpenPanel(PanelType::ControllerPanel); }
+};
+
+} // namespace
+
+TEST_F(HudTest, TheStickInUseFollowsTheSceneSetting) {
+    ASSERT_TRUE(hud);
+    EXPECT_EQ(hud->nowJoyType, MoveJoyType::固定摇杆);
+    EXPECT_EQ(hud->moveJoystick.get(), static_cast<Joystick*>(hud->fixedMoveJoy.get()));
+    EXPECT_TRUE(hud->fixedMoveJoy->gameObject()->activeSelf());
+    EXPECT_FALSE(hud->floatMoveJoy->gameObject()->activeSelf());
+
+    // A clone set to the moving stick picks that one when it is created.
+    hud->nowJoyType = MoveJoyType::移动摇杆;
+    GameObject* copy = Instantiate(hud->gameObject(), hud->transform()->parent());
+    auto* other = copy->GetComponent<ControllerPanel>();
+    copy->SetActive(true);
+    EXPECT_EQ(other->moveJoystick.get(), static_cast<Joystick*>(other->floatMoveJoy.get()));
+    EXPECT_TRUE(other->floatMoveJoy->gameObject()->activeSelf());
+    EXPECT_FALSE(other->fixedMoveJoy->gameObject()->activeSelf());
+}
+
+TEST(Hud, WhatItShowsDependsOnTheLevelKind) {
+    struct Case {
+        const char *component, *type;
+        bool beanShower, score;
+    };
+    for (const Case& c : {Case{"PeaLevel", "PeaMap", true, true}, Case{"PeaLevel2", "PeaMap2", false, true},
+                          Case{"RaceLevel", "RaceMap", false, false}}) {
+        SCOPED_TRACE(c.type);
+        UiRig r;
+        r.pm->OpenPanel(PanelType::ControllerPanel);
+        r.engine.RunFrames(3);
+        // No level yet: both stay hidden while the HUD waits for one.
+        EXPECT_FALSE(UiRig::Shown(r.hud->getPeaBtn.get()));
+        EXPECT_FALSE(UiRig::Shown(r.hud->peaScoreObjs.get()));
+        r.Level(c.component, c.type);
+        r.engine.RunFrames(2);
+        EXPECT_EQ(UiRig::Shown(r.hud->getPeaBtn.get()), c.beanShower);
+        EXPECT_EQ(UiRig::Shown(r.hud->peaScoreObjs.get()), c.score);
+        EXPECT_TRUE(UiRig::Shown(r.hud->countDownText.get()));
+    }
+}
+
+TEST_F(HudTest, OpeningResetsDialogsBadgeAndSticksAndKeepsACountdownOfAClearedLevelHidden) {
+    rig.Level("PeaLevel2", "PeaMap2");
+    OpenHud();
+    rig.engine.RunFrames(2);
+    hud->settingPanel->gameObject()->SetActive(true);
+    hud->LockHintPanel->SetActive(true);
+    hud->deathHintPanel->gameObject()->SetActive(true);
+    hud->hintPanel->gameObject()->SetActive(true);
+    hud->InfinityJumpUISwtich(true);
+    hud->moveJoystick->SetInput({0, 1});
+    hud->moveJoystick->touched = true;
+    rig.gm->nowLevel->isClear = true;
+
+    rig.pm->OpenPanel(PanelType::GameClearPanel);
+    OpenHud();
+    EXPECT_FALSE(UiRig::Shown(hud->settingPanel.get()));
+    EXPECT_FALSE(UiRig::Shown(hud->LockHintPanel.get()));
+    EXPECT_FALSE(UiRig::Shown(hud->deathHintPanel.get()));
+    EXPECT_FALSE(UiRig::Shown(hud->hintPanel.get()));
+    EXPECT_FALSE(UiRig::Shown(hud->infinityJumpTimeText->transform()->parent()->gameObject()));
+    EXPECT_FALSE(hud->moveJoystick->touched);
+    EXPECT_EQ(hud->moveJoystick->input, Vector2(0));
+    EXPECT_FALSE(UiRig::Shown(hud->countDownText.get()));
+
+    // A player with buff time left gets its badge back on the next opening.
+    rig.gm->m_Player->infiJumpTime = 3;
+    rig.gm->nowLevel->isClear = false;
+    rig.pm->OpenPanel(PanelType::GameClearPanel);
+    OpenHud();
+    EXPECT_TRUE(UiRig::Shown(hud->infinityJumpTimeText.get()));
+    EXPECT_TRUE(UiRig::Shown(hud->countDownText.get()));
+}
+
+TEST_F(HudTest, TheBuffBadgeRoundsTheRemainingTimeUp) {
+    for (auto [residue, text] : {std::pair{14.2f, "剩余时间\n15s"},
+                                 {15.f, "剩余时间\n15s"},
+                                 {0.4f, "剩余时间\n1s"},
+                                 {9.99f, "剩余时间\n10s"}}) {
+        hud->UpdateInifinityJumpTime(residue);
+        EXPECT_EQ(hud->infinityJumpTimeText->text(), text) << residue;
+    }
+    hud->UpdateNowScoreText(17);
+    hud->UpdatePeaSlider(60);
+    EXPECT_EQ(hud->peaNowScoreText->text(), "17");
+    EXPECT_EQ(hud->peaFullScoreText->text(), "60");
+}
+
+TEST_F(HudTest, TheStickSteersThePlayerInEveryPhysicsStepWhileHeldAndNotAfter) {
+    rig.Level("PeaLevel2", "PeaMap2");
+    rig.Play();
+    rig.RunSeconds(0.5f); // settle on the floor
+    Player* player = rig.gm->m_Player.get();
+    ASSERT_TRUE(player);
+    Joystick* stick = hud->moveJoystick.get();
+    Vector3 before = player->transform()->position();
+    stick->touched = true;
+    stick->SetInput({0, 1});
+    rig.RunSeconds(1);
+    Vector3 moved = player->transform()->position() - before;
+    Vector3 forward = player->cameraHoriRotT->forward();
+    // One second at full stick covers about the move speed in metres, straight ahead.
+    EXPECT_NEAR(Dot(moved, forward), player->moveSpeed * player->moveSpeedRatio, 0.6f);
+    EXPECT_NEAR(Dot(moved, player->cameraHoriRotT->right()), 0, 0.05f);
+
+    stick->ResetInput();
+    rig.RunSeconds(0.3f);
+    Vector3 rest = player->transform()->position();
+    rig.RunSeconds(1);
+    Vector3 drift = player->transform()->position() - rest;
+    EXPECT_LT(std::hypot(drift.x, drift.z), 0.02f);
+}
+
+TEST_F(HudTest, TheLookPadTurnsTheCameraOnlyWhileAFingerMovesOnIt) {
+    rig.Level("PeaLevel2", "PeaMap2");
+    rig.Play();
+    Player* player = rig.gm->m_Player.get();
+    ASSERT_TRUE(player);
+    auto yaw = [&] { return player->cameraHoriRotT->eulerAngles().y; };
+    float start = yaw();
+    PointerDriver finger(rig.engine);
+    Vector2 at{1100, 600}; // right half, clear of every button
+    finger.Down(0, at);
+    rig.engine.RunFrames(1);
+    for (int i = 0; i < 20; ++i) {
+        at.x += 6;
+        finger.MoveTo(0, at);
+        rig.engine.RunFrames(1);
+    }
+    float turned = yaw();
+    EXPECT_GT(std::abs(turned - start), 1.f);
+    // A resting finger, then none: the camera stays put.
+    rig.engine.RunFrames(5);
+    finger.Up(0);
+    rig.engine.RunFrames(2);
+    float settled = yaw();
+    rig.engine.RunFrames(30);
+    EXPECT_NEAR(yaw(), settled, 1e-3f);
+}
+
+TEST_F(HudTest, WithoutALevelOrPlayerEachPhysicsStepOnlyLogs) {
+    OpenHud();
+    int before = rig.log.Count("找不到玩家");
+    rig.engine.RunFrames(6); // 6 frames of 1/60 s: 5 physics steps of 0.02 s
+    EXPECT_EQ(rig.log.Count("找不到玩家") - before, 5);
+}
+
+TEST_F(HudTest, TheLookPadCoversThreeFifthsOfTheCanvasAndTheJumpButtonIsPressedThroughIt) {
+    rig.Level("PeaLevel2", "PeaMap2");
+    rig.Play();
+    Vector2 canvas = ToolsManager::GetCanvasSize();
+    Vector2 padSize = hud->rotJoystick->GetComponent<RectTransform>()->rect().size();
+    EXPECT_NEAR(padSize.x, canvas.x * 0.6f, 0.5f);
+    EXPECT_NEAR(padSize.y, canvas.y, 0.5f);
+
+    // A finger on the jump button's centre makes the player jump.
+    auto corners = hud->transform()->Find("JumpButton")->GetComponent<RectTransform>()->GetWorldCorners();
+    Vector2 centre{(corners[0].x + corners[2].x) / 2, (corners[0].y + corners[2].y) / 2};
+    Player* player = rig.gm->m_Player.get();
+    ASSERT_TRUE(player && player->isOnGround());
+    PointerDriver finger(rig.engine);
+    finger.Down(0, centre);
+    rig.engine.RunFrames(1);
+    finger.Up(0);
+    rig.RunSeconds(0.3f);
+    EXPECT_GT(player->transform()->position().y, 0.3f);
+}
+
+TEST_F(HudTest, PuttingBackGoesToTheHubsMainMapOrTheLevelsStart) {
+    rig.Level("PeaLevel2", "PeaMap2");
+    rig.Play();
+    Player* player = rig.gm->m_Player.get();
+    ASSERT_TRUE(player);
+    player->transform()->position({6, 0.02f, 6});
+    UiRig::Click(hud->resetBtn.get());
+    rig.engine.RunFrames(2);
+    Vector3 p = player->transform()->position();
+    EXPECT_NEAR(p.x, 0, 0.05f);
+    EXPECT_NEAR(p.z, -5, 0.05f);
+
+    // The copy inside the settings dialog closes the dialog first.
+    player->transform()->position({6, 0.02f, 6});
+    UiRig::Click(hud->settingBtn.get());
+    EXPECT_TRUE(UiRig::Shown(hud->settingPanel.get()));
+    EXPECT_EQ(rig.Codes().back(), 4);
+    UiRig::Click(hud->resetBtnInSetting.get());
+    rig.engine.RunFrames(2);
+    EXPECT_FALSE(UiRig::Shown(hud->settingPanel.get()));
+    EXPECT_NEAR(player->transform()->position().z, -5, 0.05f);
+}
+
+TEST_F(HudTest, VideoRewardsActOnWhoeverIsCurrentWhenThePayOutComes) {
+    rig.Level("PeaLevel", "PeaMap");
+    rig.Play();
+    Player* player = rig.gm->m_Player.get();
+    ASSERT_TRUE(player);
+    ASSERT_TRUE(rig.host->isTest); // test mode: every video pays out at once
+    UiRig::Click(hud->infiJumpBtn.get());
+    EXPECT_FLOAT_EQ(player->infiJumpTime, 15.f);
+
+    // The bean shower: the template's beans end up as children of the level, above the player.
+    Transform* level = rig.gm->nowLevel->transform();
+    size_t children = level->children().size();
+    size_t beans = hud->vedioPeas->transform()->children().size();
+    ASSERT_GT(beans, 0u);
+    UiRig::Click(hud->getPeaBtn.get());
+    rig.engine.RunFrames(1);
+    EXPECT_EQ(level->children().size(), children + beans);
+    Transform* last = level->children().back();
+    EXPECT_GT(last->position().y, player->transform()->position().y + hud->vedioPeaInsY - 1);
+}

@@ -46,6 +46,10 @@ void PlayerHitChecker::OnTriggerExit(Collider& other) {
 
 void PlayerHitChecker::Count(Collider& other) {
     if (!m_Player) return;
+    // Floors and walls are solid. A trigger volume (a bean, a door, a revive point)
+    // must never hold the bean up in mid-air or let it jump off a pickup, whatever
+    // layer the level put it on.
+    if (other.isTrigger) return;
     // Rising past a ledge must not land the player on it.
     if (thisTarget == PlayerCheckTarget::ground && m_Player->thisRigd &&
         m_Player->thisRigd->velocity().y >= 0.01f)

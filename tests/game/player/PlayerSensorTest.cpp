@@ -67,6 +67,13 @@ TEST(PlayerSensors, GroundCountsNothingWhileRisingOrCooling) {
     rig.front->OnTriggerStay(*rig.floorA);
     EXPECT_TRUE(rig.player->frontObstruct);
 
+    // Trigger volumes (pickups, doors) are never ground or obstacles.
+    rig.Rising(0);
+    rig.floorB->isTrigger = true;
+    rig.ground->OnTriggerStay(*rig.floorB);
+    EXPECT_FALSE(rig.player->isOnGround());
+    rig.floorB->isTrigger = false;
+
     rig.Rising(0);
     rig.ground->ResetJumpCold();
     rig.ground->OnTriggerStay(*rig.floorA);

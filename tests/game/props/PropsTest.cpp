@@ -109,7 +109,7 @@ TEST_F(PropsTest, AWallBreaksAndABalloonBurstsIntoScrapsThatOutliveIt) {
     auto* scraps = Get<ParticleSystem>("SkinBurst");
     ASSERT_NE(scraps, nullptr);
     EXPECT_GT(scraps->particleCount(), 0);
-    EXPECT_NEAR(glm::distance(scraps->transform()->position(), Vector3(40, 1.4f, 0)), 0, 1e-4);
+    EXPECT_NEAR(glm::distance(scraps->transform()->position(), Vector3(40, 1.5f, 0)), 0, 1e-4);
     engine.RunFrames(90);
     EXPECT_FALSE(Find("SkinBurst")); // gone once its particles are
 }

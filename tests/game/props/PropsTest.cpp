@@ -58,7 +58,8 @@ TEST_F(PropsTest, EachBeanKindAddsItsScoreAndWearsItsLook) {
         EXPECT_EQ(level->levelScore(), c.score) << c.bean;
     }
     EXPECT_EQ(Look("Random"), "NewPeaLevel/SingleLevel_Random");
-    EXPECT_EQ(Look("JumpBean"), "Props/JumpPea");
+    // A Liquid bean keeps what its renderer had: here the winged model's own parts.
+    EXPECT_EQ(Obj("JumpBean/Model")->GetComponent<MeshRenderer>()->sharedMaterials().size(), 4u);
     EXPECT_TRUE(level->isClear); // the max bean filled the score
 }
 

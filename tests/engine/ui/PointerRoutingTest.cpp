@@ -26,7 +26,8 @@ class Recorder : public Component,
     PEA_COMPONENT(Recorder, Component)
     bool destroySelfOnDown = false;
     void Note(const char* kind, const PointerEventData& e) {
-        g_events.push_back(fmt::format("{} {} {} {},{}", name(), kind, e.pointerId, e.position.x, e.position.y));
+        g_events.push_back(
+            fmt::format("{} {} {} {},{}", name(), kind, e.pointerId, e.position.x, e.position.y));
     }
     void OnPointerDown(const PointerEventData& e) override {
         Note("down", e);
@@ -150,9 +151,11 @@ TEST_F(Pointers, LeaveEventsFollowThePointer) {
     // A finger pressed on the inner box, moved out of it but still over its
     // parent, then out of both and back into the panel, then lifted.
     fingers.Play({{3, {{50, 50}, {200, 200}, {600, 200}, {300, 300}}}});
-    EXPECT_EQ(Of(Take(), "Inner", false), (Lines{"Inner enter 3", "Inner down 3", "Inner exit 3", "Inner up 3"}));
+    EXPECT_EQ(Of(Take(), "Inner", false),
+              (Lines{"Inner enter 3", "Inner down 3", "Inner exit 3", "Inner up 3"}));
     fingers.Play({{3, {{50, 50}, {200, 200}, {600, 200}, {300, 300}}}});
-    EXPECT_EQ(Of(Take(), "Panel", false), (Lines{"Panel enter 3", "Panel exit 3", "Panel enter 3", "Panel exit 3"}));
+    EXPECT_EQ(Of(Take(), "Panel", false),
+              (Lines{"Panel enter 3", "Panel exit 3", "Panel enter 3", "Panel exit 3"}));
 
     // The mouse stays over what it was over when its button comes up.
     fingers.Down(-1, {50, 50});
@@ -162,6 +165,27 @@ TEST_F(Pointers, LeaveEventsFollowThePointer) {
     fingers.MoveTo(-1, {700, 50});
     engine.RunFrames(1);
     EXPECT_EQ(Of(Take(), "Inner"), (Lines{"Inner exit -1"}));
+}
+
+// Focus lost mid-press: the press ends without a click and the pointer leaves
+// what it was over, the mouse as much as a finger (a lifted mouse button stays).
+TEST_F(Pointers, ACancelledPressEndsWithoutAClickAndWithThePointersExit) {
+    auto* rt = Box("Inner", {0, 0}, {100, 100});
+    Recorded(rt);
+    int clicks = 0;
+    rt->gameObject()->AddComponent<Button>()->onClick.AddListener([&] { ++clicks; });
+    for (int id : {-1, 4}) {
+        SCOPED_TRACE(id);
+        fingers.Down(id, {50, 50});
+        engine.RunFrames(1);
+        fingers.Cancel(id);
+        engine.RunFrames(1);
+        const std::string n = std::to_string(id);
+        EXPECT_EQ(Of(Take(), "Inner"),
+                  (Lines{"Inner enter " + n, "Inner down " + n, "Inner up " + n, "Inner exit " + n}));
+        EXPECT_EQ(clicks, 0);
+        EXPECT_TRUE(engine.System<UISystem>().PressedPointers().empty());
+    }
 }
 
 TEST_F(Pointers, AClickNeedsPressAndReleaseOnTheSameButton) {
@@ -238,8 +262,10 @@ TEST_F(Pointers, HandlersMayDestroyWhatTheyAreHandedAndThrowingOnesAreLogged) {
 TEST_F(Pointers, TriggersHandTheirEventsToCallbacksAndCameraCanvasesStackByDepth) {
     auto* trigger = Box("Jump", {600, 0}, {200, 200})->gameObject()->AddComponent<EventTrigger>();
     Lines got;
-    trigger->onPointerDown.AddListener([&](const PointerEventData& e) { got.push_back(fmt::format("down {}", e.pointerId)); });
-    trigger->onPointerUp.AddListener([&](const PointerEventData& e) { got.push_back(fmt::format("up {}", e.pointerId)); });
+    trigger->onPointerDown.AddListener(
+        [&](const PointerEventData& e) { got.push_back(fmt::format("down {}", e.pointerId)); });
+    trigger->onPointerUp.AddListener(
+        [&](const PointerEventData& e) { got.push_back(fmt::format("up {}", e.pointerId)); });
     fingers.Play({{4, {{700, 100}, {100, 100}}}});
     EXPECT_EQ(got, (Lines{"down 4", "up 4"}));
 

@@ -66,7 +66,10 @@ TEST_F(Sticks, FingerOffsetInBackgroundRadiiIsTheInput) {
         Vector2 want;
     };
     const Case cases[] = {
-        {AxisOptions::Both, {15, 0}, {0, 0}},            // inside the dead zone
+        {AxisOptions::Both, {15, 0}, {0, 0}}, // inside the dead zone
+        {AxisOptions::Both, {20, 0}, {0, 0}}, // exactly at the dead zone: still nothing
+        {AxisOptions::Both, {0, -20}, {0, 0}},
+        {AxisOptions::Both, {21, 0}, {0.21f, 0}},        // just past it: the whole offset, not the excess
         {AxisOptions::Both, {0, 50}, {0, 0.5f}},         // half a radius
         {AxisOptions::Both, {300, 0}, {1, 0}},           // beyond the rim: clamped to length 1
         {AxisOptions::Both, {-180, 240}, {-0.6f, 0.8f}}, // clamped, direction kept

@@ -108,6 +108,7 @@ TEST(PanelManager, OpeningAPanelReportsItsCodesAndSetsTheCanvas) {
         {PanelType::ControllerPanel, PanelType::LoadingPanel, {}, true},
         {PanelType::MainMenuPanel, PanelType::NewMenuPanel, {}, true}, // camera mode is kept
         {PanelType::LoadingPanel, PanelType::NewMenuPanel, {2}, true},
+        {PanelType::ControllerPanel, PanelType::NewMenuPanel, {}, false}, // and so is overlay mode
         {PanelType::MainMenuPanel, PanelType::ControllerPanel, {}, false},
     };
     for (const Case& c : cases) {

@@ -1,0 +1,188 @@
+#include "engine/host/HostSystem.h"
+#include "engine/host/ScriptedHost.h"
+#include "engine/render/Sprite.h"
+#include "game/levels/PeaLevelBase.h"
+#include "game/ui/UiRig.h"
+
+using namespace pea;
+using namespace pea::test;
+
+namespace {
+
+struct DialogTest : ::testing::Test {
+    UiRig rig;
+    ControllerPanel* hud = rig.hud;
+    GameHintPanel* hint = hud ? hud->hintPanel.get() : nullptr;
+    DeathHintPanel* death = hud ? hud->deathHintPanel.get() : nullptr;
+};
+
+} // namespace
+
+TEST_F(DialogTest, AHintShowsOncePerLevelRunAndAgainAfterTheLevelRestarts) {
+    rig.Level("PeaLevel2", "PeaMap2");
+    rig.Play();
+    // The hint pictures come from a fixture folder for this test.
+    Resources::SetRoot(std::string(PEA_TEST_DATA) + "/game/ui/Resources");
+    hud->moveJoystick->touched = true;
+    rig.Codes();
+
+    hud->TryToOpenHintPanel(HintType::挖矿提示);
+    EXPECT_TRUE(UiRig::Shown(hint));
+    EXPECT_EQ(hint->hintText->text(), "触碰挖掉岩石，寻找糖豆宝藏");
+    EXPECT_EQ(hint->hintImg->sprite, Resources::Load<Sprite>("HintSprite/挖矿提示"));
+    EXPECT_TRUE(hint->hintImg->sprite);
+    EXPECT_TRUE(UiRig::Shown(hint->confrimBtn.get()));
+    EXPECT_FALSE(UiRig::Shown(hint->finalConfrim.get()));
+    EXPECT_EQ(rig.Codes(), std::vector<int>{5});
+    EXPECT_FALSE(hud->moveJoystick->touched);
+    EXPECT_EQ(Time::timeScale(), 1.f); // hints do not pause
+
+    UiRig::Click(hint->confrimBtn.get());
+    EXPECT_FALSE(UiRig::Shown(hint));
+
+    // The second time in the same run: nothing opens, nothing is reported, the stick is left alone.
+    hud->moveJoystick->touched = true;
+    hud->TryToOpenHintPanel(HintType::挖矿提示);
+    EXPECT_FALSE(UiRig::Shown(hint));
+    EXPECT_TRUE(rig.Codes().empty());
+    EXPECT_TRUE(hud->moveJoystick->touched);
+
+    hint->InitHintMark(); // a new level run
+    hud->TryToOpenHintPanel(HintType::挖矿提示);
+    EXPECT_TRUE(UiRig::Shown(hint));
+}
+
+TEST_F(DialogTest, EveryHintHasItsTextAndTheClearHintOnlyLeadsToTheRewardArea) {
+    const std::map<HintType, std::string> texts = {{HintType::开始引导, "搜集糖豆！在倒计时结束前完成目标！"},
+                                                   {HintType::解锁水立方, "新的传送门解锁了！"},
+                                                   {HintType::解锁挖矿, "新的传送门解锁了！"},
+                                                   {HintType::解锁硬核闯关, "新的传送门解锁了！"},
+                                                   {HintType::解锁隐藏地图, "新的传送门解锁了！"},
+                                                   {HintType::独木桥提示, "通过各种障碍到达终点"},
+                                                   {HintType::水立方提示, "跳下！但请不要触碰到红色激光"},
+                                                   {HintType::挖矿提示, "触碰挖掉岩石，寻找糖豆宝藏"},
+                                                   {HintType::硬核闯关提示, "通过各种障碍到达终点"},
+                                                   {HintType::隐藏地图提示, "通过各种障碍到达终点"},
+                                                   {HintType::通关提示, "挑战成功，奖赏之地开放"}};
+    // In a race level the reward button just closes the dialog.
+    rig.Level("RaceLevel", "RaceMap");
+    rig.Play(); // the HUD's first activation fills the dialog's tables
+    EXPECT_EQ(hint->hintTextDic, texts);
+    EXPECT_EQ(hint->hintMarkDic.size(), 11u);
+    hud->TryToOpenHintPanel(HintType::通关提示);
+    EXPECT_FALSE(UiRig::Shown(hint->confrimBtn.get()));
+    EXPECT_TRUE(UiRig::Shown(hint->finalConfrim.get()));
+    Vector3 before = rig.gm->m_Player->transform()->position();
+    UiRig::Click(hint->finalConfrim.get());
+    EXPECT_FALSE(UiRig::Shown(hint));
+    EXPECT_EQ(rig.gm->m_Player->transform()->position(), before);
+
+    // A second Init would fill the maps twice: it is refused with a message.
+    hint->Init();
+    EXPECT_TRUE(rig.log.Contains("Init called twice"));
+    EXPECT_EQ(hint->hintMarkDic.size(), 11u);
+}
+
+TEST_F(DialogTest, TheClearHintTakesThePlayerToTheRewardArea) {
+    rig.Level("PeaLevel2", "PeaMap2");
+    auto marker = rig.Course(R"({"id": 1, "name": "RewardPoint", "position": [8, 0.02, 8]})");
+    rig.Play();
+    auto* level = static_cast<PeaLevelBase*>(rig.gm->nowLevel.get());
+    level->rewardMapTPPoint = marker.front()->transform();
+    hud->TryToOpenHintPanel(HintType::通关提示);
+    rig.engine.RunFrames(1);
+    UiRig::Click(hint->finalConfrim.get());
+    rig.engine.RunFrames(2);
+    Vector3 p = rig.gm->m_Player->transform()->position();
+    EXPECT_NEAR(p.x, 8, 0.1f);
+    EXPECT_NEAR(p.z, 8, 0.1f);
+    EXPECT_FALSE(UiRig::Shown(hint));
+}
+
+TEST_F(DialogTest, TheDeathDialogFreezesTheGameAndEveryWayOutRestoresTime) {
+    rig.Level("PeaLevel2", "PeaMap2");
+    rig.Play();
+    auto* level = static_cast<PeaLevelBase*>(rig.gm->nowLevel.get());
+    level->ResetCountDown();
+    rig.RunSeconds(1);
+    Player* player = rig.gm->m_Player.get();
+    ASSERT_TRUE(player && death);
+
+    struct Way {
+        const char* name;
+        DeathHintOpenType type;
+        bool video; // press the video button (test mode pays at once), else the cancel button
+    };
+    for (const Way& w : {Way{"cancel after a death", DeathHintOpenType::角色死亡, false},
+                         Way{"video after a death", DeathHintOpenType::角色死亡, true},
+                         Way{"cancel after a lost chase", DeathHintOpenType::关卡失败, false}}) {
+        SCOPED_TRACE(w.name);
+        player->infiJumpTime = 0;
+        player->transform()->position({5, 0.02f, 5});
+        rig.Codes();
+        death->OpenDeathHintPanel(w.type);
+        EXPECT_EQ(rig.Codes(), std::vector<int>{5});
+        rig.engine.RunFrames(1); // buttons are wired when the dialog first shows
+        EXPECT_EQ(Time::timeScale(), 0.f);
+        std::string shown = hud->countDownText->text();
+        float left = level->residueTimeIndex;
+        rig.RunSeconds(5);
+        EXPECT_EQ(hud->countDownText->text(), shown);
+        EXPECT_EQ(level->residueTimeIndex, left);
+
+        bool lost = w.type == DeathHintOpenType::关卡失败;
+        EXPECT_EQ(UiRig::Shown(death->confirmBtn.get()), !lost);
+        EXPECT_EQ(death->cancelText->text(), lost ? "确定" : "取消");
+        EXPECT_EQ(death->hintText->text(),
+                  lost ? "追上豆豆挑战失败！\n点击重新挑战？" : "挑战失败！\n是否重新挑战并激活无限跳跃？");
+
+        UiRig::Click(w.video ? death->confirmBtn.get() : death->cancelBtn.get());
+        EXPECT_EQ(Time::timeScale(), 1.f);
+        EXPECT_FALSE(UiRig::Shown(death));
+        EXPECT_FLOAT_EQ(player->infiJumpTime, w.video ? 15.f : 0.f);
+        rig.RunSeconds(1);
+        EXPECT_LT(level->residueTimeIndex, left); // the countdown runs again
+        if (!w.video && !lost) {
+            // Cancelling a death outside the hub puts the player back at the level's start.
+            EXPECT_NEAR(player->transform()->position().z, -5, 0.1f);
+        }
+    }
+}
+
+TEST_F(DialogTest, AVideoThatNeverPaysKeepsTheDialogOpenUntilCancelled) {
+    rig.Level("PeaLevel2", "PeaMap2");
+    rig.Play();
+    rig.host->isTest = false;
+    HostSystem::Get().Attach(std::make_shared<ScriptedHost>()); // a host that never reports success
+    death->OpenDeathHintPanel(DeathHintOpenType::角色死亡);
+    rig.engine.RunFrames(1);
+    UiRig::Click(death->confirmBtn.get());
+    EXPECT_EQ(dynamic_cast<ScriptedHost*>(HostSystem::Get().host())->Methods().back(), "openVideo");
+    rig.RunSeconds(1);
+    EXPECT_TRUE(UiRig::Shown(death));
+    EXPECT_EQ(Time::timeScale(), 0.f);
+    UiRig::Click(death->cancelBtn.get());
+    EXPECT_EQ(Time::timeScale(), 1.f);
+    EXPECT_FALSE(UiRig::Shown(death));
+
+    // The video button of a lost chase does nothing at all.
+    rig.host->isTest = true;
+    death->OpenDeathHintPanel(DeathHintOpenType::关卡失败);
+    death->ConfirmClick();
+    EXPECT_TRUE(UiRig::Shown(death));
+    EXPECT_EQ(rig.gm->m_Player->infiJumpTime, 0.f);
+    death->CancelClick();
+}
+
+TEST_F(DialogTest, TheLockedMapHintReportsEachTimeAndClosesFromItsButton) {
+    rig.Level("PeaLevel", "PeaMap");
+    rig.Play();
+    rig.Codes();
+    hud->OpenLockHintPanel();
+    hud->OpenLockHintPanel();
+    EXPECT_EQ(rig.Codes(), (std::vector<int>{5, 5}));
+    EXPECT_TRUE(UiRig::Shown(hud->LockHintPanel.get()));
+    auto* close = hud->LockHintPanel->transform()->Find("Card/CloseButton")->GetComponent<Button>();
+    close->onClick.Invoke(); // bound in the scene data to the HUD's CloseLockHintPanel
+    EXPECT_FALSE(UiRig::Shown(hud->LockHintPanel.get()));
+}

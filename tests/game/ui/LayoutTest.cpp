@@ -1,0 +1,132 @@
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
+#include "game/ui/UiRig.h"
+
+#include <fmt/format.h>
+
+using namespace pea;
+using namespace pea::test;
+
+// Every screen at the sizes the game must read well at: the shipped layouts keep
+// each control and label on screen, controls apart from each other, and the
+// HUD's controls where thumbs expect them.
+namespace {
+
+struct Box {
+    float x0, y0, x1, y1;
+    bool Inside(const Box& o, float slack = 0.5f) const {
+        return x0 >= o.x0 - slack && y0 >= o.y0 - slack && x1 <= o.x1 + slack && y1 <= o.y1 + slack;
+    }
+    bool Overlaps(const Box& o) const {
+        return x0 < o.x1 - 0.5f && o.x0 < x1 - 0.5f && y0 < o.y1 - 0.5f && o.y0 < y1 - 0.5f;
+    }
+    float cx() const { return (x0 + x1) / 2; }
+    float cy() const { return (y0 + y1) / 2; }
+};
+
+// In canvas units, measured from the canvas's lower-left corner.
+Box CanvasBox(RectTransform* r, RectTransform* canvas) {
+    auto c = canvas->GetWorldCorners();
+    auto w = r->GetWorldCorners();
+    float sx = canvas->rect().width / (c[2].x - c[0].x), sy = canvas->rect().height / (c[2].y - c[0].y);
+    return {(w[0].x - c[0].x) * sx, (w[0].y - c[0].y) * sy, (w[2].x - c[0].x) * sx, (w[2].y - c[0].y) * sy};
+}
+
+// A label's drawn extent: its text's preferred size around its rectangle's centre.
+Box TextBox(Text* t, RectTransform* canvas) {
+    Box b = CanvasBox(t->rectTransform(), canvas);
+    float w = std::max(t->preferredWidth(), b.x1 - b.x0), h = std::max(t->preferredHeight(), b.y1 - b.y0);
+    return {b.cx() - w / 2, b.cy() - h / 2, b.cx() + w / 2, b.cy() + h / 2};
+}
+
+// The buttons shown under `root`, leaving out the dialogs (checked on their own).
+void ShownButtons(GameObject* root, std::vector<Button*>& out, bool top = true) {
+    if (!root->activeSelf()) return;
+    if (!top && (root->GetComponent<SettingPanel>() || root->GetComponent<GameHintPanel>() ||
+                 root->GetComponent<DeathHintPanel>() || root->name() == "LockHintPanel"))
+        return;
+    if (auto* b = root->GetComponent<Button>()) out.push_back(b);
+    for (Transform* c : root->transform()->children())
+        ShownButtons(c->gameObject(), out, false);
+}
+
+void CheckScreen(GameObject* root, RectTransform* canvas, const std::string& where) {
+    SCOPED_TRACE(where);
+    Box screen{0, 0, canvas->rect().width, canvas->rect().height};
+    std::vector<Button*> buttons;
+    ShownButtons(root, buttons);
+    ASSERT_FALSE(buttons.empty());
+    for (size_t i = 0; i < buttons.size(); ++i) {
+        Box a = CanvasBox(buttons[i]->GetComponent<RectTransform>(), canvas);
+        EXPECT_TRUE(a.Inside(screen)) << buttons[i]->name() << " leaves the screen";
+        // Large enough for a thumb: at least 90 canvas units (about 8 mm on a phone) each way.
+        EXPECT_GE(std::min(a.x1 - a.x0, a.y1 - a.y0), 90.f) << buttons[i]->name();
+        for (size_t j = i + 1; j < buttons.size(); ++j)
+            EXPECT_FALSE(a.Overlaps(CanvasBox(buttons[j]->GetComponent<RectTransform>(), canvas)))
+                << buttons[i]->name() << " overlaps " << buttons[j]->name();
+    }
+    for (Text* t : root->GetComponentsInChildren<Text>()) {
+        if (!t->gameObject()->activeInHierarchy() || t->text().empty()) continue;
+        EXPECT_TRUE(TextBox(t, canvas).Inside(screen))
+            << t->gameObject()->name() << " \"" << t->text() << "\"";
+        // Readable: at least 24 pixels tall at 1280x720 (16 at the scaler's smallest).
+        EXPECT_GE(t->fontSize, 30) << t->text();
+    }
+}
+
+} // namespace
+
+TEST(PanelLayout, EveryScreenFitsFromSmallLandscapeToWidePhones) {
+    struct Size {
+        int w, h;
+    };
+    for (Size s : {Size{1280, 720}, Size{1920, 1080}, Size{2560, 1440}, Size{2340, 1080}, Size{2400, 1080}}) {
+        UiRig rig;
+        rig.engine.screen.width = s.w;
+        rig.engine.screen.height = s.h;
+        rig.Level("PeaLevel", "PeaMap");
+        rig.Play();
+        auto* canvas = rig.pm->canvas->GetComponent<RectTransform>();
+        std::string at = fmt::format("{}x{}", s.w, s.h);
+        ControllerPanel* hud = rig.hud;
+        rig.engine.RunFrames(1);
+        CheckScreen(hud->gameObject(), canvas, at + " HUD");
+
+        // Thumbs: the stick lower left, jump lower right, score and countdown along the top.
+        Box stick = CanvasBox(hud->moveJoystick->background.get(), canvas);
+        Box jump = CanvasBox(hud->transform()->Find("JumpButton")->GetComponent<RectTransform>(), canvas);
+        Box count = CanvasBox(hud->countDownText->rectTransform(), canvas);
+        Box score = CanvasBox(hud->peaScoreObjs->GetComponent<RectTransform>(), canvas);
+        float w = canvas->rect().width, h = canvas->rect().height;
+        EXPECT_LT(stick.cx(), w * 0.3f);
+        EXPECT_LT(stick.cy(), h * 0.45f);
+        EXPECT_GT(jump.cx(), w * 0.75f);
+        EXPECT_LT(jump.cy(), h * 0.3f);
+        EXPECT_GT(count.y0, h * 0.8f);
+        EXPECT_GT(score.y0, h * 0.8f);
+
+        for (GameObject* dialog : {hud->settingPanel->gameObject(), hud->hintPanel->gameObject(),
+                                   hud->deathHintPanel->gameObject(), hud->LockHintPanel.get()}) {
+            dialog->SetActive(true);
+            rig.engine.RunFrames(1);
+            CheckScreen(dialog, canvas, at + " " + dialog->name());
+            dialog->SetActive(false);
+        }
+        Time::timeScale(1);
+
+        for (PanelType p : {PanelType::NewMenuPanel, PanelType::MainMenuPanel, PanelType::LoadingPanel,
+                            PanelType::GameOverPanel, PanelType::GameClearPanel}) {
+            rig.pm->OpenPanel(p);
+            rig.engine.RunFrames(1);
+            GameObject* panel = rig.pm->panelDic[p]->gameObject();
+            if (p == PanelType::NewMenuPanel)
+                static_cast<NewMenuPanel*>(rig.pm->panelDic[p].get())->reward->OpenPanel();
+            if (p != PanelType::LoadingPanel) CheckScreen(panel, canvas, at + " " + EnumName(p));
+            if (p == PanelType::MainMenuPanel) {
+                rig.pm->mainMenuPanel->settingPanel->gameObject()->SetActive(true);
+                rig.engine.RunFrames(1);
+                CheckScreen(rig.pm->mainMenuPanel->settingPanel->gameObject(), canvas, at + " menu settings");
+            }
+        }
+    }
+}

@@ -6,7 +6,8 @@
 // into instanced draws), headless. The GL cases draw whole frames offscreen
 // (Mesa through EGL; skipped where no GL can be had): "Batched" shares 8
 // materials among the renderers so they instance, "OneMaterialEach" gives every
-// renderer its own material, the draw-call-per-object baseline. The "CPU" column
+// renderer its own material, the draw-call-per-object baseline; "Batched720p" is
+// "Batched" at 1280 × 720, where the pixel shader's cost shows. The "CPU" column
 // is this thread's time: building and submitting the frame (Mesa's rasteriser
 // threads are not counted; wall time is in "Time").
 #include "engine/core/Engine.h"
@@ -71,12 +72,12 @@ void BM_BuildFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_BuildFrame)->Arg(2000)->Unit(benchmark::kMicrosecond);
 
-void DrawFrames(benchmark::State& state, bool materialEach) {
+void DrawFrames(benchmark::State& state, bool materialEach, int width = 320, int height = 180) {
     EngineConfig config;
     config.headless = false;
     Engine engine(config);
     std::string why;
-    auto surface = OffscreenSurface::Create(320, 180, &why);
+    auto surface = OffscreenSurface::Create(width, height, &why);
     if (!surface) {
         state.SkipWithError(("no offscreen OpenGL: " + why).c_str());
         return;
@@ -86,8 +87,8 @@ void DrawFrames(benchmark::State& state, bool materialEach) {
         state.SkipWithError("the renderer did not start");
         return;
     }
-    engine.screen.width = 320;
-    engine.screen.height = 180;
+    engine.screen.width = width;
+    engine.screen.height = height;
     Level level(int(state.range(0)), materialEach);
     engine.RunFrames(2); // uploads and shader warm-up
     float t = 0;
@@ -103,7 +104,10 @@ void DrawFrames(benchmark::State& state, bool materialEach) {
 }
 void BM_DrawFrame_Batched(benchmark::State& state) { DrawFrames(state, false); }
 void BM_DrawFrame_OneMaterialEach(benchmark::State& state) { DrawFrames(state, true); }
+// The whole window's pixels: where the lit shader's per-pixel cost shows.
+void BM_DrawFrame_Batched720p(benchmark::State& state) { DrawFrames(state, false, 1280, 720); }
 BENCHMARK(BM_DrawFrame_Batched)->Arg(2000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DrawFrame_Batched720p)->Arg(2000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DrawFrame_OneMaterialEach)->Arg(2000)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -95,7 +95,15 @@ void main() {
     vec3 n = normalize(vNormal);
     if (!gl_FrontFacing) n = -n;
     vec3 v = normalize(uEye - vWorld);
-    vec3 light = mix(ToLinear(uAmbGround), ToLinear(uAmbSky), n.y * 0.5 + 0.5);
+    // Hemisphere ambient, partly desaturated so a pastel keeps its own hue in shade
+    // instead of taking the sky's blue.
+    vec3 hemi = mix(ToLinear(uAmbGround), ToLinear(uAmbSky), n.y * 0.5 + 0.5);
+    vec3 light = mix(hemi, vec3(dot(hemi, vec3(0.3, 0.5, 0.2))), 0.35) * 0.85;
+    // A soft fill from the eye: faces turned to the camera a little brighter than
+    // those turning away, so a round shape in shade still reads as round.
+    float facing = max(dot(n, v), 0.0);
+    light += hemi * (facing * facing * 0.3);
+    vec3 direct = vec3(0.0);
     vec3 specular = vec3(0.0);
     float power = exp2(2.0 + 9.0 * uSmoothness);
     float specScale = 0.04 + 0.5 * uSmoothness * uSmoothness;
@@ -106,7 +114,7 @@ void main() {
         float diffuse = max((ndl + 0.2) / 1.2, 0.0);
         float shadow = 1.0;
         if (i == uShadowLight && uReceiveShadows == 1) shadow = mix(1.0, Shadow(n, l), uShadowStrength);
-        light += uDirColor[i] * diffuse * shadow;
+        direct += uDirColor[i] * diffuse * shadow;
         if (ndl > 0.0) specular += uDirColor[i] * pow(max(dot(n, normalize(l + v)), 0.0), power) * specScale * shadow;
     }
     for (int i = 0; i < uPointCount; ++i) {
@@ -119,9 +127,12 @@ void main() {
         light += uPointColor[i] * max((ndl + 0.2) / 1.2, 0.0) * att;
         if (ndl > 0.0) specular += uPointColor[i] * pow(max(dot(n, normalize(l + v)), 0.0), power) * specScale * att;
     }
-    // A thin rim from the sky keeps dark sides from going flat.
-    float rim = pow(1.0 - max(dot(n, v), 0.0), 3.0) * 0.12;
-    vec3 colour = albedo * light + specular + ToLinear(uAmbSky) * rim + ToLinear(uEmission);
+    // A soft rim of sky light, stronger where the sun does not reach, so a
+    // silhouette stays clear against whatever is behind it.
+    float shade = 1.0 - clamp(dot(direct, vec3(0.3, 0.5, 0.2)), 0.0, 1.0);
+    float rim = pow(1.0 - facing, 4.0) * (0.08 + 0.3 * shade);
+    vec3 rimColour = ToLinear(uAmbSky) * (0.6 + 0.8 * albedo);
+    vec3 colour = albedo * (light + direct) + specular + rimColour * rim + ToLinear(uEmission);
     colour = ToSrgb(ToneMap(colour));
     if (uFogOn == 1) {
         float f = clamp((length(uEye - vWorld) - uFogRange.x) / max(uFogRange.y - uFogRange.x, 1e-3), 0.0, 1.0);

@@ -17,17 +17,18 @@ PEA_REGISTER(LocalizationImage) {
 }
 
 void LocalizationImage::Start() {
+    m_manager = &LocalizationManager::GetInstance();
     m_image = GetComponent<Image>();
     if (!m_image) Log::Error("LocalizationImage on \"{}\": no image to localize", gameObject()->name());
     Apply();
 }
 
 void LocalizationImage::Update() {
-    if (key != LocalizationManager::GetInstance().language) Apply();
+    if (key != m_manager->language) Apply();
 }
 
 void LocalizationImage::Apply() {
-    key = LocalizationManager::GetInstance().language;
+    key = m_manager->language;
     if (!m_image) return;
     if (key == LocalizationManager::chinese)
         m_image->sprite = zh;

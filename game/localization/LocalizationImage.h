@@ -11,6 +11,7 @@
 namespace pea {
 
 class Image;
+class LocalizationManager;
 class Sprite;
 
 class LocalizationImage : public Component {
@@ -28,6 +29,8 @@ class LocalizationImage : public Component {
   private:
     void Apply();
     Ref<Image> m_image;
+    // The engine's manager outlives every component of that engine.
+    LocalizationManager* m_manager = nullptr;
 };
 
 } // namespace pea

@@ -11,6 +11,7 @@ namespace pea {
 PEA_REGISTER(LocalizationText) { t.Field("key", &LocalizationText::key); }
 
 void LocalizationText::Start() {
+    m_manager = &LocalizationManager::GetInstance();
     m_label = GetComponent<Text>();
     if (!m_label) Log::Error("LocalizationText on \"{}\": no text label to localize", gameObject()->name());
     Apply();
@@ -22,7 +23,7 @@ void LocalizationText::Apply() {
     if (!m_label) return;
     // A key the table lacks shows nothing rather than the key itself.
     static const std::string none;
-    const std::string* value = LocalizationManager::GetInstance().GetValue(key);
+    const std::string* value = m_manager->GetValue(key);
     const std::string& wanted = value ? *value : none;
     if (m_label->text() != wanted) m_label->text(wanted);
 }

@@ -9,6 +9,7 @@
 
 namespace pea {
 
+class LocalizationManager;
 class Text;
 
 class LocalizationText : public Component {
@@ -23,6 +24,8 @@ class LocalizationText : public Component {
   private:
     void Apply();
     Ref<Text> m_label;
+    // The engine's manager outlives every component of that engine.
+    LocalizationManager* m_manager = nullptr;
 };
 
 } // namespace pea

@@ -15,9 +15,6 @@ class Animation : public Component {
     PEA_COMPONENT(Animation, Component)
 
     Animation() = default;
-    /// A copy has the same clips and settings; nothing of the original's playback.
-    Animation(const Animation& o)
-        : Component(o), clip(o.clip), clips(o.clips), playAutomatically(o.playAutomatically) {}
 
     /// The default clip: Play() plays it, and so does enabling when playAutomatically is on.
     std::shared_ptr<AnimationClip> clip;

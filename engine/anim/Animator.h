@@ -21,8 +21,6 @@ class Animator : public Component {
     PEA_COMPONENT(Animator, Component)
 
     Animator() = default;
-    /// A copy shares the controller and speed; its state machine starts afresh.
-    Animator(const Animator& o) : Component(o), controller(o.controller), speed(o.speed) {}
 
     /// The state machine; a resource path in scene data.
     std::shared_ptr<AnimatorController> controller;
@@ -62,7 +60,8 @@ private:
     bool Prepare() const;
     bool CheckLayer(int layer, const char* operation) const;
     /// The parameter's index, or -1 after logging why not. `type` null accepts either kind.
-    int Parameter(const std::string& name, const AnimatorController::ParameterType* type, const char* operation) const;
+    int Parameter(const std::string& name, const AnimatorController::ParameterType* type,
+                  const char* operation) const;
     void Enter(int state, float blend);
     bool TakeTransition();
 

@@ -24,9 +24,6 @@ AudioSystem* Existing() {
 }
 } // namespace
 
-AudioSource::AudioSource(const AudioSource& o)
-    : Component(o), clip(o.clip), loop(o.loop), playOnEnable(o.playOnEnable), volume(o.volume) {}
-
 AudioSource::~AudioSource() {
     if (AudioSystem* s = Existing()) s->Stop(*this);
 }

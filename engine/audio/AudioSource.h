@@ -18,8 +18,6 @@ class AudioSource : public Component {
     PEA_COMPONENT(AudioSource, Component)
 
     AudioSource() = default;
-    /// Copies the settings; a copy plays nothing until asked.
-    AudioSource(const AudioSource& o);
     ~AudioSource() override;
 
     /// The clip Play plays. Giving the source another clip stops the one it plays

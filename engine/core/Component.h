@@ -23,9 +23,9 @@ class Collider;
 class Component : public Object {
 public:
     Component() = default;
-    // Cloning copies the tunables of the derived type; identity, owner and life
-    // state start fresh, and `enabled` is kept.
-    Component(const Component& o) : Object(o), m_enabled(o.m_enabled) {}
+    // Instantiate makes a fresh component through the type's factory and copies the
+    // registered fields and `enabled`; nothing else is copied, so there is no copy constructor.
+    Component(const Component&) = delete;
     Component& operator=(const Component&) = delete;
     ~Component() override;
 
@@ -57,6 +57,10 @@ public:
     virtual void OnTriggerEnter(Collider&) {}
     virtual void OnTriggerStay(Collider&) {}
     virtual void OnTriggerExit(Collider&) {}
+    /// Runs on a copy made by Instantiate once the registered fields are copied, before
+    /// references are remapped and before Awake: a component that owns copies of resources
+    /// (a renderer's own materials) makes its own copies of them here.
+    virtual void OnClone(const Component& original) { (void)original; }
 
     // Component lookup on the owner (see GameObject).
     template <class T> T* GetComponent() const;
@@ -105,6 +109,7 @@ public:
     void SetOwner(GameObject* go) { m_gameObject = go; }
 
 private:
+    friend struct GameObjectAccess;
     template <class M> static std::string InvokeKey(M m) {
         return std::string(reinterpret_cast<const char*>(&m), sizeof(M));
     }

@@ -10,6 +10,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <concepts>
 #include <map>
 #include <string>
 #include <type_traits>
@@ -40,7 +41,8 @@ public:
     virtual Json RefToJson(const Object* target) = 0;
 };
 
-template <class T, class = void> struct FieldTraits; // no default: an unsupported member type fails to compile
+template <class T, class = void>
+struct FieldTraits; // no default: an unsupported member type fails to compile
 
 std::string JsonKindName(const Json& j);
 
@@ -62,7 +64,8 @@ template <> struct FieldTraits<bool> {
     static Json Write(const bool& v, FieldWriter&) { return v; }
 };
 
-template <class T> struct FieldTraits<T, std::enable_if_t<std::is_arithmetic_v<T> && !std::is_same_v<T, bool>>> {
+template <class T>
+struct FieldTraits<T, std::enable_if_t<std::is_arithmetic_v<T> && !std::is_same_v<T, bool>>> {
     static std::string Kind() { return std::is_integral_v<T> ? "int" : "float"; }
     static void Read(T& v, const Json& j, FieldReader& r) {
         if (!detail::ExpectNumber(j, r)) return;
@@ -98,7 +101,8 @@ template <NamedEnum E> struct FieldTraits<E> {
         } else if (j.is_number_integer()) {
             v = static_cast<E>(j.get<long long>());
         } else {
-            r.Error(std::string("expected a name of ") + EnumInfo<E>().typeName + ", found " + JsonKindName(j));
+            r.Error(std::string("expected a name of ") + EnumInfo<E>().typeName + ", found " +
+                    JsonKindName(j));
         }
     }
     static Json Write(const E& v, FieldWriter&) { return EnumName(v); }
@@ -160,7 +164,10 @@ template <class T> struct FieldTraits<Ref<T>> {
     }
 };
 
-template <class T> concept HasRemap = requires(T& v, const RemapFn& f) { FieldTraits<T>::Remap(v, f); };
+template <class T>
+concept HasRemap = requires(T& v, const RemapFn& f) {
+    FieldTraits<T>::Remap(v, f);
+};
 
 template <class T> struct FieldTraits<std::vector<T>> {
     static std::string Kind() { return "list<" + FieldTraits<T>::Kind() + ">"; }
@@ -179,9 +186,7 @@ template <class T> struct FieldTraits<std::vector<T>> {
         for (auto& e : v) a.push_back(FieldTraits<T>::Write(e, w));
         return a;
     }
-    static void Remap(std::vector<T>& v, const RemapFn& f)
-        requires HasRemap<T>
-    {
+    static void Remap(std::vector<T>& v, const RemapFn& f) requires HasRemap<T> {
         for (auto& e : v) FieldTraits<T>::Remap(e, f);
     }
 };
@@ -216,8 +221,7 @@ template <class K> std::string WriteKey(const K& k) {
 }
 } // namespace detail
 
-template <template <class...> class MapT, class K, class V>
-struct MapFieldTraits {
+template <template <class...> class MapT, class K, class V> struct MapFieldTraits {
     static std::string Kind() { return "map<" + FieldTraits<V>::Kind() + ">"; }
     static void Read(MapT<K, V>& m, const Json& j, FieldReader& r) {
         if (!j.is_object()) {
@@ -236,14 +240,13 @@ struct MapFieldTraits {
         for (auto& [k, v] : m) o[detail::WriteKey(k)] = FieldTraits<V>::Write(v, w);
         return o;
     }
-    static void Remap(MapT<K, V>& m, const RemapFn& f)
-        requires HasRemap<V>
-    {
+    static void Remap(MapT<K, V>& m, const RemapFn& f) requires HasRemap<V> {
         for (auto& [k, v] : m) FieldTraits<V>::Remap(v, f);
     }
 };
 template <class K, class V> struct FieldTraits<std::map<K, V>> : MapFieldTraits<std::map, K, V> {};
-template <class K, class V> struct FieldTraits<std::unordered_map<K, V>> : MapFieldTraits<std::unordered_map, K, V> {};
+template <class K, class V>
+struct FieldTraits<std::unordered_map<K, V>> : MapFieldTraits<std::unordered_map, K, V> {};
 
 namespace detail {
 void ReadPersistentCalls(std::vector<PersistentCall>& calls, const Json& j, FieldReader& r);
@@ -256,9 +259,90 @@ void RemapPersistentCalls(std::vector<PersistentCall>& calls, const RemapFn& f);
 /// with "argument" optional. Callbacks added in code are never saved.
 template <class... A> struct FieldTraits<Event<A...>> {
     static std::string Kind() { return "event"; }
-    static void Read(Event<A...>& v, const Json& j, FieldReader& r) { detail::ReadPersistentCalls(v.persistentCalls, j, r); }
-    static Json Write(const Event<A...>& v, FieldWriter& w) { return detail::WritePersistentCalls(v.persistentCalls, w); }
-    static void Remap(Event<A...>& v, const RemapFn& f) { detail::RemapPersistentCalls(v.persistentCalls, f); }
+    static void Read(Event<A...>& v, const Json& j, FieldReader& r) {
+        detail::ReadPersistentCalls(v.persistentCalls, j, r);
+    }
+    static Json Write(const Event<A...>& v, FieldWriter& w) {
+        return detail::WritePersistentCalls(v.persistentCalls, w);
+    }
+    static void Remap(Event<A...>& v, const RemapFn& f) {
+        detail::RemapPersistentCalls(v.persistentCalls, f);
+    }
+};
+
+/// The members of a plain struct used as a field; see PEA_STRUCT.
+template <class S> struct StructField {
+    std::string name;
+    std::function<void(S&, const Json&, FieldReader&)> read;
+    std::function<Json(const S&, FieldWriter&)> write;
+    std::function<void(S&, const RemapFn&)> remap; // empty for members holding no references
+};
+template <class S> struct StructInfo {
+    std::string name;
+    std::vector<StructField<S>> fields;
+};
+template <class S> class StructBuilder {
+public:
+    explicit StructBuilder(StructInfo<S>& info) : m_info(info) {}
+    template <class M> StructBuilder& Field(const char* fieldName, M S::*member) {
+        StructField<S> f;
+        f.name = fieldName;
+        f.read = [member](S& v, const Json& j, FieldReader& r) { FieldTraits<M>::Read(v.*member, j, r); };
+        f.write = [member](const S& v, FieldWriter& w) { return FieldTraits<M>::Write(v.*member, w); };
+        if constexpr (HasRemap<M>)
+            f.remap = [member](S& v, const RemapFn& fn) { FieldTraits<M>::Remap(v.*member, fn); };
+        m_info.fields.push_back(std::move(f));
+        return *this;
+    }
+
+private:
+    StructInfo<S>& m_info;
+};
+
+template <class S>
+concept DescribedStruct = requires {
+    { S::StaticFields() } -> std::same_as<const StructInfo<S>&>;
+};
+
+/// A described struct reads from a JSON object by member name; members left out keep
+/// their defaults, and an unknown name is an error listing the known ones.
+template <DescribedStruct S> struct FieldTraits<S> {
+    static std::string Kind() { return S::StaticFields().name; }
+    static void Read(S& v, const Json& j, FieldReader& r) {
+        const StructInfo<S>& info = S::StaticFields();
+        if (!j.is_object()) {
+            r.Error("expected " + info.name + " as an object of its fields, found " + JsonKindName(j));
+            return;
+        }
+        for (auto it = j.begin(); it != j.end(); ++it) {
+            const StructField<S>* f = Find(info, it.key());
+            if (f) f->read(v, it.value(), r);
+            else
+                r.Error("unknown field \"" + it.key() + "\" of " + info.name + " (known: " + Known(info) +
+                        ")");
+        }
+    }
+    static Json Write(const S& v, FieldWriter& w) {
+        Json o = Json::object();
+        for (const StructField<S>& f : S::StaticFields().fields) o[f.name] = f.write(v, w);
+        return o;
+    }
+    static void Remap(S& v, const RemapFn& fn) {
+        for (const StructField<S>& f : S::StaticFields().fields)
+            if (f.remap) f.remap(v, fn);
+    }
+
+private:
+    static const StructField<S>* Find(const StructInfo<S>& info, const std::string& name) {
+        for (const StructField<S>& f : info.fields)
+            if (f.name == name) return &f;
+        return nullptr;
+    }
+    static std::string Known(const StructInfo<S>& info) {
+        std::string known;
+        for (const StructField<S>& f : info.fields) known += (known.empty() ? "" : ", ") + f.name;
+        return known;
+    }
 };
 
 template <class T>
@@ -273,8 +357,13 @@ TypeBuilder<T>& TypeBuilder<T>::Field(const char* fieldName, M T::*member) {
     f.write = [member](const Component& c, FieldWriter& w) {
         return FieldTraits<M>::Write(static_cast<const T&>(c).*member, w);
     };
+    f.copy = [member](Component& to, const Component& from) {
+        static_cast<T&>(to).*member = static_cast<const T&>(from).*member;
+    };
     if constexpr (HasRemap<M>)
-        f.remap = [member](Component& c, const RemapFn& fn) { FieldTraits<M>::Remap(static_cast<T&>(c).*member, fn); };
+        f.remap = [member](Component& c, const RemapFn& fn) {
+            FieldTraits<M>::Remap(static_cast<T&>(c).*member, fn);
+        };
     m_info.fields.push_back(std::move(f));
     return *this;
 }

@@ -95,7 +95,8 @@ struct GameObjectAccess {
                     c->life().enabledCalled = false;
                     Engine::Current().OnComponentDisabled(c);
                 }
-                if (c->life().awoken && o->m_awoken) Engine::SafeCall(c, "OnDestroy", [c] { c->OnDestroy(); });
+                if (c->life().awoken && o->m_awoken)
+                    Engine::SafeCall(c, "OnDestroy", [c] { c->OnDestroy(); });
             }
         }
         go->m_transform->DetachFromParent();
@@ -141,7 +142,25 @@ struct GameObjectAccess {
         }
     }
 
-    static GameObject* CloneTree(const GameObject* src, Scene& scene, std::unordered_map<Object*, Object*>& map,
+    // A fresh instance from the type's factory with the registered fields (the bases'
+    // too) copied over: runtime state starts as a new component's would.
+    static Component* CloneComponent(const Component& c, GameObject* owner) {
+        const TypeInfo& type = c.GetType();
+        if (!type.create) {
+            Log::Error("Instantiate: {} on \"{}\" cannot be created", type.name, c.name());
+            return nullptr;
+        }
+        Component* cc = type.create();
+        cc->SetOwner(owner);
+        cc->m_enabled = c.m_enabled;
+        owner->m_components.emplace_back(cc);
+        for (const FieldInfo* f : type.AllFields()) f->copy(*cc, c);
+        cc->OnClone(c);
+        return cc;
+    }
+
+    static GameObject* CloneTree(const GameObject* src, Scene& scene,
+                                 std::unordered_map<Object*, Object*>& map,
                                  std::vector<GameObject*>& created) {
         GameObject* copy = New(scene, src->m_name, true);
         scene.RemoveRoot(copy);
@@ -159,15 +178,7 @@ struct GameObjectAccess {
         for (size_t i = 1; i < src->m_components.size(); ++i) {
             const Component* c = src->m_components[i].get();
             if (c->life().destroying) continue;
-            const TypeInfo& type = c->GetType();
-            if (!type.clone) {
-                Log::Error("Instantiate: {} on \"{}\" cannot be copied", type.name, src->m_name);
-                continue;
-            }
-            Component* cc = type.clone(*c);
-            cc->SetOwner(copy);
-            copy->m_components.emplace_back(cc);
-            map[const_cast<Component*>(c)] = cc;
+            if (Component* cc = CloneComponent(*c, copy)) map[const_cast<Component*>(c)] = cc;
         }
         for (Transform* child : st->m_children) {
             GameObject* cc = CloneTree(child->gameObject(), scene, map, created);
@@ -265,7 +276,6 @@ void Destroy(Component* c) {
 }
 void DestroyImmediate(GameObject* obj) { GameObjectAccess::DestroyNow(obj); }
 void DestroyImmediate(Component* c) { GameObjectAccess::DestroyComponentNow(c); }
-
 
 GameObject* Instantiate(const GameObject* original, Transform* parent) {
     if (!original) {

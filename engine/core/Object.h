@@ -19,9 +19,9 @@ struct Anchor {
 class Object {
 public:
     Object() : m_anchor(std::make_shared<Anchor>(Anchor{this})) {}
-    // A copy is a new object with its own identity.
-    Object(const Object&) : m_anchor(std::make_shared<Anchor>(Anchor{this})) {}
-    Object& operator=(const Object&) { return *this; }
+    // Identity is never copied: Instantiate builds new objects and copies their fields.
+    Object(const Object&) = delete;
+    Object& operator=(const Object&) = delete;
     virtual ~Object() { m_anchor->object = nullptr; }
 
     const std::shared_ptr<Anchor>& anchor() const { return m_anchor; }

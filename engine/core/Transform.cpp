@@ -15,10 +15,6 @@ void EngineMoveToScene(GameObject* go, Scene& to);
 
 PEA_REGISTER(Transform) {}
 
-Transform::Transform(const Transform& o)
-    : Component(o), m_localPosition(o.m_localPosition), m_localRotation(o.m_localRotation),
-      m_localScale(o.m_localScale) {}
-
 static uint64_t g_transformVersion = 1;
 
 void Transform::MarkDirty() {
@@ -79,11 +75,15 @@ void Transform::SetPositionAndRotation(const Vector3& p, const Quaternion& q) {
     position(p);
 }
 
-Vector3 Transform::TransformPoint(const Vector3& p) const { return Vector3(localToWorldMatrix() * Vector4(p, 1)); }
+Vector3 Transform::TransformPoint(const Vector3& p) const {
+    return Vector3(localToWorldMatrix() * Vector4(p, 1));
+}
 Vector3 Transform::InverseTransformPoint(const Vector3& p) const {
     return Vector3(glm::inverse(localToWorldMatrix()) * Vector4(p, 1));
 }
-Vector3 Transform::TransformVector(const Vector3& v) const { return Vector3(localToWorldMatrix() * Vector4(v, 0)); }
+Vector3 Transform::TransformVector(const Vector3& v) const {
+    return Vector3(localToWorldMatrix() * Vector4(v, 0));
+}
 
 void Transform::LookAt(const Vector3& worldPoint, const Vector3& worldUp) {
     Vector3 d = worldPoint - position();
@@ -177,7 +177,8 @@ void Transform::DetachFromParent() {
 void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     if (newParent == m_parent) return;
     if (newParent && newParent->IsChildOf(this)) {
-        Log::Error("SetParent: \"{}\" cannot become a child of its own descendant \"{}\"", name(), newParent->name());
+        Log::Error("SetParent: \"{}\" cannot become a child of its own descendant \"{}\"", name(),
+                   newParent->name());
         return;
     }
     GameObject* go = gameObject();

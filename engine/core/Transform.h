@@ -18,7 +18,6 @@ class Transform final : public Component {
     PEA_COMPONENT(Transform, Component)
 
     Transform() = default;
-    Transform(const Transform& o);
 
     Transform* parent() const { return m_parent; }
     /// Keeps the world pose by default, as the editor does; pass false to keep the local values.
@@ -65,7 +64,9 @@ class Transform final : public Component {
     Vector3 InverseTransformDirection(const Vector3& d) const { return glm::inverse(rotation()) * d; }
     Vector3 TransformVector(const Vector3& v) const;
     void LookAt(const Vector3& worldPoint, const Vector3& worldUp = Vec3::up);
-    void LookAt(const Transform* target, const Vector3& worldUp = Vec3::up) { LookAt(target->position(), worldUp); }
+    void LookAt(const Transform* target, const Vector3& worldUp = Vec3::up) {
+        LookAt(target->position(), worldUp);
+    }
     void Translate(const Vector3& delta, bool relativeToSelf = true);
     void Rotate(const Vector3& eulerDegrees, bool relativeToSelf = true);
     void RotateAround(const Vector3& point, const Vector3& axis, float degrees);
@@ -94,8 +95,12 @@ private:
 };
 
 template <class T> T* Component::GetComponent() const { return m_gameObject->GetComponent<T>(); }
-template <class T> std::vector<T*> Component::GetComponents() const { return m_gameObject->GetComponents<T>(); }
-template <class T> T* Component::GetComponentInParent(bool inc) const { return m_gameObject->GetComponentInParent<T>(inc); }
+template <class T> std::vector<T*> Component::GetComponents() const {
+    return m_gameObject->GetComponents<T>();
+}
+template <class T> T* Component::GetComponentInParent(bool inc) const {
+    return m_gameObject->GetComponentInParent<T>(inc);
+}
 template <class T> T* Component::GetComponentInChildren(bool inc) const {
     return m_gameObject->GetComponentInChildren<T>(inc);
 }
@@ -113,7 +118,8 @@ template <class T> T* GameObject::GetComponentInParent(bool includeInactive) con
 }
 
 namespace detail {
-template <class T> void CollectInChildren(const GameObject* go, bool includeInactive, std::vector<T*>& out, bool firstOnly) {
+template <class T>
+void CollectInChildren(const GameObject* go, bool includeInactive, std::vector<T*>& out, bool firstOnly) {
     if (!includeInactive && !go->activeInHierarchy()) return;
     for (auto& c : go->components())
         if (auto* p = dynamic_cast<T*>(c.get()); p && !c->life().destroying) {
@@ -156,10 +162,12 @@ template <class T> uint32_t HookMask() {
     if (!std::is_same_v<decltype(&T::FixedUpdate), Fn>) m |= kHookFixedUpdate;
     if (!std::is_same_v<decltype(&T::Update), Fn>) m |= kHookUpdate;
     if (!std::is_same_v<decltype(&T::LateUpdate), Fn>) m |= kHookLateUpdate;
-    if (!std::is_same_v<decltype(&T::OnCollisionEnter), CFn> || !std::is_same_v<decltype(&T::OnCollisionStay), CFn> ||
+    if (!std::is_same_v<decltype(&T::OnCollisionEnter), CFn> ||
+        !std::is_same_v<decltype(&T::OnCollisionStay), CFn> ||
         !std::is_same_v<decltype(&T::OnCollisionExit), CFn>)
         m |= kHookCollision;
-    if (!std::is_same_v<decltype(&T::OnTriggerEnter), TFn> || !std::is_same_v<decltype(&T::OnTriggerStay), TFn> ||
+    if (!std::is_same_v<decltype(&T::OnTriggerEnter), TFn> ||
+        !std::is_same_v<decltype(&T::OnTriggerStay), TFn> ||
         !std::is_same_v<decltype(&T::OnTriggerExit), TFn>)
         m |= kHookTrigger;
     return m;

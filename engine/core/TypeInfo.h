@@ -1,7 +1,8 @@
 #pragma once
 // The component registry: one TypeInfo per component type with its name, base,
-// factory, cloning, the hooks it overrides, its fields and its named operations.
-// Scene loading, Instantiate, the scene checker and object dumps all use it.
+// factory, the hooks it overrides, its fields and its named operations.
+// Scene loading, Instantiate, the scene checker and object dumps all use it: a
+// field registered once is loaded, dumped and cloned, and nothing else is.
 #include <nlohmann/json_fwd.hpp>
 
 #include <cstdint>
@@ -19,15 +20,19 @@ class Object;
 class FieldReader;
 class FieldWriter;
 
+template <class S> struct StructInfo; // a plain struct's fields (Field.h)
+
 /// Maps an object of a cloned hierarchy to its copy; returns the argument for objects outside it.
 using RemapFn = std::function<Object*(Object*)>;
 
 struct FieldInfo {
     std::string name;
-    std::string kind; // readable kind for the checker and dumps: "float", "list<Vector3>", "ref<Rigidbody>"...
+    std::string
+        kind; // readable kind for the checker and dumps: "float", "list<Vector3>", "ref<Rigidbody>"...
     std::function<void(Component&, const nlohmann::json&, FieldReader&)> read;
     std::function<nlohmann::json(const Component&, FieldWriter&)> write;
-    std::function<void(Component&, const RemapFn&)> remap; // empty for fields holding no references
+    std::function<void(Component& to, const Component& from)> copy; // Instantiate: the original's value
+    std::function<void(Component&, const RemapFn&)> remap;          // empty for fields holding no references
 };
 
 enum HookBits : uint32_t {
@@ -41,10 +46,9 @@ enum HookBits : uint32_t {
 struct TypeInfo {
     std::string name;
     const TypeInfo* base = nullptr;
-    std::function<Component*()> create;                    // empty for abstract types
-    std::function<Component*(const Component&)> clone;     // empty for uncopyable types
+    std::function<Component*()> create; // empty for abstract types
     uint32_t hooks = 0;
-    std::vector<FieldInfo> fields;                         // this type's own fields, in registration order
+    std::vector<FieldInfo> fields; // this type's own fields, in registration order
     std::map<std::string, std::function<void(Component&, const std::string&)>> operations;
 
     bool IsA(const TypeInfo& other) const;
@@ -118,8 +122,6 @@ template <class T> TypeInfo& RegisterType(const char* typeName) {
     info->base = &T::Base::StaticType();
     if constexpr (std::is_default_constructible_v<T> && !std::is_abstract_v<T>)
         info->create = [] { return static_cast<Component*>(new T()); };
-    if constexpr (std::is_copy_constructible_v<T> && !std::is_abstract_v<T>)
-        info->clone = [](const Component& c) { return static_cast<Component*>(new T(static_cast<const T&>(c))); };
     info->hooks = HookMask<T>();
     return TypeRegistry::Get().Add(std::move(info));
 }
@@ -142,7 +144,7 @@ template <class T> void BuildType(TypeInfo& info, int& state, void (*build)(Type
 public:                                                                                                      \
     using Base = BaseType;                                                                                   \
     static const ::pea::TypeInfo& StaticType();                                                              \
-    const ::pea::TypeInfo& GetType() const override { return StaticType(); }                                \
+    const ::pea::TypeInfo& GetType() const override { return StaticType(); }                                 \
                                                                                                              \
 public:
 
@@ -157,3 +159,22 @@ public:
     }                                                                                                        \
     [[maybe_unused]] static const ::pea::TypeInfo& PeaRegistered_##T = T::StaticType();                      \
     static void PeaRegister_##T([[maybe_unused]] ::pea::TypeBuilder<T>& t)
+
+/// In the body of a plain struct used as a field (a list of entries, say), so scene
+/// data, dumps and clones see its members; describe them once in a .cpp with
+/// PEA_REGISTER_STRUCT(Type) { s.Field("name", &Type::name); }.
+#define PEA_STRUCT(S) static const ::pea::StructInfo<S>& StaticFields();
+
+#define PEA_REGISTER_STRUCT(S)                                                                               \
+    static void PeaDescribe_##S(::pea::StructBuilder<S>& s);                                                 \
+    const ::pea::StructInfo<S>& S::StaticFields() {                                                          \
+        static const ::pea::StructInfo<S> info = [] {                                                        \
+            ::pea::StructInfo<S> i;                                                                          \
+            i.name = #S;                                                                                     \
+            ::pea::StructBuilder<S> b(i);                                                                    \
+            PeaDescribe_##S(b);                                                                              \
+            return i;                                                                                        \
+        }();                                                                                                 \
+        return info;                                                                                         \
+    }                                                                                                        \
+    static void PeaDescribe_##S([[maybe_unused]] ::pea::StructBuilder<S>& s)

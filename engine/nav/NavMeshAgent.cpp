@@ -18,11 +18,6 @@ PEA_REGISTER(NavMeshAgent) {
     t.Field("isStopped", &NavMeshAgent::isStopped);
 }
 
-NavMeshAgent::NavMeshAgent(const NavMeshAgent& o)
-    : Component(o), speed(o.speed), acceleration(o.acceleration), angularSpeed(o.angularSpeed),
-      stoppingDistance(o.stoppingDistance), radius(o.radius), height(o.height), baseOffset(o.baseOffset),
-      updateRotation(o.updateRotation), isStopped(o.isStopped) {}
-
 NavMeshAgent::~NavMeshAgent() {
     if (m_system) m_system->Unregister(this);
 }

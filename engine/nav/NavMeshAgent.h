@@ -21,8 +21,6 @@ class NavMeshAgent : public Component {
     PEA_COMPONENT(NavMeshAgent, Component)
 
     NavMeshAgent() = default;
-    // Tunables copy; the place in the crowd, the path and the destination start fresh.
-    NavMeshAgent(const NavMeshAgent& o);
     ~NavMeshAgent() override;
 
     // Tunables (scene fields); changes apply at the next Navigate.
@@ -60,7 +58,8 @@ class NavMeshAgent : public Component {
     bool hasPath() const;
     /// The path to the destination is still being worked out (until the next Navigate).
     bool pathPending() const;
-    /// Metres left along the path: the straight distance while the path is pending, and 0 without a destination.
+    /// Metres left along the path: the straight distance while the path is pending, and 0 without a
+    /// destination.
     float remainingDistance() const;
     /// Velocity over the mesh, m/s.
     Vector3 velocity() const { return m_velocity; }
@@ -84,11 +83,11 @@ private:
     Vector3 m_destination{0};
     bool m_hasDestination = false;
     bool m_arrived = false;
-    bool m_targetSent = false;     // the destination has gone to the crowd since the agent was placed
-    float m_arrivedRemaining = 0;  // path left when it stopped, within the stopping distance
+    bool m_targetSent = false;    // the destination has gone to the crowd since the agent was placed
+    float m_arrivedRemaining = 0; // path left when it stopped, within the stopping distance
     Vector3 m_velocity{0};
     uint64_t m_transformVersion = 0; // the transform's version after our last write
-    bool m_warnedParams = false;       // a bad tunable has been reported once
+    bool m_warnedParams = false;     // a bad tunable has been reported once
 };
 
 } // namespace pea

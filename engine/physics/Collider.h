@@ -39,10 +39,6 @@ class Collider : public Component {
     PEA_COMPONENT(Collider, Component)
 
     Collider() = default;
-    // A copy gets the tunables and starts outside the world.
-    Collider(const Collider& o)
-        : Component(o), isTrigger(o.isTrigger), navWalkable(o.navWalkable), friction(o.friction),
-          bounciness(o.bounciness), frictionCombine(o.frictionCombine), bounceCombine(o.bounceCombine) {}
     ~Collider() override;
 
     /// A trigger reports OnTriggerEnter/Stay/Exit instead of colliding.

@@ -49,7 +49,8 @@ private:
             v = static_cast<RigidbodyConstraints>(j.get<int>());
             return true;
         }
-        r.Error("expected a name of RigidbodyConstraints, a list of them or a flag number, found " + j.dump());
+        r.Error("expected a name of RigidbodyConstraints, a list of them or a flag number, found " +
+                j.dump());
         return false;
     }
 };
@@ -62,10 +63,6 @@ PEA_REGISTER(Rigidbody) {
     t.Field("isKinematic", &Rigidbody::isKinematic);
     t.Field("constraints", &Rigidbody::constraints);
 }
-
-Rigidbody::Rigidbody(const Rigidbody& o)
-    : Component(o), mass(o.mass), drag(o.drag), angularDrag(o.angularDrag), useGravity(o.useGravity),
-      isKinematic(o.isKinematic), constraints(o.constraints) {}
 
 Rigidbody::~Rigidbody() {
     if (m_slot >= 0)

@@ -51,8 +51,6 @@ class Rigidbody final : public Component {
     PEA_COMPONENT(Rigidbody, Component)
 
     Rigidbody() = default;
-    // A copy gets the tunables; its motion starts at rest, outside the world.
-    Rigidbody(const Rigidbody& o);
     ~Rigidbody() override;
 
     /// Kilograms; values at or below zero count as 1e-3.

@@ -21,11 +21,11 @@ PEA_REGISTER(MeshRenderer) {
     t.Field("receiveShadows", &MeshRenderer::receiveShadows);
 }
 
-MeshRenderer::MeshRenderer(const MeshRenderer& o)
-    : Component(o), mesh(o.mesh), model(o.model), node(o.node), castShadows(o.castShadows),
-      receiveShadows(o.receiveShadows), m_materials(o.m_materials), m_mesh(o.m_mesh) {
-    // A clone gets its own copies of materials the original had made its own, so
-    // the two never share a change; assets stay shared.
+void MeshRenderer::OnClone(const Component& original) {
+    auto& o = static_cast<const MeshRenderer&>(original);
+    m_mesh = o.m_mesh;
+    // A clone gets its own copies of the materials the original had made its own,
+    // so the two never share a change; assets stay shared.
     m_owned.assign(m_materials.size(), false);
     for (size_t i = 0; i < m_materials.size() && i < o.m_owned.size(); ++i)
         if (o.m_owned[i] && m_materials[i]) {

@@ -28,7 +28,6 @@ class MeshRenderer : public Component {
     PEA_COMPONENT(MeshRenderer, Component)
 
     MeshRenderer() = default;
-    MeshRenderer(const MeshRenderer& o);
 
     /// The mesh drawn: a primitive, unless a model is named or a mesh was set in code with SetMesh.
     PrimitiveType mesh = PrimitiveType::Cube;
@@ -65,6 +64,7 @@ class MeshRenderer : public Component {
 
     void OnEnable() override;
     void OnDisable() override;
+    void OnClone(const Component& original) override;
 
     /// Slot in the render system's list; -1 while not registered.
     int renderIndex = -1;

@@ -31,13 +31,6 @@ PEA_REGISTER(ParticleSystem) {
 }
 
 // Tunables are copied; particles and playback start fresh on the copy.
-ParticleSystem::ParticleSystem(const ParticleSystem& o)
-    : Component(o), duration(o.duration), loop(o.loop), playOnAwake(o.playOnAwake), burstCount(o.burstCount),
-      emissionRate(o.emissionRate), startLifetimeMin(o.startLifetimeMin), startLifetimeMax(o.startLifetimeMax),
-      startSpeedMin(o.startSpeedMin), startSpeedMax(o.startSpeedMax), startSize(o.startSize),
-      endSizeScale(o.endSizeScale), startColor(o.startColor), endColor(o.endColor),
-      gravityModifier(o.gravityModifier), shapeRadius(o.shapeRadius), coneAngle(o.coneAngle),
-      maxParticles(o.maxParticles), additive(o.additive), texture(o.texture) {}
 
 float ParticleSystem::Random01() {
     if (m_rng == 0) m_rng = 0x9E3779B9u ^ static_cast<uint32_t>(GetInstanceID() * 2654435761u);

@@ -18,7 +18,6 @@ class ParticleSystem : public Component {
     PEA_COMPONENT(ParticleSystem, Component)
 
     ParticleSystem() = default;
-    ParticleSystem(const ParticleSystem& o);
 
     /// Seconds of one cycle; a looping system starts a new cycle (and burst) after each.
     float duration = 1.f;

@@ -16,10 +16,6 @@ PEA_REGISTER(Button) {
 }
 
 // Pointer state belongs to the original's pointers, not the copy's.
-Button::Button(const Button& o)
-    : Component(o), onClick(o.onClick), targetGraphic(o.targetGraphic), transition(o.transition),
-      normalColor(o.normalColor), pressedColor(o.pressedColor), disabledColor(o.disabledColor),
-      m_interactable(o.m_interactable) {}
 
 void Button::Awake() {
     if (!targetGraphic) targetGraphic = GetComponent<Graphic>();

@@ -27,7 +27,6 @@ class Button final : public Component,
     PEA_COMPONENT(Button, Component)
 
     Button() = default;
-    Button(const Button& o);
 
     /// Invoked on each click, in the frame's input phase.
     Event<> onClick;

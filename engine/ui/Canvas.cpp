@@ -18,9 +18,6 @@ PEA_REGISTER(Canvas) {
     t.Field("sortingOrder", &Canvas::sortingOrder);
 }
 
-Canvas::Canvas(const Canvas& o)
-    : Component(o), worldCamera(o.worldCamera), planeDistance(o.planeDistance), sortingOrder(o.sortingOrder), m_renderMode(o.m_renderMode) {}
-
 void Canvas::Awake() {
     if (!GetComponent<RectTransform>()) gameObject()->AddComponent<RectTransform>();
 }

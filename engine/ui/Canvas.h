@@ -28,7 +28,6 @@ class Canvas final : public Component {
     PEA_COMPONENT(Canvas, Component)
 
     Canvas() = default;
-    Canvas(const Canvas& o);
 
     RenderMode renderMode() const;
     void renderMode(RenderMode m) { m_renderMode = m; }

@@ -16,7 +16,6 @@ class Graphic : public Component {
     PEA_COMPONENT(Graphic, Component)
 
     Graphic() = default;
-    Graphic(const Graphic& o) : Component(o), color(o.color), raycastTarget(o.raycastTarget) {}
 
     /// Colour and alpha, 0..1, multiplied with the texture.
     Color color;

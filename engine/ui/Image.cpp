@@ -18,9 +18,6 @@ PEA_REGISTER(Image) {
 }
 
 // An override set at run time stays with the original.
-Image::Image(const Image& o)
-    : Graphic(o), sprite(o.sprite), type(o.type), fillMethod(o.fillMethod), fillOrigin(o.fillOrigin),
-      fillClockwise(o.fillClockwise), m_fillAmount(o.m_fillAmount) {}
 
 // A sprite made for 100 pixels per unit shows one texture pixel per canvas unit.
 static float CanvasUnitsPerPixel(const Sprite& s) { return 100.f / s.pixelsPerUnit; }

@@ -23,7 +23,6 @@ class Image final : public Graphic {
     PEA_COMPONENT(Image, Graphic)
 
     Image() = default;
-    Image(const Image& o);
 
     /// The picture; a plain rectangle of `color` when empty.
     std::shared_ptr<Sprite> sprite;

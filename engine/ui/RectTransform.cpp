@@ -13,12 +13,13 @@ PEA_REGISTER(RectTransform) {
     t.Field("sizeDelta", &RectTransform::m_sizeDelta);
 }
 
-// A copy lays itself out afresh; what the original last wrote says nothing about it.
-RectTransform::RectTransform(const RectTransform& o)
-    : Component(o), m_anchorMin(o.m_anchorMin), m_anchorMax(o.m_anchorMax), m_pivot(o.m_pivot),
-      m_anchoredPosition(o.anchoredPosition()), m_sizeDelta(o.m_sizeDelta) {}
-
 void RectTransform::Awake() { LayoutTree(); }
+
+// A copy lays itself out afresh from the original's place as it is now, which may
+// include a move made through the Transform since the last layout (a tween).
+void RectTransform::OnClone(const Component& original) {
+    m_anchoredPosition = static_cast<const RectTransform&>(original).anchoredPosition();
+}
 
 RectTransform* RectTransform::parentRect() const {
     Transform* p = transform()->parent();

@@ -34,7 +34,6 @@ class RectTransform final : public Component {
     PEA_COMPONENT(RectTransform, Component)
 
     RectTransform() = default;
-    RectTransform(const RectTransform& o);
 
     /// Anchors as fractions of the parent's rectangle, (0, 0) bottom-left to (1, 1) top-right.
     Vector2 anchorMin() const { return m_anchorMin; }
@@ -74,6 +73,7 @@ class RectTransform final : public Component {
     Vector2 m_sizeDelta{100};
 
     void Awake() override;
+    void OnClone(const Component& original) override;
 
 private:
     friend class Canvas;

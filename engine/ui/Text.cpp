@@ -24,10 +24,6 @@ PEA_RESOURCE_LOADER(Font, (std::vector<std::string>{".ttf", ".otf", ".ttc"}),
                     [](const std::string& file) -> std::shared_ptr<Resource> { return Font::Load(file); });
 
 // The layout cache belongs to the original; a copy lays itself out when first drawn.
-Text::Text(const Text& o)
-    : Graphic(o), font(o.font), fontSize(o.fontSize), alignment(o.alignment),
-      horizontalOverflow(o.horizontalOverflow), verticalOverflow(o.verticalOverflow), lineSpacing(o.lineSpacing),
-      m_Text(o.m_Text) {}
 
 Font* Text::activeFont() const { return font ? font.get() : Font::Default().get(); }
 

@@ -16,7 +16,6 @@ class Text final : public Graphic {
     PEA_COMPONENT(Text, Graphic)
 
     Text() = default;
-    Text(const Text& o);
 
     const std::string& text() const { return m_Text; }
     void text(std::string value) { m_Text = std::move(value); }

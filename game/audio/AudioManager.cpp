@@ -10,55 +10,58 @@
 
 namespace pea {
 
+namespace {
+// Each clip field once: its scene name and member, in SE_Type order (and BGM_Type
+// order), so registration and the lookup tables cannot disagree.
+using ClipField = std::pair<const char*, AudioManager::Clip AudioManager::*>;
+const ClipField kEffectClips[] = {
+    {"Click_SE", &AudioManager::Click_SE},
+    {"walk_SE", &AudioManager::walk_SE},
+    {"jump_SE", &AudioManager::jump_SE},
+    {"eat_SE", &AudioManager::eat_SE},
+    {"explore_SE", &AudioManager::explore_SE},
+    {"complete_SE", &AudioManager::complete_SE},
+    {"kickStone_SE", &AudioManager::kickStone_SE},
+    {"teleport_SE", &AudioManager::teleport_SE},
+    {"die_SE", &AudioManager::die_SE},
+    {"bubbleBreak_SE", &AudioManager::bubbleBreak_SE},
+    {"rocketOn_SE", &AudioManager::rocketOn_SE},
+    {"fixMachine_SE", &AudioManager::fixMachine_SE},
+    {"makeMachine_SE", &AudioManager::makeMachine_SE},
+    {"fallEnd_SE", &AudioManager::fallEnd_SE},
+    {"shellShot_SE", &AudioManager::shellShot_SE},
+    {"swell_SE", &AudioManager::swell_SE},
+    {"rewardLockOn_SE", &AudioManager::rewardLockOn_SE},
+    {"swtichOn_SE", &AudioManager::swtichOn_SE},
+    {"catapultOn_SE", &AudioManager::catapultOn_SE},
+};
+const ClipField kMusicClips[] = {
+    {"gameScene_BGM", &AudioManager::gameScene_BGM},
+    {"mainMenu_BGM", &AudioManager::mainMenu_BGM},
+};
+static_assert(std::size(kEffectClips) == static_cast<size_t>(SE_Type::弹射板音效) + 1,
+              "one clip per sound effect");
+static_assert(std::size(kMusicClips) == static_cast<size_t>(BGM_Type::主界面背景音) + 1,
+              "one clip per music piece");
+} // namespace
+
 PEA_REGISTER(AudioManager) {
     t.Field("soundSourceList", &AudioManager::soundSourceList);
-    t.Field("Click_SE", &AudioManager::Click_SE);
-    t.Field("walk_SE", &AudioManager::walk_SE);
-    t.Field("jump_SE", &AudioManager::jump_SE);
-    t.Field("eat_SE", &AudioManager::eat_SE);
-    t.Field("explore_SE", &AudioManager::explore_SE);
-    t.Field("complete_SE", &AudioManager::complete_SE);
-    t.Field("kickStone_SE", &AudioManager::kickStone_SE);
-    t.Field("teleport_SE", &AudioManager::teleport_SE);
-    t.Field("die_SE", &AudioManager::die_SE);
-    t.Field("bubbleBreak_SE", &AudioManager::bubbleBreak_SE);
-    t.Field("rocketOn_SE", &AudioManager::rocketOn_SE);
-    t.Field("fixMachine_SE", &AudioManager::fixMachine_SE);
-    t.Field("makeMachine_SE", &AudioManager::makeMachine_SE);
-    t.Field("fallEnd_SE", &AudioManager::fallEnd_SE);
-    t.Field("shellShot_SE", &AudioManager::shellShot_SE);
-    t.Field("swell_SE", &AudioManager::swell_SE);
-    t.Field("rewardLockOn_SE", &AudioManager::rewardLockOn_SE);
-    t.Field("swtichOn_SE", &AudioManager::swtichOn_SE);
-    t.Field("catapultOn_SE", &AudioManager::catapultOn_SE);
-    t.Field("gameScene_BGM", &AudioManager::gameScene_BGM);
-    t.Field("mainMenu_BGM", &AudioManager::mainMenu_BGM);
+    for (auto& [name, member] : kEffectClips) t.Field(name, member);
+    for (auto& [name, member] : kMusicClips) t.Field(name, member);
     t.Operation("ButtonClickSoundInvoke", &AudioManager::ButtonClickSoundInvoke);
 }
-
-// The lists of music sources and the own source belong to this object only.
-AudioManager::AudioManager(const AudioManager& o)
-    : Component(o), soundSourceList(o.soundSourceList), Click_SE(o.Click_SE), walk_SE(o.walk_SE),
-      jump_SE(o.jump_SE), eat_SE(o.eat_SE), explore_SE(o.explore_SE), complete_SE(o.complete_SE),
-      kickStone_SE(o.kickStone_SE), teleport_SE(o.teleport_SE), die_SE(o.die_SE), bubbleBreak_SE(o.bubbleBreak_SE),
-      rocketOn_SE(o.rocketOn_SE), fixMachine_SE(o.fixMachine_SE), makeMachine_SE(o.makeMachine_SE),
-      fallEnd_SE(o.fallEnd_SE), shellShot_SE(o.shellShot_SE), swell_SE(o.swell_SE),
-      rewardLockOn_SE(o.rewardLockOn_SE), swtichOn_SE(o.swtichOn_SE), catapultOn_SE(o.catapultOn_SE),
-      gameScene_BGM(o.gameScene_BGM), mainMenu_BGM(o.mainMenu_BGM) {}
 
 bool AudioManager::SoundOn() { return GameManager::instance && GameManager::instance->soundSwtich(); }
 bool AudioManager::VoiceOn() { return GameManager::instance && GameManager::instance->voiceSwtich(); }
 
 void AudioManager::FillDictionaries() {
     SE_Dic.clear();
-    const Clip* effects[] = {&Click_SE,     &walk_SE,        &jump_SE,        &eat_SE,         &explore_SE,
-                             &complete_SE,  &kickStone_SE,   &teleport_SE,    &die_SE,         &bubbleBreak_SE,
-                             &rocketOn_SE,  &fixMachine_SE,  &makeMachine_SE, &fallEnd_SE,     &shellShot_SE,
-                             &swell_SE,     &rewardLockOn_SE, &swtichOn_SE,   &catapultOn_SE};
-    for (int i = 0; i < static_cast<int>(std::size(effects)); ++i) SE_Dic[static_cast<SE_Type>(i)] = *effects[i];
+    for (size_t i = 0; i < std::size(kEffectClips); ++i)
+        SE_Dic[static_cast<SE_Type>(i)] = this->*kEffectClips[i].second;
     BGM_Dic.clear();
-    BGM_Dic[BGM_Type::场景背景音] = gameScene_BGM;
-    BGM_Dic[BGM_Type::主界面背景音] = mainMenu_BGM;
+    for (size_t i = 0; i < std::size(kMusicClips); ++i)
+        BGM_Dic[static_cast<BGM_Type>(i)] = this->*kMusicClips[i].second;
 }
 
 void AudioManager::Awake() {
@@ -96,7 +99,9 @@ void AudioManager::PlaySoundByType(SE_Type type, AudioSource* playSource, bool i
     }
 }
 
-void AudioManager::PlaySoundByClip(const Clip& clip, bool isLoop) { PlaySoundByClip(clip, thisSource.get(), isLoop); }
+void AudioManager::PlaySoundByClip(const Clip& clip, bool isLoop) {
+    PlaySoundByClip(clip, thisSource.get(), isLoop);
+}
 
 void AudioManager::PlaySoundByClip(const Clip& clip, AudioSource* playSource, bool isLoop) {
     if (!SoundOn() || !playSource) return;

@@ -16,12 +16,29 @@ class AudioClip;
 class AudioSource;
 
 enum class SE_Type {
-    点击音效 = 0, 脚步音效, 跳跃音效, 吃豆音效, 爆炸音效, 通关音效, 挖矿音效, 传送音效, 死亡音效, 泡泡爆炸音效,
-    导弹点火音效, 搅拌机音效, 制造机音效, 落地音效, 球体丢出音效, 膨胀提示音效, 奖励地图解锁音效, 开关按下音效, 弹射板音效
+    点击音效 = 0,
+    脚步音效,
+    跳跃音效,
+    吃豆音效,
+    爆炸音效,
+    通关音效,
+    挖矿音效,
+    传送音效,
+    死亡音效,
+    泡泡爆炸音效,
+    导弹点火音效,
+    搅拌机音效,
+    制造机音效,
+    落地音效,
+    球体丢出音效,
+    膨胀提示音效,
+    奖励地图解锁音效,
+    开关按下音效,
+    弹射板音效
 };
 PEA_ENUM(SE_Type, 点击音效, 脚步音效, 跳跃音效, 吃豆音效, 爆炸音效, 通关音效, 挖矿音效, 传送音效, 死亡音效,
-         泡泡爆炸音效, 导弹点火音效, 搅拌机音效, 制造机音效, 落地音效, 球体丢出音效, 膨胀提示音效, 奖励地图解锁音效,
-         开关按下音效, 弹射板音效)
+         泡泡爆炸音效, 导弹点火音效, 搅拌机音效, 制造机音效, 落地音效, 球体丢出音效, 膨胀提示音效,
+         奖励地图解锁音效, 开关按下音效, 弹射板音效)
 
 enum class BGM_Type { 场景背景音 = 0, 主界面背景音 };
 PEA_ENUM(BGM_Type, 场景背景音, 主界面背景音)
@@ -33,7 +50,6 @@ class AudioManager : public Component {
     static inline Ref<AudioManager> instance;
 
     AudioManager() = default;
-    AudioManager(const AudioManager& o);
 
     std::map<SE_Type, Clip> SE_Dic;
     std::map<BGM_Type, Clip> BGM_Dic;

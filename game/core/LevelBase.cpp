@@ -22,11 +22,6 @@ PEA_REGISTER(LevelBase) {
     t.Field("lastRevivePoint", &LevelBase::lastRevivePoint);
 }
 
-// Placeholders and the music source belong to this object only.
-LevelBase::LevelBase(const LevelBase& o)
-    : Component(o), thisType(o.thisType), originalPointT(o.originalPointT),
-      lastRevivePoint(o.lastRevivePoint) {}
-
 LevelBase::~LevelBase() = default;
 
 void LevelBase::Awake() {

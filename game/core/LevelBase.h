@@ -23,7 +23,6 @@ class LevelBase : public Component {
     PEA_COMPONENT(LevelBase, Component)
 
     LevelBase() = default;
-    LevelBase(const LevelBase& o);
     ~LevelBase() override;
 
     bool baseInitCompelete = false;

@@ -24,10 +24,6 @@ PEA_REGISTER(Joystick) {
     t.Field("handle", &Joystick::handle);
 }
 
-Joystick::Joystick(const Joystick& o)
-    : Component(o), handleRange(o.handleRange), deadZone(o.deadZone), axisOptions(o.axisOptions),
-      snapX(o.snapX), snapY(o.snapY), background(o.background), handle(o.handle) {}
-
 void Joystick::HandleRange(float v) { handleRange = std::abs(v); }
 void Joystick::DeadZone(float v) { deadZone = std::abs(v); }
 

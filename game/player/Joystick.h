@@ -30,8 +30,6 @@ class Joystick : public Component, public IPointerDownHandler, public IDragHandl
     PEA_COMPONENT(Joystick, Component)
 
     Joystick() = default;
-    // A copy holds no finger and looks up its own rectangle, canvas and camera.
-    Joystick(const Joystick& o);
 
     /// How far the handle may travel, in background radii; stored as its absolute value.
     float HandleRange() const { return handleRange; }

@@ -18,10 +18,6 @@ PEA_REGISTER(LookJoystick) {
     t.Field("gravyUpEvent", &LookJoystick::gravyUpEvent);
 }
 
-LookJoystick::LookJoystick(const LookJoystick& o)
-    : Component(o), shoot_Btn(o.shoot_Btn), gravy_Btn(o.gravy_Btn), shootDownEvent(o.shootDownEvent),
-      shootUpEvent(o.shootUpEvent), gravyDownEvent(o.gravyDownEvent), gravyUpEvent(o.gravyUpEvent) {}
-
 void LookJoystick::Start() {
     touched = false;
     baseRect = GetComponent<RectTransform>();

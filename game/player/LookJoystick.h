@@ -33,8 +33,6 @@ class LookJoystick : public Component,
     PEA_COMPONENT(LookJoystick, Component)
 
     LookJoystick() = default;
-    // A copy holds no finger; it keeps the editor values.
-    LookJoystick(const LookJoystick& o);
 
     float Horizontal() const { return input.x; }
     float vertical() const { return input.y; }

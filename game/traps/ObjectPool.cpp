@@ -6,31 +6,11 @@
 namespace pea {
 
 // A pool entry in scene data: {"tag": "炮弹", "prefab": <ref>, "size": 3}.
-template <> struct FieldTraits<Pool> {
-    static std::string Kind() { return "Pool"; }
-    static void Read(Pool& v, const Json& j, FieldReader& r) {
-        if (!j.is_object()) {
-            r.Error("expected a pool entry {tag, prefab, size}, found " + JsonKindName(j));
-            return;
-        }
-        for (auto& [key, value] : j.items()) {
-            if (key == "tag")
-                FieldTraits<PoolObjType>::Read(v.tag, value, r);
-            else if (key == "prefab")
-                FieldTraits<Ref<PoolObjBase>>::Read(v.prefab, value, r);
-            else if (key == "size")
-                FieldTraits<int>::Read(v.size, value, r);
-            else
-                r.Error("unknown pool entry field \"" + key + "\"");
-        }
-    }
-    static Json Write(const Pool& v, FieldWriter& w) {
-        return Json{{"tag", FieldTraits<PoolObjType>::Write(v.tag, w)},
-                    {"prefab", FieldTraits<Ref<PoolObjBase>>::Write(v.prefab, w)},
-                    {"size", v.size}};
-    }
-    static void Remap(Pool& v, const RemapFn& f) { FieldTraits<Ref<PoolObjBase>>::Remap(v.prefab, f); }
-};
+PEA_REGISTER_STRUCT(Pool) {
+    s.Field("tag", &Pool::tag);
+    s.Field("prefab", &Pool::prefab);
+    s.Field("size", &Pool::size);
+}
 
 PEA_REGISTER(ObjectPool) { t.Field("pools", &ObjectPool::pools); }
 
@@ -82,8 +62,7 @@ PoolObjBase* ObjectPool::SpawnFromPool(PoolObjType tag, Transform* trans, bool s
     }
     auto& queue = it->second;
     // A clone destroyed by someone else reads empty; it is simply dropped from the stock.
-    while (!queue.empty() && !queue.front())
-        queue.pop_front();
+    while (!queue.empty() && !queue.front()) queue.pop_front();
     if (queue.empty()) {
         PoolObjBase* clone = MakeClone(tag, targetObjDic[tag]);
         if (!clone) return nullptr;

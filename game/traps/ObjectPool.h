@@ -16,6 +16,7 @@ namespace pea {
 
 /// One kind the pool serves, filled in the scene data.
 struct Pool {
+    PEA_STRUCT(Pool)
     PoolObjType tag = PoolObjType::气球爆炸冲击波;
     Ref<PoolObjBase> prefab;
     /// Clones made when the pool is built; 0 or less makes none.
@@ -36,8 +37,6 @@ class ObjectPool : public Component {
     std::map<PoolObjType, Ref<PoolObjBase>> targetObjDic;
 
     ObjectPool() = default;
-    // A copy gets the list of kinds; its queues are built afresh when it starts.
-    ObjectPool(const ObjectPool& o) : Component(o), pools(o.pools) {}
 
     /// Hands out an idle object of kind `tag` at `trans`'s world position and
     /// rotation, initialised (InitObj) and then activated; with `setParent` it also
@@ -49,7 +48,7 @@ class ObjectPool : public Component {
     void Awake() override;
     void Start() override;
 
-  private:
+private:
     /// An inactive clone of `prefab` under the pool; null when the template is gone.
     PoolObjBase* MakeClone(PoolObjType tag, const Ref<PoolObjBase>& prefab);
     bool m_claimed = false;

@@ -42,6 +42,13 @@ const BadCase kBadCases[] = {
      "bad.json:3: object 1 \"A\", component ProbeKinds, field points: expected Vector3 of numbers, element 1 "
      "is a "
      "string"},
+    {"unknown member of a struct field",
+     R"({"objects": [
+  {"id": 1, "name": "A", "components": [{"$type": "ProbeFields",
+    "entries": [{"label": "a"}, {"lable": "b"}]}]}
+]})",
+     "bad.json:3: object 1 \"A\", component ProbeFields, field entries: unknown field \"lable\" of ProbeEntry (known: "
+     "label, amount, where)"},
     {"enumeration name that does not exist",
      R"({"objects": [
   {"id": 1, "name": "A", "components": [{"$type": "ProbeKinds", "mood": "开心心"}]}

@@ -86,6 +86,54 @@ TEST_F(SceneLoaderTest, DumpOfACopyMatchesAndLoadsBack) {
     EXPECT_EQ(DumpObject(back.roots[0]), dump);
 }
 
+// A field exists once, in the type's registration: loading, dumping and cloning all
+// follow from it, base fields and struct members included, and nothing else is copied.
+TEST_F(SceneLoaderTest, ARegisteredFieldLoadsDumpsAndClonesAndStateStartsFresh) {
+    Scene& s = engine.CreateScene("Fields");
+    LoadResult r = LoadText(R"({"objects": [
+  {"id": 1, "name": "Holder", "components": [{"$type": "ProbeFields", "enabled": false, "baseValue": 4, "tuned": 1.5,
+    "entries": [{"label": "near", "where": 2}, {"label": "far", "amount": 3, "where": 1}]}]},
+  {"id": 2, "name": "Spot", "parent": 1}
+]})",
+                            s);
+    ASSERT_TRUE(r.ok) << (r.errors.empty() ? "" : r.errors.front());
+    engine.ActivateLoaded(r.roots);
+    GameObject* holder = r.roots.at(0);
+    GameObject* spot = holder->transform()->GetChild(0)->gameObject();
+    auto* f = holder->GetComponent<ProbeFields>();
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(f->baseValue, 4);
+    EXPECT_FLOAT_EQ(f->tuned, 1.5f);
+    ASSERT_EQ(f->entries.size(), 2u);
+    EXPECT_EQ(f->entries[0].amount, 1) << "a member left out keeps its default";
+    EXPECT_EQ(f->entries[1].amount, 3);
+    EXPECT_EQ(f->entries[0].where.get(), spot);
+    f->runtime = 9;
+    f->baseRuntime = 9;
+
+    std::string dump = DumpObject(holder);
+    EXPECT_NE(dump.find("\"baseValue\": 4"), std::string::npos) << dump;
+    EXPECT_NE(dump.find("\"label\": \"far\""), std::string::npos) << dump;
+    EXPECT_EQ(dump.find("runtime"), std::string::npos) << dump;
+
+    GameObject* copy = Instantiate(holder);
+    auto* c = copy->GetComponent<ProbeFields>();
+    ASSERT_NE(c, nullptr);
+    EXPECT_EQ(DumpObject(copy), dump);
+    EXPECT_FALSE(c->enabled());
+    EXPECT_EQ(c->baseValue, 4);
+    EXPECT_FLOAT_EQ(c->tuned, 1.5f);
+    EXPECT_EQ(c->runtime, 0);
+    EXPECT_EQ(c->baseRuntime, 0);
+    EXPECT_TRUE(c->cloned);
+    EXPECT_FALSE(f->cloned);
+    ASSERT_EQ(c->entries.size(), 2u);
+    EXPECT_EQ(c->entries[0].where.get(), copy->transform()->GetChild(0)->gameObject())
+        << "a reference inside a struct points at the copy";
+    EXPECT_EQ(c->entries[1].where.get(), copy);
+    EXPECT_EQ(f->entries[0].where.get(), spot) << "the original keeps its own";
+}
+
 TEST_F(SceneLoaderTest, DumpNamesReferencesLeavingTheHierarchy) {
     LoadResult r = LoadAndWake("Kinds");
     GameObject* child = r.roots.at(0)->transform()->GetChild(0)->gameObject();
@@ -143,7 +191,8 @@ TEST_F(SceneLoaderTest, PrefabTemplatesStayAsleepAndCloneAwake) {
     EXPECT_NE(tmpl->scene(), &s);
     EXPECT_FALSE(tmpl->awoken());
     auto& trace = ProbeLink::Trace();
-    EXPECT_EQ(std::count(trace.begin(), trace.end(), "Bean.Awake"), 1) << "instance 11 wakes, the template does not";
+    EXPECT_EQ(std::count(trace.begin(), trace.end(), "Bean.Awake"), 1)
+        << "instance 11 wakes, the template does not";
     auto before = FindObjectsOfType<ProbeLink>().size();
 
     ProbeLink::Trace().clear();
@@ -151,5 +200,6 @@ TEST_F(SceneLoaderTest, PrefabTemplatesStayAsleepAndCloneAwake) {
     EXPECT_EQ(bean->scene(), &engine.ActiveScene());
     EXPECT_EQ(ProbeLink::Trace(), (std::vector<std::string>{"Bean.Awake", "Glow.Awake"}));
     EXPECT_EQ(bean->GetComponent<ProbeLink>()->other.get(), bean->transform()->GetChild(0)->gameObject());
-    EXPECT_EQ(FindObjectsOfType<ProbeLink>().size(), before + 2) << "only the clone is found, not the template";
+    EXPECT_EQ(FindObjectsOfType<ProbeLink>().size(), before + 2)
+        << "only the clone is found, not the template";
 }

@@ -34,6 +34,19 @@ PEA_REGISTER(ProbeLink) {
     t.Field("peer", &ProbeLink::peer);
 }
 
+PEA_REGISTER_STRUCT(ProbeEntry) {
+    s.Field("label", &ProbeEntry::label);
+    s.Field("amount", &ProbeEntry::amount);
+    s.Field("where", &ProbeEntry::where);
+}
+
+PEA_REGISTER(ProbeBase) { t.Field("baseValue", &ProbeBase::baseValue); }
+
+PEA_REGISTER(ProbeFields) {
+    t.Field("tuned", &ProbeFields::tuned);
+    t.Field("entries", &ProbeFields::entries);
+}
+
 PEA_REGISTER(ProbeLoader) { t.Field("sceneName", &ProbeLoader::sceneName); }
 
 PEA_REGISTER(ProbeAbstract) {}

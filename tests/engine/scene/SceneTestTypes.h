@@ -63,6 +63,32 @@ class ProbeLoader : public Component {
     void Update() override;
 };
 
+/// A plain struct as a field: its members are described once, like a component's.
+struct ProbeEntry {
+    PEA_STRUCT(ProbeEntry)
+    std::string label;
+    int amount = 1;
+    Ref<GameObject> where;
+};
+
+/// A base with a field of its own and runtime state that a copy must not inherit.
+class ProbeBase : public Component {
+    PEA_COMPONENT(ProbeBase, Component)
+    int baseValue = 0;
+    int baseRuntime = 0; // not a field
+};
+
+/// Each scene field is named once, in its registration; that alone makes it
+/// load, dump and clone. `runtime` is state and stays out of the list.
+class ProbeFields : public ProbeBase {
+    PEA_COMPONENT(ProbeFields, ProbeBase)
+    float tuned = 0;
+    std::vector<ProbeEntry> entries;
+    int runtime = 0;     // not a field
+    bool cloned = false; // set by OnClone
+    void OnClone(const Component&) override { cloned = true; }
+};
+
 /// Has no factory, so it cannot be placed.
 class ProbeAbstract : public Component {
     PEA_COMPONENT(ProbeAbstract, Component)

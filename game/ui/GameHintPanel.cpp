@@ -27,6 +27,7 @@ void GameHintPanel::Init() {
         return;
     }
     m_initDone = true;
+    if (hintImg) m_defaultSprite = hintImg->sprite;
     const char* newDoor = "新的传送门解锁了！";
     const char* toFinish = "通过各种障碍到达终点";
     hintTextDic = {
@@ -66,8 +67,9 @@ void GameHintPanel::OpenHint(HintType type) {
     std::string path = std::string("HintSprite/") + std::string(EnumName(type));
     if (hintImg) {
         auto sprite = Resources::Load<Sprite>(path);
-        if (!sprite) Log::Error("GameHintPanel: no hint picture at \"{}\"", path);
-        hintImg->sprite = sprite;
+        if (!sprite) Log::Error("GameHintPanel: no hint picture at \"{}\"; showing the dialog's own", path);
+        // A missing picture falls back to the one the scene gave the dialog, never to the last hint's.
+        hintImg->sprite = sprite ? sprite : m_defaultSprite;
     }
     hintMarkDic[type] = true;
     bool final = type == HintType::通关提示;

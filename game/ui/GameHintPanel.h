@@ -7,12 +7,14 @@
 #include "game/ui/HintType.h"
 
 #include <map>
+#include <memory>
 #include <string>
 
 namespace pea {
 
 class Button;
 class Image;
+class Sprite;
 class Text;
 
 class GameHintPanel : public Component {
@@ -38,6 +40,7 @@ class GameHintPanel : public Component {
 
   private:
     bool m_initDone = false;
+    std::shared_ptr<Sprite> m_defaultSprite;
 };
 
 } // namespace pea

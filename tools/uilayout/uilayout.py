@@ -200,7 +200,8 @@ def hint_panel(p, parent):
     add_label(p, head, "提示", 60, "hint_title", color=WHITE)
     frame = p.add("PictureFrame", card, rect((0.5, 1), (0, -170), (560, 330), (0.5, 1)),
                   image(SKY_LIGHT, PANEL, sliced=True, raycast=False))
-    img = p.add("HintImage", frame, stretch(14), image(WHITE, raycast=False))
+    # The bean stands in the frame until a hint brings its own picture.
+    img = p.add("HintImage", frame, rect((0.5, 0.5), (0, 0), (300, 300)), image(PINK, "UI/Loading/bean_1", raycast=False))
     text = p.add("HintText", card, rect((0.5, 0), (0, 230), (900, 140), (0.5, 0.5)),
                  label("", 54, INK, "MiddleCenter", overflow=False, spacing=1.1))
     confirm = add_button(p, card, "ConfirmButton", rect((0.5, 0), (0, 56), (380, 124), (0.5, 0)), MINT, "确定", 56,
@@ -232,6 +233,8 @@ def death_panel(p, parent):
     add_label(p, head, "哎呀！", 64, "death_title", color=WHITE)
     text = p.add("HintText", card, rect((0.5, 1), (0, -300), (900, 180), (0.5, 0.5)),
                  label("挑战失败！\n是否重新挑战并激活无限跳跃？", 54, INK, "MiddleCenter", overflow=False, spacing=1.25))
+    # Shown when the video button is hidden (a lost chase): a bean where the button would be.
+    p.add("Bean", card, rect((0.5, 0), (0, 190), (210, 210), (0.5, 0)), image(CORAL, "UI/Loading/bean_1", raycast=False))
     confirm = add_button(p, card, "VideoButton", rect((0.5, 0), (0, 220), (620, 140), (0.5, 0)), YELLOW, "看视频复活",
                          56, "death_video", text_color=INK, sub="+15秒 无限跳跃", sub_key=None)
     cancel = add_button(p, card, "CancelButton", rect((0.5, 0), (0, 56), (400, 120), (0.5, 0)), LAVENDER, None)
@@ -440,9 +443,10 @@ def result_panel(clear):
                             "双倍领取", 58, "clear_double", text_color=INK, sub="看视频免费领", sub_key="hud_video_free")
         comp.update({"rewardNum": 200, "rewardNumText": num, "doubleRewardBtn": double})
     else:
-        face = p.add("Face", card, rect((0.5, 1), (0, -270), (200, 200)), image(LAVENDER, CIRCLE, raycast=False))
-        add_label(p, face, "时", 100, None, color=WHITE)
-        add_label(p, card, "时间到了！再试一次吧", 56, "over_text", rect((0.5, 1), (0, -460), (0, 0)), INK, name="Text")
+        face = p.add("Face", card, rect((0.5, 1), (0, -150), (260, 260), (0.5, 1)),
+                     image(LAVENDER, "UI/Loading/bean_1", raycast=False))
+        del face
+        add_label(p, card, "时间到了！再试一次吧", 56, "over_text", rect((0.5, 1), (0, -470), (0, 0)), INK, name="Text")
     retry = add_button(p, card, "TryAgainButton", rect((0.5, 0), (-250, 60), (440, 130), (0.5, 0)), MINT, "再来一次",
                        56, "result_retry")
     back = add_button(p, card, "BackToMenuButton", rect((0.5, 0), (250, 60), (440, 130), (0.5, 0)), PINK,
@@ -461,7 +465,7 @@ def loading_panel():
     p.add("Shadow", anim, rect((0.5, 0), (0, 22), (200, 40), (0.5, 0.5)), image("#5B3F7326", BAR, raycast=False))
     bean = p.add("Bean", anim, rect((0.5, 0), (0, 10), (330, 330), (0.5, 0)),
                  image(PINK, "UI/Loading/bean_0", raycast=False))
-    add_label(p, root, "加载中…", 72, "loading_text", rect((0.5, 0.5), (0, -170), (0, 0)), INK, name="Text")
+    add_label(p, root, "加载中…", 72, "loading_text", rect((0.5, 0.5), (0, -240), (0, 0)), INK, name="Text")
     add_label(p, root, "小提示：按住摇杆转动方向，点击跳跃越过陷阱", 40, "loading_tip",
               rect((0.5, 0), (0, 90), (0, 0)), "#7D6A8C", name="Tip")
     p.objects[anim - 1]["components"].append({

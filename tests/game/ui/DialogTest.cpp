@@ -50,6 +50,13 @@ TEST_F(DialogTest, AHintShowsOncePerLevelRunAndAgainAfterTheLevelRestarts) {
     hint->InitHintMark(); // a new level run
     hud->TryToOpenHintPanel(HintType::挖矿提示);
     EXPECT_TRUE(UiRig::Shown(hint));
+
+    // A hint whose picture is missing shows the dialog's own picture, not the last hint's.
+    hint->ClosePanel();
+    hud->TryToOpenHintPanel(HintType::独木桥提示);
+    EXPECT_TRUE(rig.log.Contains("HintSprite/独木桥提示"));
+    EXPECT_TRUE(hint->hintImg->sprite);
+    EXPECT_NE(hint->hintImg->sprite, Resources::Load<Sprite>("HintSprite/挖矿提示"));
 }
 
 TEST_F(DialogTest, EveryHintHasItsTextAndTheClearHintOnlyLeadsToTheRewardArea) {

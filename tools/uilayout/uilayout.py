@@ -148,10 +148,18 @@ def add_coin_badge(p, parent, r, name="CoinBadge"):
     """A white pill with a gold coin and the coin total; returns the label's id."""
     badge = p.add(name, parent, r, image(WHITE, BAR, raycast=False))
     coin = p.add("Coin", badge, rect((0, 0.5), (14, 0), (76, 76), (0, 0.5)), image(YELLOW, CIRCLE, raycast=False))
-    add_label(p, coin, "金", 40, None, stretch(), WHITE)
+    add_coin_face(p, coin)
     return p.add("CoinText", badge, {"anchorMin": [0, 0], "anchorMax": [1, 1], "pivot": [0.5, 0.5],
                                      "anchoredPosition": [44, 0], "sizeDelta": [-120, 0]},
                  label("0", 52, INK, "MiddleCenter"))
+
+
+def add_coin_face(p, coin):
+    """A coin's face: a paler ring inside the gold disc, and a glint."""
+    p.add("Face", coin, stretch(12), image("#FFE7A3", CIRCLE, raycast=False))
+    p.add("Inner", coin, stretch(20), image(YELLOW, CIRCLE, raycast=False))
+    p.add("Glint", coin, {"anchorMin": [0.3, 0.55], "anchorMax": [0.3, 0.55], "pivot": [0.5, 0.5],
+                          "anchoredPosition": [0, 0], "sizeDelta": [14, 14]}, image("#FFFFFFCC", CIRCLE, raycast=False))
 
 
 def call(target, operation, argument=None):
@@ -218,8 +226,7 @@ def lock_panel(p, parent, hud):
     card = add_card(p, root, (960, 580))
     head = p.add("Header", card, rect((0.5, 1), (0, -36), (560, 104), (0.5, 1)), image(LAVENDER, BAR, raycast=False))
     add_label(p, head, "传送门未开启", 56, "lock_title", color=WHITE)
-    lock = p.add("LockIcon", card, rect((0.5, 1), (0, -175), (110, 110), (0.5, 1)), image(YELLOW, CIRCLE, raycast=False))
-    add_label(p, lock, "锁", 56, None, color=WHITE)
+    p.add("Bean", card, rect((0.5, 1), (0, -150), (150, 150), (0.5, 1)), image(LAVENDER, "UI/Loading/bean_0", raycast=False))
     add_label(p, card, "找到魔方就能打开这扇传送门", 50, "lock_text", rect((0.5, 0.5), (0, -40), (880, 90)), name="Text")
     add_button(p, card, "CloseButton", rect((0.5, 0), (0, 50), (380, 124), (0.5, 0)), MINT, "知道了", 56,
                "lock_close", calls=[call(hud, "CloseLockHintPanel")])
@@ -236,7 +243,7 @@ def death_panel(p, parent):
     # Shown when the video button is hidden (a lost chase): a bean where the button would be.
     p.add("Bean", card, rect((0.5, 0), (0, 190), (210, 210), (0.5, 0)), image(CORAL, "UI/Loading/bean_1", raycast=False))
     confirm = add_button(p, card, "VideoButton", rect((0.5, 0), (0, 220), (620, 140), (0.5, 0)), YELLOW, "看视频复活",
-                         56, "death_video", text_color=INK, sub="+15秒 无限跳跃", sub_key=None)
+                         56, "death_video", text_color=INK, sub="+15秒 无限跳跃", sub_key="death_video_buff")
     cancel = add_button(p, card, "CancelButton", rect((0.5, 0), (0, 56), (400, 120), (0.5, 0)), LAVENDER, None)
     cancel_text = p.add("Label", cancel, rect((0.5, 0.5), (0, 4), (0, 0)), label("取消", 52, WHITE))
     p.objects[root - 1]["components"].append({"$type": "DeathHintPanel", "hintText": text, "confirmBtn": confirm,
@@ -355,18 +362,18 @@ def main_menu_panel(settings):
     cards = []
     for i, (name, title, tkey, desc, dkey, color, icon) in enumerate([
             ("PeaMapCard", "糖豆乐园", "menu_level_peamap", "穿过传送门，在倒计时结束前收集糖豆",
-             "menu_level_peamap_desc", PINK, "乐"),
+             "menu_level_peamap_desc", PINK, "UI/Loading/bean_1"),
             ("PeaMap2Card", "糖豆收集", "menu_level_peamap2", "一条充满机关的收集之路", "menu_level_peamap2_desc", MINT,
-             "收"),
+             "UI/Loading/bean_2"),
             ("RaceCard", "糖豆竞速", "menu_level_race", "和对手赛跑，冲过终点", "menu_level_race_desc", LAVENDER,
-             "速")]):
+             "UI/Loading/bean_3")]):
         card = p.add(name, menu, rect((0.5, 0.5), ((i - 1) * 560, -100), (500, 560)), image(WHITE, PANEL, sliced=True),
                      {"$type": "Button"})
         top = p.add("Band", card, {"anchorMin": [0, 1], "anchorMax": [1, 1], "pivot": [0.5, 1],
                                    "anchoredPosition": [0, -16], "sizeDelta": [-32, 220]},
                     image(color, PANEL, sliced=True, raycast=False))
-        disc = p.add("Icon", top, rect((0.5, 0.5), (0, 0), (150, 150)), image("#FFFFFFCC", CIRCLE, raycast=False))
-        add_label(p, disc, icon, 76, None, stretch(), color)
+        disc = p.add("Icon", top, rect((0.5, 0.5), (0, 0), (170, 170)), image("#FFFFFFCC", CIRCLE, raycast=False))
+        p.add("Bean", disc, rect((0.5, 0.5), (0, 0), (150, 150)), image(color, icon, raycast=False))
         add_label(p, card, title, 60, tkey, rect((0.5, 1), (0, -290), (0, 0)), INK, name="Title")
         add_label(p, card, desc, 34, dkey, rect((0.5, 1), (0, -335), (420, 90), (0.5, 1)), "#7D6A8C",
                   overflow=False, name="Desc")
@@ -408,8 +415,9 @@ def new_menu_panel():
         {"$type": "Animation", "clip": "UI/TapPulse", "playAutomatically": False},
         {"$type": "ClickRewardPanel", "playAnim": reward, "sliderValue": fill, "clickBtn": tap}])
     # A bubble at the corner opens the tap-to-fill bar.
-    gift = add_button(p, menu, "GiftButton", rect((1, 0), (-60, 60), (150, 150), (1, 0)), CORAL, "礼", 64,
+    gift = add_button(p, menu, "GiftButton", rect((1, 0), (-60, 60), (150, 150), (1, 0)), CORAL, None,
                       sprite=CIRCLE, calls=[call(reward, "OpenPanel")])
+    p.add("Bean", gift, rect((0.5, 0.5), (0, 0), (110, 110)), image(WHITE, "UI/Loading/bean_2", raycast=False))
     p.objects[menu - 1]["components"].append({"$type": "NewMenuPanel", "thisType": "NewMenuPanel", "startBtn": start,
                                               "reward": reward})
     return p
@@ -435,7 +443,7 @@ def result_panel(clear):
         pile = p.add("Reward", card, rect((0.5, 1), (0, -300), (460, 130), (0.5, 0.5)),
                      image(SKY_LIGHT, BAR, raycast=False))
         icon = p.add("Coin", pile, rect((0, 0.5), (20, 0), (100, 100), (0, 0.5)), image(YELLOW, CIRCLE, raycast=False))
-        add_label(p, icon, "金", 52, None, color=WHITE)
+        add_coin_face(p, icon)
         num = p.add("RewardNum", pile, {"anchorMin": [0, 0], "anchorMax": [1, 1], "pivot": [0.5, 0.5],
                                         "anchoredPosition": [50, 0], "sizeDelta": [-140, 0]},
                     label("200", 84, PINK_DARK))

@@ -1,5 +1,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
+#include "game/localization/LocalizationManager.h"
+#include "game/localization/LocalizationText.h"
 #include "game/ui/UiRig.h"
 
 #include <fmt/format.h>
@@ -46,8 +48,7 @@ void ShownButtons(GameObject* root, std::vector<Button*>& out, bool top = true) 
                  root->GetComponent<DeathHintPanel>() || root->name() == "LockHintPanel"))
         return;
     if (auto* b = root->GetComponent<Button>()) out.push_back(b);
-    for (Transform* c : root->transform()->children())
-        ShownButtons(c->gameObject(), out, false);
+    for (Transform* c : root->transform()->children()) ShownButtons(c->gameObject(), out, false);
 }
 
 void CheckScreen(GameObject* root, RectTransform* canvas, const std::string& where) {
@@ -128,5 +129,30 @@ TEST(PanelLayout, EveryScreenFitsFromSmallLandscapeToWidePhones) {
                 CheckScreen(rig.pm->mainMenuPanel->settingPanel->gameObject(), canvas, at + " menu settings");
             }
         }
+    }
+}
+
+TEST(PanelLayout, EveryLabelKeyIsInTheLanguageTableAndCodeWrittenLabelsHaveNone) {
+    UiRig rig;
+    auto& table = LocalizationManager::GetInstance();
+    int keys = 0;
+    for (LocalizationText* t : rig.pm->canvas->GetComponentsInChildren<LocalizationText>(true)) {
+        EXPECT_TRUE(table.GetValue(t->key))
+            << t->gameObject()->name() << ": no text for key \"" << t->key << "\"";
+        ++keys;
+    }
+    EXPECT_GT(keys, 30);
+    // Labels the game writes itself must not be overwritten by the table every frame.
+    ControllerPanel* hud = rig.hud;
+    DeathHintPanel* death = hud->deathHintPanel.get();
+    GameClearPanel* clear = rig.pm->gameClearPanel.get();
+    for (Text* t :
+         {hud->peaNowScoreText.get(), hud->peaFullScoreText.get(), hud->countDownText.get(),
+          hud->infinityJumpTimeText.get(), hud->testText.get(), hud->hintPanel->hintText.get(),
+          death->hintText.get(), death->cancelText.get(), hud->settingPanel->voiceSwtichText.get(),
+          hud->settingPanel->soundSwtichText.get(), clear->rewardNumText.get(), clear->coinText.get(),
+          rig.pm->mainMenuPanel->coinText.get(), rig.pm->gameOverPanel->coinText.get()}) {
+        ASSERT_TRUE(t);
+        EXPECT_FALSE(t->GetComponent<LocalizationText>()) << t->gameObject()->name();
     }
 }

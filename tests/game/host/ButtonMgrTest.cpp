@@ -1,4 +1,5 @@
 #include "game/host/ButtonMgr.h"
+#include "../GameFixture.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/host/HostSystem.h"
@@ -224,6 +225,33 @@ TEST_F(ButtonMgrTest, VideoAndPurchaseButtonsOnlyLogTheirSuccess) {
         engine.RunFrames(1);
         EXPECT_EQ(log.Count("激励回调成功"), 1);
         EXPECT_EQ(log.Count("计费回调成功"), 1);
+    }
+}
+
+// A channel button sounds like every other button: one click sound per click, whatever its kind.
+TEST(ButtonMgrSound, EveryClickOfAChannelButtonPlaysTheClickSoundOnce) {
+    pea::test::GameAssets assets;
+    Engine engine;
+    pea::test::StartScene start;
+    start.Build(engine, true);
+    engine.RunFrames(1);
+    auto clicks = [&] {
+        int n = 0;
+        for (auto& p : engine.System<AudioSystem>().Playing())
+            n += p.clip == start.am->Click_SE;
+        return n;
+    };
+    for (BTN kind : {BTN::MOREGAME, BTN::LANG, BTN::AGE}) {
+        SCOPED_TRACE(EnumName(kind));
+        GameObject* go = GameObject::Create(EnumName(kind));
+        go->AddComponent<Image>();
+        auto* button = go->AddComponent<Button>();
+        go->AddComponent<ButtonMgr>()->btnName = kind;
+        engine.RunFrames(1);
+        go->SetActive(true); // the channel may have hidden it; a click is a click
+        const int before = clicks();
+        button->onClick.Invoke();
+        EXPECT_EQ(clicks(), before + 1);
     }
 }
 

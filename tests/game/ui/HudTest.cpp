@@ -228,3 +228,17 @@ TEST_F(HudTest, VideoRewardsActOnWhoeverIsCurrentWhenThePayOutComes) {
     Transform* last = level->children().back();
     EXPECT_GT(last->position().y, player->transform()->position().y + hud->vedioPeaInsY - 1);
 }
+
+TEST_F(HudTest, TheSpeedButtonsTuneThePlayerAndShowTheSpeed) {
+    rig.Level("PeaLevel2", "PeaMap2");
+    rig.Play();
+    Player* player = rig.gm->m_Player.get();
+    ASSERT_TRUE(player);
+    float speed = player->moveSpeed;
+    hud->transform()->Find("SpeedTuning")->gameObject()->SetActive(true);
+    UiRig::Click(hud->transform()->Find("SpeedTuning/SpeedUp")->GetComponent<Button>());
+    UiRig::Click(hud->transform()->Find("SpeedTuning/SpeedUp")->GetComponent<Button>());
+    UiRig::Click(hud->transform()->Find("SpeedTuning/SpeedDown")->GetComponent<Button>());
+    EXPECT_FLOAT_EQ(player->moveSpeed, speed + 1);
+    EXPECT_EQ(hud->testText->text().rfind("移速参数\n", 0), 0u);
+}

@@ -1,6 +1,7 @@
 // Candy beans, one look per kind: what the player collects.
 #include "Catalogue.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace models {
@@ -13,7 +14,8 @@ void JellyBean(Shaper& s, float length, float radius, float bend) {
         // v runs along the bean, u around it.
         float t = v * 2 - 1;
         float along = t * length * 0.5f;
-        float r = radius * std::pow(std::max(1 - t * t * t * t, 0.f), 0.5f) * (0.92f + 0.1f * (1 - t * t));
+        float r =
+            radius * std::pow(std::max(1 - std::fabs(t * t * t), 0.f), 0.5f) * (0.94f + 0.08f * (1 - t * t));
         float th = u * 2 * kPi;
         // The centre line bows: the bean's kidney shape.
         float bow = bend * (1 - t * t);
@@ -51,16 +53,11 @@ void Random(ModelDef& m) {
     Shaper s = m.Shape(n, m.Material(VertexPaint("Candy", 0.2f)));
     const char* stripes[] = {palette::kPink, palette::kYellow, palette::kMint, palette::kBlue,
                              palette::kLilac};
-    // Build the bean in bands, each its own colour.
-    for (int b = 0; b < 5; ++b) {
-        s.color = Hex(stripes[b]);
-        float v0 = b / 5.f, v1 = (b + 1) / 5.f;
-        s.Grid(36, 4, [=](float u, float v) {
-            float t = (v0 + (v1 - v0) * v) * 2 - 1;
-            float r = 0.17f * std::sqrt(std::max(1 - t * t, 0.f)) * (1 + 0.12f * (1 - t * t));
-            float th = u * 2 * kPi;
-            return vec3(t * 0.27f, std::cos(th) * r - 0.05f * (1 - t * t), std::sin(th) * r);
-        });
+    // The usual bean, then painted in bands along its length.
+    JellyBean(s, 0.56f, 0.15f, -0.07f);
+    for (auto& v : m.Prim(n, 0).vertices) {
+        int band = std::clamp(int((v.position.x / 0.56f + 0.5f) * 5), 0, 4);
+        v.color = Hex(stripes[band]);
     }
     Shine(m, n, vec3(-0.08f, 0.08f, 0.11f), 0.04f);
 }

@@ -3,7 +3,7 @@
 // and writes a screenshot. Usage:
 //   panelshot START.json STATE OUT.png [WIDTH HEIGHT] [COURSE.json]
 // STATE: start, menu, settings, loading, hud, hudsettings, hint, clearhint, lock,
-//        death, lost, clear, over.
+//        death, lost, clear, over; with "@en" after it (menu@en), in English.
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/render/Desktop.h"
@@ -12,6 +12,7 @@
 #include "engine/ui/Text.h"
 #include "game/core/GameManager.h"
 #include "game/core/LevelBase.h"
+#include "game/localization/LocalizationManager.h"
 #include "game/ui/PanelManager.h"
 #include "game/ui/Panels.h"
 
@@ -56,10 +57,8 @@ bool Enter(Engine& engine, const std::string& state) {
     if (state == "clear" || state == "over") {
         open(PanelType::ControllerPanel);
         if (GameManager::instance) GameManager::instance->coinNum(1280);
-        if (state == "clear")
-            pm->gameClearPanel->lastLevelName = SceneName::PeaMap2;
-        else
-            pm->gameOverPanel->lastLevelName = SceneName::PeaMap2;
+        if (state == "clear") pm->gameClearPanel->lastLevelName = SceneName::PeaMap2;
+        else pm->gameOverPanel->lastLevelName = SceneName::PeaMap2;
         open(state == "clear" ? PanelType::GameClearPanel : PanelType::GameOverPanel);
         return true;
     }
@@ -72,18 +71,12 @@ bool Enter(Engine& engine, const std::string& state) {
     hud->InfinityJumpUISwtich(true);
     hud->UpdateInifinityJumpTime(11.4f);
     if (state == "hud") return true;
-    if (state == "hudsettings")
-        hud->settingBtn->onClick.Invoke();
-    else if (state == "hint")
-        hud->TryToOpenHintPanel(HintType::挖矿提示);
-    else if (state == "clearhint")
-        hud->TryToOpenHintPanel(HintType::通关提示);
-    else if (state == "lock")
-        hud->OpenLockHintPanel();
-    else if (state == "death")
-        hud->deathHintPanel->OpenDeathHintPanel(DeathHintOpenType::角色死亡);
-    else if (state == "lost")
-        hud->deathHintPanel->OpenDeathHintPanel(DeathHintOpenType::关卡失败);
+    if (state == "hudsettings") hud->settingBtn->onClick.Invoke();
+    else if (state == "hint") hud->TryToOpenHintPanel(HintType::挖矿提示);
+    else if (state == "clearhint") hud->TryToOpenHintPanel(HintType::通关提示);
+    else if (state == "lock") hud->OpenLockHintPanel();
+    else if (state == "death") hud->deathHintPanel->OpenDeathHintPanel(DeathHintOpenType::角色死亡);
+    else if (state == "lost") hud->deathHintPanel->OpenDeathHintPanel(DeathHintOpenType::关卡失败);
     else {
         Log::Error("panelshot: unknown state \"{}\"", state);
         return false;
@@ -115,10 +108,15 @@ int main(int argc, char** argv) {
     Engine engine(config);
     engine.screen.width = options.window.width;
     engine.screen.height = options.window.height;
+    std::string state = argv[2];
+    if (auto at = state.find('@'); at != std::string::npos) {
+        LocalizationManager::GetInstance().setLang(state.substr(at + 1));
+        state.resize(at);
+    }
     if (!Load(engine, argv[1], "Start")) return 1;
     if (next < argc && !Load(engine, argv[next], "Course")) return 1;
     engine.RunFrames(2);
-    if (!Enter(engine, argv[2])) return 1;
+    if (!Enter(engine, state)) return 1;
     int status = RunDesktop(engine, options);
     if (status == 0) Log::Info("panelshot: wrote {}", options.screenshotPath);
     return status;

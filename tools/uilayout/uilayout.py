@@ -241,7 +241,8 @@ def death_panel(p, parent):
     text = p.add("HintText", card, rect((0.5, 1), (0, -300), (900, 180), (0.5, 0.5)),
                  label("挑战失败！\n是否重新挑战并激活无限跳跃？", 54, INK, "MiddleCenter", overflow=False, spacing=1.25))
     # Shown when the video button is hidden (a lost chase): a bean where the button would be.
-    p.add("Bean", card, rect((0.5, 0), (0, 190), (210, 210), (0.5, 0)), image(CORAL, "UI/Loading/bean_1", raycast=False))
+    # Sized to hide wholly behind the video button when that shows.
+    p.add("Bean", card, rect((0.5, 0), (0, 218), (150, 150), (0.5, 0)), image(CORAL, "UI/Loading/bean_1", raycast=False))
     confirm = add_button(p, card, "VideoButton", rect((0.5, 0), (0, 220), (620, 140), (0.5, 0)), YELLOW, "看视频复活",
                          56, "death_video", text_color=INK, sub="+15秒 无限跳跃", sub_key="death_video_buff")
     cancel = add_button(p, card, "CancelButton", rect((0.5, 0), (0, 56), (400, 120), (0.5, 0)), LAVENDER, None)
@@ -290,9 +291,9 @@ def controller_panel(settings):
                   label("倒计时  03:00", 58, INK))
 
     # Top right: put-back and settings.
-    setting_btn = add_button(p, hud, "SettingButton", rect((1, 1), (-40, -30), (128, 128), (1, 1)), LAVENDER, "设置",
-                             40, "hud_settings", sprite=CIRCLE)
-    reset = add_button(p, hud, "ResetButton", rect((1, 1), (-196, -36), (280, 116), (1, 1)), MINT, "回到起点", 46,
+    setting_btn = add_button(p, hud, "SettingButton", rect((1, 1), (-36, -24), (140, 140), (1, 1)), LAVENDER, "设置",
+                             38, "hud_settings", sprite=CIRCLE)
+    reset = add_button(p, hud, "ResetButton", rect((1, 1), (-200, -36), (280, 116), (1, 1)), MINT, "回到起点", 46,
                        "hud_reset")
 
     # Right side: the two video rewards above the jump button.
@@ -354,11 +355,11 @@ def main_menu_panel(settings):
               name="Title")
     back = add_button(p, menu, "ReturnButton", rect((0, 1), (40, -40), (220, 110), (0, 1)), LAVENDER, "返回", 50,
                       "menu_back")
-    coin = add_coin_badge(p, menu, rect((1, 1), (-500, -40), (380, 104), (1, 1)))
-    add_coin = add_button(p, menu, "AddCoinButton", rect((1, 1), (-196, -40), (280, 104), (1, 1)), MINT, "免费金币",
+    coin = add_coin_badge(p, menu, rect((1, 1), (-504, -40), (380, 104), (1, 1)))
+    add_coin = add_button(p, menu, "AddCoinButton", rect((1, 1), (-200, -40), (280, 104), (1, 1)), MINT, "免费金币",
                           44, "menu_free_coins")
-    setting_btn = add_button(p, menu, "SettingButton", rect((1, 1), (-40, -32), (124, 124), (1, 1)), LAVENDER, "设置",
-                             40, "menu_settings", sprite=CIRCLE)
+    setting_btn = add_button(p, menu, "SettingButton", rect((1, 1), (-36, -24), (140, 140), (1, 1)), LAVENDER, "设置",
+                             38, "menu_settings", sprite=CIRCLE)
     cards = []
     for i, (name, title, tkey, desc, dkey, color, icon) in enumerate([
             ("PeaMapCard", "糖豆乐园", "menu_level_peamap", "穿过传送门，在倒计时结束前收集糖豆",

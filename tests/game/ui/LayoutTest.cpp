@@ -68,8 +68,14 @@ void CheckScreen(GameObject* root, RectTransform* canvas, const std::string& whe
     }
     for (Text* t : root->GetComponentsInChildren<Text>()) {
         if (!t->gameObject()->activeInHierarchy() || t->text().empty()) continue;
-        EXPECT_TRUE(TextBox(t, canvas).Inside(screen))
-            << t->gameObject()->name() << " \"" << t->text() << "\"";
+        Box drawn = TextBox(t, canvas);
+        EXPECT_TRUE(drawn.Inside(screen)) << t->gameObject()->name() << " \"" << t->text() << "\"";
+        // A button's label stays on the button, with a little room at the sides.
+        Transform* up = t->transform()->parent();
+        if (Button* b = up ? up->gameObject()->GetComponent<Button>() : nullptr) {
+            Box pad = CanvasBox(b->GetComponent<RectTransform>(), canvas);
+            EXPECT_LE(drawn.x1 - drawn.x0, pad.x1 - pad.x0 - 16) << b->name() << ": \"" << t->text() << "\"";
+        }
         // Readable: at least 24 pixels tall at 1280x720 (16 at the scaler's smallest).
         EXPECT_GE(t->fontSize, 30) << t->text();
     }
@@ -81,14 +87,22 @@ TEST(PanelLayout, EveryScreenFitsFromSmallLandscapeToWidePhones) {
     struct Size {
         int w, h;
     };
-    for (Size s : {Size{1280, 720}, Size{1920, 1080}, Size{2560, 1440}, Size{2340, 1080}, Size{2400, 1080}}) {
+    struct Run {
+        Size size;
+        const char* lang;
+    };
+    for (Run run :
+         {Run{{1280, 720}, "zh"}, Run{{1920, 1080}, "zh"}, Run{{2560, 1440}, "zh"}, Run{{2340, 1080}, "zh"},
+          Run{{2400, 1080}, "zh"}, Run{{1280, 720}, "en"}, Run{{2340, 1080}, "en"}}) {
+        Size s = run.size;
         UiRig rig;
+        LocalizationManager::GetInstance().setLang(run.lang);
         rig.engine.screen.width = s.w;
         rig.engine.screen.height = s.h;
         rig.Level("PeaLevel", "PeaMap");
         rig.Play();
         auto* canvas = rig.pm->canvas->GetComponent<RectTransform>();
-        std::string at = fmt::format("{}x{}", s.w, s.h);
+        std::string at = fmt::format("{}x{} {}", s.w, s.h, run.lang);
         ControllerPanel* hud = rig.hud;
         rig.engine.RunFrames(1);
         CheckScreen(hud->gameObject(), canvas, at + " HUD");

@@ -107,16 +107,12 @@ void Player::Update() {
     const float m = stick ? glm::length(stick->Direction()) : 0.f;
     switch (nowState) {
     case PlayerState::Idle:
-        if (vy < -0.2f)
-            ChangeState(PlayerState::Falling);
-        else if (m >= 0.01f)
-            ChangeState(PlayerState::Move);
+        if (vy < -0.2f) ChangeState(PlayerState::Falling);
+        else if (m >= 0.01f) ChangeState(PlayerState::Move);
         break;
     case PlayerState::Move:
-        if (vy < -0.2f)
-            ChangeState(PlayerState::Falling);
-        else if (m < 0.01f)
-            ChangeState(PlayerState::Idle);
+        if (vy < -0.2f) ChangeState(PlayerState::Falling);
+        else if (m < 0.01f) ChangeState(PlayerState::Idle);
         break;
     case PlayerState::Jumping:
         // The ground sensor counts nothing while the bean rises, so a grounded flag
@@ -133,11 +129,8 @@ void Player::Update() {
         if (impactTime > 0) impactTime -= dt;
         if (impactTime <= 0) CoercionToIdleState();
         break;
-    case PlayerState::FallFinish:
-        ChangeState(PlayerState::Idle);
-        break;
-    default:
-        break;
+    case PlayerState::FallFinish: ChangeState(PlayerState::Idle); break;
+    default: break;
     }
 
     if (DieKeyDown()) DieEvent.Invoke();
@@ -195,10 +188,8 @@ void Player::CameraRotate(Vector2 r) {
     float e = std::fmod(cameraVertRotT->localEulerAngles().x, 360.f);
     if (e > 180) e -= 360;
     if (minCameraVertRot < 0) {
-        if (e > maxCameraVertRot)
-            cameraVertRotT->localEulerAngles({maxCameraVertRot, 0, 0});
-        else if (e < minCameraVertRot)
-            cameraVertRotT->localEulerAngles({minCameraVertRot, 0, 0});
+        if (e > maxCameraVertRot) cameraVertRotT->localEulerAngles({maxCameraVertRot, 0, 0});
+        else if (e < minCameraVertRot) cameraVertRotT->localEulerAngles({minCameraVertRot, 0, 0});
     }
 }
 
@@ -216,8 +207,7 @@ void Player::TryToJumpStart() {
             ChangeState(PlayerState::JumpStart);
         }
         break;
-    default:
-        break;
+    default: break;
     }
 }
 
@@ -235,9 +225,7 @@ void Player::ChangeState(PlayerState n) {
     switch (nowState) {
     case PlayerState::Idle:
     case PlayerState::Die:
-    case PlayerState::Impact:
-        setBool("toIdle", false);
-        break;
+    case PlayerState::Impact: setBool("toIdle", false); break;
     case PlayerState::Move:
         setBool("toMove", false);
         if (audio && thisSource) {
@@ -246,29 +234,18 @@ void Player::ChangeState(PlayerState n) {
                 audio->StopSound(thisSource.get());
         }
         break;
-    case PlayerState::Jumping:
-        setBool("toJumping", false);
-        break;
-    case PlayerState::Falling:
-        setBool("toFalling", false);
-        break;
-    case PlayerState::JumpStart:
-        setBool("toJumpStart", false);
-        break;
-    case PlayerState::FallEnd:
-        setBool("toFallEnd", false);
-        break;
-    default:
-        break;
+    case PlayerState::Jumping: setBool("toJumping", false); break;
+    case PlayerState::Falling: setBool("toFalling", false); break;
+    case PlayerState::JumpStart: setBool("toJumpStart", false); break;
+    case PlayerState::FallEnd: setBool("toFallEnd", false); break;
+    default: break;
     }
 
     switch (n) {
     case PlayerState::Idle:
     case PlayerState::Die:
     case PlayerState::Impact:
-    case PlayerState::FallFinish:
-        setBool("toIdle", true);
-        break;
+    case PlayerState::FallFinish: setBool("toIdle", true); break;
     case PlayerState::Move:
         setBool("toMove", true);
         play(SE_Type::脚步音效, true);
@@ -293,8 +270,7 @@ void Player::ChangeState(PlayerState n) {
         setBool("toFallEnd", true);
         play(SE_Type::落地音效, false);
         break;
-    default:
-        break;
+    default: break;
     }
     nowState = n;
 }
@@ -413,6 +389,9 @@ void Player::ChangeMoveSpeedRatio(float ratio) { moveSpeedRatio *= ratio; }
 
 void Player::LateUpdate() { KeepCameraOutOfWalls(); }
 
+// The racers' paths over gaps are invisible and solid for nobody: the camera looks through them.
+static int CameraBlockers() { return Physics::AllLayers & ~LayerMask::GetMask({"RacerPath"}); }
+
 void Player::KeepCameraOutOfWalls() {
     if (!cameraT || !cameraVertRotT || !m_hasCameraRest) return;
     Transform* holder = cameraT->parent();
@@ -427,7 +406,7 @@ void Player::KeepCameraOutOfWalls() {
     // Level geometry only: the bean's own colliders, other moving bodies and
     // trigger volumes never push the camera in.
     for (const RaycastHit& hit :
-         Physics::RaycastAll(origin, dir, dist, Physics::AllLayers, QueryTriggerInteraction::Ignore)) {
+         Physics::RaycastAll(origin, dir, dist, CameraBlockers(), QueryTriggerInteraction::Ignore)) {
         Rigidbody* body = hit.collider ? hit.collider->attachedRigidbody() : nullptr;
         if (body && (body == thisRigd.get() || !body->isKinematic)) continue;
         constexpr float kMargin = 0.2f; // keeps the near plane out of the wall

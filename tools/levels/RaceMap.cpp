@@ -1,0 +1,217 @@
+// RaceMap: the race. A 360 m course in five stages along +Z, run beside six AI
+// racers. Floors are at y >= 0; gaps drop into the void below the death height.
+// The racers cross the gaps on invisible paths on the RacerPath layer, which
+// only their navigation mesh sees, and jump there (a jump point before each gap),
+// so from the player's seat they leap the same gaps.
+//
+// Player metrics (game/player/PlayerMetrics.md): 6 m/s, a running jump clears
+// 7.7 m and rises 1.6 m; ordinary gaps here are <= 5.4 m, steps <= 1.1 m.
+#include "LevelKit.h"
+
+using namespace levelkit;
+
+namespace {
+
+constexpr int kTrigger = 10, kRacerPath = 11;
+constexpr double kWidth = 12;
+
+/// A stretch of floor, top at `y`, from z0 to z1, centred on `x`.
+Obj& Floor(Scene& s, const std::string& name, double z0, double z1, double y = 0, double width = kWidth,
+           double x = 0) {
+    double len = z1 - z0;
+    return s.Object(name)
+        .At({x, y, (z0 + z1) / 2})
+        .Scale({width / 4, 1, len / 8})
+        .Add("BoxCollider",
+             {{"center", ToJson({0, -0.3, 0})}, {"size", ToJson({4, 0.6, 8})}, {"navWalkable", true}})
+        .Add("MeshRenderer", {{"model", "Models/Platforms/Tile_4x8"}});
+}
+
+/// A ramp rising 2 m toward +Z over 8 m.
+Obj& Ramp(Scene& s, const std::string& name, double z0, double y, bool up = true) {
+    Obj& r = s.Object(name).At({0, y, up ? z0 + 4 : z0 + 4}).Scale({kWidth / 4, 1, 1});
+    if (!up) r.Euler({0, 180, 0});
+    // The slope's surface: a box tilted 14 degrees (2 m over 8 m), for the body and the mesh.
+    r.Add("MeshRenderer", {{"model", "Models/Platforms/Ramp_4x8_up2"}});
+    return r;
+}
+
+/// Where the racers walk over a gap.
+void RacerPath(Scene& s, double z0, double z1, double y) {
+    s.Object("Racer path")
+        .At({0, y, (z0 + z1) / 2})
+        .Layer(kRacerPath)
+        .Add("BoxCollider", {{"center", ToJson({0, -0.05, 0})},
+                             {"size", ToJson({kWidth, 0.1, z1 - z0 + 1})},
+                             {"navWalkable", true}});
+}
+
+Obj& Target(Scene& s, const std::string& name, V3 at, const char* kind = "normal") {
+    return s.Object(name).At(at).Add("TargetPos", {{"thisType", kind}});
+}
+
+void Dressing(Scene& s, double z0, double z1) {
+    const char* trees[] = {"Models/Dressing/Tree_Round", "Models/Dressing/Tree_Pine",
+                           "Models/Dressing/Tree_Round_Pink"};
+    int i = 0;
+    for (double z = z0; z < z1; z += 14, ++i) {
+        for (int side : {-1, 1}) {
+            double x = side * (kWidth / 2 + 3.5 + (i % 3));
+            s.Object("Tree")
+                .At({x, -0.6, z + side * 3})
+                .Scale(1.3 + 0.2 * (i % 2))
+                .Add("MeshRenderer", {{"model", trees[(i + side + 3) % 3]}});
+            s.Object("Cloud")
+                .At({side * (kWidth / 2 + 16 + 3 * (i % 4)), 6 + (i % 3) * 2.5, z + 6})
+                .Scale(2 + (i % 2))
+                .Add("MeshRenderer", {{"model", "Models/Dressing/Cloud"}, {"castShadows", false}});
+        }
+    }
+}
+
+/// Fences along both edges of a stretch of floor at height y.
+void Fences(Scene& s, double z0, double z1, double y) {
+    for (double z = z0 + 1; z < z1; z += 2)
+        for (int side : {-1, 1})
+            s.Object("Fence")
+                .At({side * (kWidth / 2 - 0.15), y, z})
+                .Euler({0, 90, 0})
+                .Add("MeshRenderer", {{"model", "Models/Dressing/Fence"}});
+}
+
+} // namespace
+
+LEVEL(RaceMap) {
+    s.Object("Sun")
+        .Euler({48, -32, 0})
+        .Add("Light",
+             {{"color", "#FFF2DC"}, {"intensity", 1.1}, {"shadows", "Soft"}, {"shadowStrength", 0.75}});
+    s.Object("Sky and fog")
+        .Add("RenderSettings", {{"skyTopColor", ToJson({0.47, 0.7, 0.96})},
+                                {"skyHorizonColor", ToJson({0.96, 0.88, 0.94})},
+                                {"skyGroundColor", ToJson({0.86, 0.8, 0.92})},
+                                {"ambientSkyColor", ToJson({0.52, 0.56, 0.68})},
+                                {"fogStart", 60},
+                                {"fogEnd", 200},
+                                {"shadowDistance", 45}});
+    s.Object("Navigation")
+        .Add("NavMeshSettings",
+             {{"agentRadius", 0.45}, {"agentHeight", 1.1}, {"stepHeight", 0.4}, {"maxSlope", 40}});
+    s.Prefab("Traps/ObjectPool", "ObjectPool").At({0, -40, 0});
+
+    Obj& start = s.Object("Start point").At({0, 0.05, 3});
+    Obj& player = s.Prefab("Player", "Player").At({0, 0.05, 3});
+    (void)player;
+
+    // Stage 1: the start straight, two belts that carry forward, a first low laser to hop.
+    Floor(s, "Start floor", -4, 58);
+    Fences(s, -4, 58, 0);
+    s.Prefab("Traps/ConveyorBelt", "Belt left").At({-3, 0.01, 24});
+    s.Prefab("Traps/ConveyorBelt", "Belt right").At({3, 0.01, 24});
+    s.Prefab("Traps/Laser", "Laser hurdle").At({0, -0.55, 44});
+    s.Prefab("Props/Balloon", "Balloon").At({-4.5, 0, 50});
+    Obj& t11 = Target(s, "Stage 1", {0, 0, 40});
+
+    // Stage 2: a 4 m gap, then cannons firing across the path.
+    RacerPath(s, 58, 62, 0);
+    Obj& jump21 = Target(s, "Stage 2 jump", {0, 0, 55}, "jump");
+    Obj& rev2 = s.Prefab("Levels/RevivePoint", "Revive stage 2").At({0, 0, 66});
+    Floor(s, "Stage 2 floor", 62, 120);
+    Fences(s, 62, 120, 0);
+    for (int i = 0; i < 3; ++i) {
+        double z = 78 + 14 * i, side = i % 2 ? 1 : -1;
+        s.Prefab("Traps/Cannon", "Cannon")
+            .At({side * (kWidth / 2 + 1.2), 0, z})
+            .Euler({0, side > 0 ? -90 : 90, 0})
+            .Override("2", {{"components",
+                             Json::array({Json{{"$type", "ShellShoter"}, {"shotLag", 0.8 + i * 0.7}}})}});
+        s.Object("Cannon pad")
+            .At({side * (kWidth / 2 + 1.2), 0, z})
+            .Scale({0.6, 1, 0.3})
+            .Add("BoxCollider", {{"center", ToJson({0, -0.3, 0})}, {"size", ToJson({4, 0.6, 8})}})
+            .Add("MeshRenderer", {{"model", "Models/Platforms/Tile_4x8"}});
+    }
+    // Racers wander a little here, which spreads the field.
+    Obj& t21 = Target(s, "Stage 2 left", {-3, 0, 100});
+    Obj& t22 = Target(s, "Stage 2 right", {3, 0, 104});
+    Obj& t23 = Target(s, "Stage 2 middle", {0, 0, 110});
+
+    // Stage 3: up a ramp to a terrace 2 m high, rockets hovering over it, a 4.5 m gap on top.
+    Ramp(s, "Ramp up", 120, 0);
+    s.Object("Ramp body")
+        .At({0, 1, 124})
+        .Euler({-14.04, 0, 0})
+        .Add(
+            "BoxCollider",
+            {{"center", ToJson({0, -0.3, 0})}, {"size", ToJson({kWidth, 0.6, 8.25})}, {"navWalkable", true}});
+    Floor(s, "Terrace", 128, 160, 2);
+    Fences(s, 128, 160, 2);
+    Obj& jump31 = Target(s, "Stage 3 jump", {0, 2, 157}, "jump");
+    RacerPath(s, 160, 164.5, 2);
+    Obj& rev3 = s.Prefab("Levels/RevivePoint", "Revive stage 3").At({0, 2, 168});
+    Floor(s, "Terrace 2", 164.5, 196, 2);
+    Fences(s, 164.5, 196, 2);
+    s.Prefab("Traps/Rocket", "Rocket A").At({-4, 4.5, 140});
+    s.Prefab("Traps/Rocket", "Rocket B").At({4, 4.5, 178});
+
+    Ramp(s, "Ramp down", 196, 0, false);
+    s.Object("Ramp down body")
+        .At({0, 1, 200})
+        .Euler({14.04, 0, 0})
+        .Add(
+            "BoxCollider",
+            {{"center", ToJson({0, -0.3, 0})}, {"size", ToJson({kWidth, 0.6, 8.25})}, {"navWalkable", true}});
+
+    // Stage 4: sand across the path, jump beds on the sides, a moving bridge over a side pit.
+    Floor(s, "Sand stretch", 204, 268);
+    Fences(s, 204, 268, 0);
+    for (double x : {-4.0, 0.0, 4.0}) {
+        s.Prefab("Traps/SandPit", "Sand").At({x, 0.01, 220});
+        s.Prefab("Traps/SandPit", "Sand").At({x, 0.01, 224});
+    }
+    s.Prefab("Traps/JumpBed", "Jump bed left").At({-4.5, 0, 236});
+    s.Prefab("Traps/JumpBed", "Jump bed right").At({4.5, 0, 244});
+    Obj& rev4 = s.Prefab("Levels/RevivePoint", "Revive stage 4").At({0, 0, 210});
+
+    // Stage 5: the home straight: a last laser to hop, a belt that carries to the line.
+    Floor(s, "Final stretch", 268, 336);
+    Fences(s, 268, 336, 0);
+    s.Prefab("Traps/Laser", "Laser hurdle 2").At({0, -0.55, 300});
+    s.Prefab("Traps/ConveyorBelt", "Belt home").At({0, 0.01, 316});
+    Obj& rev5 = s.Prefab("Levels/RevivePoint", "Revive stage 5").At({0, 0, 278});
+    Obj& finish = Target(s, "Finish", {0, 0, 332}, "finish");
+    s.Object("Finish arch")
+        .At({0, 0, 330})
+        .Scale({1.45, 1, 1})
+        .Add("MeshRenderer", {{"model", "Models/Props/FinishArch"}});
+    for (int side : {-1, 1})
+        s.Object("Finish flag")
+            .At({side * 7.5, 0, 326})
+            .Add("MeshRenderer", {{"model", side < 0 ? "Models/Props/Flag" : "Models/Props/Flag_Blue"}});
+    (void)rev2, (void)rev3, (void)rev4, (void)rev5, (void)t11;
+
+    Dressing(s, -4, 336);
+
+    s.Object("RaceLevel")
+        .Add("RaceLevel", {{"thisType", "RaceMap"},
+                           {"originalPointT", start.Ref()},
+                           {"targetPosList1", Refs({&t11})},
+                           // A racer asks stage 2 first: every switch to a
+                           // stage target moves it one stage on.
+                           {"targetPosList2", Refs({&jump21})},
+                           {"targetPosList3", Refs({&t21, &t22, &t23})},
+                           {"targetPosList4", Refs({&jump31})},
+                           {"targetPosList5", Refs({&finish})}});
+
+    // Six racers beside the player, each its own colour.
+    const char* looks[] = {"Bean_Pink", "Bean_Blue", "Bean_Mint", "Bean_Lilac", "Bean_Peach", "Bean_Pink"};
+    const double xs[] = {-5, -3, -1.5, 1.5, 3, 5};
+    const double speeds[] = {5.6, 5.0, 5.4, 4.7, 5.2, 4.4};
+    for (int i = 0; i < 6; ++i)
+        s.Prefab("Race/Racer", "Racer " + std::to_string(i + 1))
+            .At({xs[i], 0, i % 2 ? 1.5 : 2.5})
+            .Add("NavMeshAgent", {{"speed", speeds[i]}})
+            .Override("3", {{"components",
+                             Json::array({Json{{"$type", "MeshRenderer"},
+                                               {"model", std::string("Models/Characters/") + looks[i]}}})}});
+}

@@ -390,7 +390,10 @@ void Player::ChangeMoveSpeedRatio(float ratio) { moveSpeedRatio *= ratio; }
 void Player::LateUpdate() { KeepCameraOutOfWalls(); }
 
 // The racers' paths over gaps are invisible and solid for nobody: the camera looks through them.
-static int CameraBlockers() { return Physics::AllLayers & ~LayerMask::GetMask({"RacerPath"}); }
+static int CameraBlockers() {
+    int racerPath = LayerMask::NameToLayer("RacerPath"); // absent from projects without a race
+    return racerPath < 0 ? Physics::AllLayers : Physics::AllLayers & ~(1 << racerPath);
+}
 
 void Player::KeepCameraOutOfWalls() {
     if (!cameraT || !cameraVertRotT || !m_hasCameraRest) return;

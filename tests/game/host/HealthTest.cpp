@@ -3,7 +3,10 @@
 #include "engine/core/Log.h"
 #include "engine/host/HostSystem.h"
 #include "engine/host/ScriptedHost.h"
+#include "engine/render/Sprite.h"
+#include "engine/scene/Resources.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/host/Constant.h"
 
@@ -23,6 +26,7 @@ struct HealthTest : ::testing::Test {
         HostSystem::Get().Attach(host);
         host->Answer("getChannel", channel);
         host->Answer("getRuanZhu", std::string("豆豆工作室"));
+        host->Answer("getAge", 16);
         ASSERT_TRUE(SceneManager::LoadScene("health"));
         notice = FindObjectOfType<Health>();
         ASSERT_TRUE(notice);
@@ -60,6 +64,10 @@ TEST_F(HealthTest, TheNoticeShowsForThreeSecondsExceptOnTheChannelsThatSkipIt) {
         }
         EXPECT_TRUE(notice->health->activeSelf());
         EXPECT_EQ(notice->AgencyText->text(), "著作权人：豆豆工作室");
+        Transform* badge = notice->health->transform()->Find("Age Badge");
+        ASSERT_TRUE(badge);
+        Sprite* picture = badge->GetComponent<Image>()->overrideSprite().get();
+        EXPECT_EQ(picture ? picture->resourcePath : "<none>", "My/Textrues/16");
         fresh.RunFrames(172); // 2.88 s after the notice began
         EXPECT_EQ(Active(), "health");
         fresh.RunFrames(10);
@@ -75,6 +83,15 @@ TEST_F(HealthTest, TheNoticesLabelsSpeakTheChannelsLanguageFromTheFirstFrame) {
     engine.RunFrames(1);
     EXPECT_EQ(Label("Card/Title"), "健康游戏忠告");
     EXPECT_EQ(Label("Card/Advice 1"), "抵制不良游戏，拒绝盗版游戏。");
+}
+
+TEST_F(HealthTest, TheGameShipsABadgeForEveryAgeRating) {
+    for (int age : {8, 12, 16, 18}) {
+        SCOPED_TRACE(age);
+        auto badge = Resources::Load<Sprite>("My/Textrues/" + std::to_string(age));
+        ASSERT_TRUE(badge);
+        EXPECT_GT(badge->rect.width, 0);
+    }
 }
 
 TEST_F(HealthTest, EveryLaunchPassesThroughTheStartUpScene) {

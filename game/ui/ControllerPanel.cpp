@@ -66,10 +66,8 @@ static LevelBase* CurrentLevel() {
 
 void ControllerPanel::Awake() {
     bool floating = nowJoyType == MoveJoyType::移动摇杆;
-    if (floating)
-        moveJoystick = floatMoveJoy.get();
-    else
-        moveJoystick = fixedMoveJoy.get();
+    if (floating) moveJoystick = floatMoveJoy.get();
+    else moveJoystick = fixedMoveJoy.get();
     SetActive(floatMoveJoy, floating);
     SetActive(fixedMoveJoy, !floating);
 }
@@ -127,8 +125,7 @@ void ControllerPanel::Init() {
 Routine ControllerPanel::LevelReady() {
     SetActive(getPeaBtn, false);
     SetActive(peaScoreObjs.get(), false);
-    while (!CurrentLevel())
-        co_await NextFrame();
+    while (!CurrentLevel()) co_await NextFrame();
     LevelType type = CurrentLevel()->thisType;
     SetActive(getPeaBtn, type == LevelType::PeaMap);
     SetActive(peaScoreObjs.get(), type == LevelType::PeaMap || type == LevelType::PeaMap2);
@@ -200,10 +197,8 @@ void ControllerPanel::ResetPlayer() {
     LevelBase* level = CurrentLevel();
     Player* player = CurrentPlayer();
     if (!level || !player) return;
-    if (level->thisType == LevelType::PeaMap)
-        player->TeleportToMap(MapType::MainMap);
-    else
-        player->TeleportToOriginal();
+    if (level->thisType == LevelType::PeaMap) player->TeleportToMap(MapType::MainMap);
+    else player->TeleportToOriginal();
 }
 
 void ControllerPanel::SpawnVideoPeas() {
@@ -213,10 +208,9 @@ void ControllerPanel::SpawnVideoPeas() {
     Transform* levelT = level->transform();
     GameObject* shower = Instantiate(vedioPeas.get(), levelT);
     shower->transform()->position(player->transform()->position() + Vector3(0, vedioPeaInsY, 0));
-    // Children leave one by one, so walk from the back while the list shrinks.
+    // A copy of the list: each bean that moves to the level leaves the container's own.
     std::vector<Transform*> beans = shower->transform()->children();
-    for (Transform* bean : beans)
-        bean->SetParent(levelT, true);
+    for (Transform* bean : beans) bean->SetParent(levelT, true);
     Destroy(shower);
 }
 

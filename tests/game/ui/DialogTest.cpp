@@ -193,3 +193,23 @@ TEST_F(DialogTest, TheLockedMapHintReportsEachTimeAndClosesFromItsButton) {
     close->onClick.Invoke(); // bound in the scene data to the HUD's CloseLockHintPanel
     EXPECT_FALSE(UiRig::Shown(hud->LockHintPanel.get()));
 }
+
+TEST_F(DialogTest, TheStartHintShowsAtEachLevelStartAndOnlyOnceInARun) {
+    rig.Level("PeaLevel2", "PeaMap2");
+    rig.pm->OpenPanel(PanelType::ControllerPanel);
+    rig.RunSeconds(0.5f);
+    EXPECT_TRUE(UiRig::Shown(hint));
+    EXPECT_EQ(hint->hintText->text(), "搜集糖豆！在倒计时结束前完成目标！");
+    hint->ClosePanel();
+    hud->TryToOpenHintPanel(HintType::开始引导);
+    EXPECT_FALSE(UiRig::Shown(hint));
+
+    // The level goes and comes back (a retry): its start clears the marks and shows the hint again.
+    for (GameObject* root : rig.courses.back().roots) Destroy(root);
+    rig.engine.RunFrames(2);
+    EXPECT_FALSE(rig.gm->nowLevel);
+    rig.Level("PeaLevel2", "PeaMap2");
+    rig.RunSeconds(0.5f);
+    EXPECT_TRUE(UiRig::Shown(hint));
+    EXPECT_EQ(hint->hintText->text(), "搜集糖豆！在倒计时结束前完成目标！");
+}

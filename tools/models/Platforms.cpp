@@ -4,6 +4,7 @@
 #include "Catalogue.h"
 
 #include <cmath>
+#include <cstdio>
 #include <string>
 
 namespace models {
@@ -49,8 +50,7 @@ void RoundTile(ModelDef& m, float diameter) {
     s.Lathe(profile, 48);
     MoveFacing(m, n, mat.side, mat.top, vec3(0, 1, 0), 25);
     // Planar texture coordinates on the top, 2 m per repeat.
-    for (auto& v : m.Prim(n, mat.top).vertices)
-        v.uv = vec2(v.position.x, v.position.z) * 0.5f;
+    for (auto& v : m.Prim(n, mat.top).vertices) v.uv = vec2(v.position.x, v.position.z) * 0.5f;
 }
 
 void Belt(ModelDef& m, float w, float d) {
@@ -73,8 +73,7 @@ void Belt(ModelDef& m, float w, float d) {
     // material's offset in v runs the belt forward.
     Shaper b = m.Shape(n, belt);
     b.Grid(1, int(d * 2), [=](float u, float v) { return vec3((0.5f - u) * w, 0.0f, (v - 0.5f) * d); });
-    for (auto& v : m.Prim(n, belt).vertices)
-        v.uv = vec2(0.5f - v.position.x / w, v.position.z * 0.5f);
+    for (auto& v : m.Prim(n, belt).vertices) v.uv = vec2(0.5f - v.position.x / w, v.position.z * 0.5f);
 }
 
 // A solid wedge rising toward +Z from y 0 to `rise` over `d` metres, `kThick` deep at its low end.
@@ -102,10 +101,14 @@ void Ramp(ModelDef& m, float w, float d, float rise) {
     MoveFacing(m, n, mat.side, mat.top, up, 25);
 }
 
+// A length or angle for names and notes: two decimals at most, no trailing zeros.
 std::string Num(float v) {
-    std::string s = std::to_string(int(std::round(v * 10)));
-    return s.size() > 1 && s.back() == '0' ? s.substr(0, s.size() - 1)
-                                           : s.substr(0, s.size() - 1) + "." + s.back();
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%.2f", double(v));
+    std::string t = buf;
+    while (t.back() == '0') t.pop_back();
+    if (t.back() == '.') t.pop_back();
+    return t;
 }
 
 } // namespace
@@ -115,12 +118,15 @@ void AddPlatforms(std::vector<Entry>& out) {
     for (vec2 s : sizes) {
         std::string name = "Tile_" + Num(s.x) + "x" + Num(s.y);
         out.push_back({"Models/Platforms/" + name, "Platforms",
-                       "rounded tile, top at y 0, " + Num(kThick) + " m thick; parts: top, side",
+                       "rounded tile, top at y 0, " + Num(kThick) +
+                           " m thick; parts: top, side. Collider: BoxCollider center [0, -" +
+                           Num(kThick / 2) + ", 0], size [" + Num(s.x) + ", " + Num(kThick) + ", " +
+                           Num(s.y) + "]",
                        [s](ModelDef& m) { Tile(m, s.x, s.y); }});
     }
     for (float d : {4.f, 8.f})
         out.push_back({"Models/Platforms/Tile_Round_" + Num(d), "Platforms",
-                       "round tile " + Num(d) + " m across, top at y 0",
+                       "round tile " + Num(d) + " m across, top at y 0; parts: top, side",
                        [d](ModelDef& m) { RoundTile(m, d); }});
     out.push_back({"Models/Platforms/Belt_2x6", "Platforms",
                    "conveyor belt running along +Z; scroll part 0's mainTextureOffset.y (Materials/Belt)",
@@ -129,7 +135,11 @@ void AddPlatforms(std::vector<Entry>& out) {
     for (vec3 r : ramps) {
         std::string name = "Ramp_" + Num(r.x) + "x" + Num(r.y) + "_up" + Num(r.z);
         out.push_back({"Models/Platforms/" + name, "Platforms",
-                       "ramp solid ramp rising toward +Z from y 0 to " + Num(r.z) + " m; parts: top, side",
+                       "solid ramp rising toward +Z from y 0 to " + Num(r.z) +
+                           " m; parts: top, side. Collider: a child at [0, " + Num(r.z / 2) +
+                           ", 0], euler [-" + Num(glm::degrees(std::atan2(r.z, r.y))) +
+                           ", 0, 0], BoxCollider center [0, -0.2, 0], size [" + Num(r.x) + ", 0.4, " +
+                           Num(std::sqrt(r.y * r.y + r.z * r.z)) + "]",
                        [r](ModelDef& m) { Ramp(m, r.x, r.y, r.z); }});
     }
 }

@@ -1,0 +1,116 @@
+// The shipped hub, PeaMap: its registry, doors and locks, that every trap and
+// prop kind of the game is in it, and a long stand-still run without an error.
+#include "../GameFixture.h"
+
+#include "engine/core/Transform.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/ui/Text.h"
+#include "game/levels/Map.h"
+#include "game/levels/PeaLevel.h"
+#include "game/levels/TPDoor.h"
+#include "game/player/Player.h"
+#include "game/props/MagicCube.h"
+#include "game/ui/ControllerPanel.h"
+
+#include <set>
+
+using namespace pea;
+using namespace pea::test;
+
+namespace {
+
+struct ShippedHubTest : ::testing::Test {
+    Engine engine;
+    StartScene start;
+    PeaLevel* hub = nullptr;
+
+    void SetUp() override {
+        start.Build(engine, true);
+        Transform* hud = start.hud->transform();
+        start.hud->peaNowScoreText = GameObject::Create("score", hud)->AddComponent<Text>();
+        start.hud->peaFullScoreText = GameObject::Create("full", hud)->AddComponent<Text>();
+        start.hud->countDownText = GameObject::Create("countDown", hud)->AddComponent<Text>();
+        start.hud->LockHintPanel = GameObject::Create("lockHint", hud);
+        engine.RunFrames(1);
+        ASSERT_TRUE(SceneManager::LoadScene("PeaMap", LoadSceneMode::Additive));
+        engine.RunFrames(1);
+        start.gm->nowMapSceneName = SceneName::PeaMap;
+        start.pm->OpenPanel(PanelType::ControllerPanel);
+        hub = dynamic_cast<PeaLevel*>(start.gm->nowLevel.get());
+        ASSERT_NE(hub, nullptr);
+        for (int i = 0; i < 20 && !hub->peaBaseInitComplete; ++i) engine.RunFrames(1);
+        engine.RunFrames(2);
+        ASSERT_TRUE(hub->peaBaseInitComplete);
+    }
+    /// Every component of the level's scenes of a type, active or not.
+    std::set<std::string> TypesInLevel() {
+        std::set<std::string> types;
+        for (Scene* s : engine.Scenes())
+            for (GameObject* root : s->GetRootGameObjects())
+                for (Component* c : root->GetComponentsInChildren<Component>(true))
+                    types.insert(c->GetType().name);
+        return types;
+    }
+};
+
+} // namespace
+
+TEST_F(ShippedHubTest, EveryMapIsRegisteredOnceWithTheLocksTheHubStartsWith) {
+    using enum MapType;
+    for (MapType m : {MainMap, StoneMap, LaserMap, DodgeMap, BridgeMap, ImpactMap, RewardMap}) {
+        ASSERT_TRUE(hub->mapDic.count(m)) << EnumName(m);
+        EXPECT_TRUE(hub->mapDic[m]) << EnumName(m);
+    }
+    EXPECT_EQ(hub->mapDic.size(), 7u);
+    EXPECT_EQ(hub->mapLockedDic, (std::map<MapType, bool>{{StoneMap, false},
+                                                          {LaserMap, false},
+                                                          {DodgeMap, false},
+                                                          {BridgeMap, true},
+                                                          {ImpactMap, false},
+                                                          {RewardMap, false}}));
+    EXPECT_EQ(hub->nowMap(), MainMap);
+    EXPECT_TRUE(hub->mapDic[MainMap]->activeSelf());
+    EXPECT_FALSE(hub->hideMapDoor->activeSelf());
+    EXPECT_FALSE(hub->rewardDoor->activeSelf());
+    // Main and bridge alone cannot clear the level.
+    EXPECT_GT(hub->fullScoreNum(), 0);
+    EXPECT_GT(hub->fullTimeNum, 0);
+
+    // Every door leads somewhere; every locked map has a cube that opens it.
+    std::set<MapType> doorsTo, cubesFor;
+    for (TPDoor* d : FindObjectsOfType<TPDoor>(true)) {
+        EXPECT_NE(d->targetMap, None) << d->name();
+        EXPECT_TRUE(d->targetT) << d->gameObject()->name() << " to " << EnumName(d->targetMap);
+        doorsTo.insert(d->targetMap);
+    }
+    for (MagicCube* c : FindObjectsOfType<MagicCube>(true)) cubesFor.insert(c->targetMap);
+    EXPECT_EQ(doorsTo,
+              (std::set<MapType>{MainMap, StoneMap, LaserMap, DodgeMap, BridgeMap, ImpactMap, RewardMap}));
+    EXPECT_EQ(cubesFor, (std::set<MapType>{StoneMap, LaserMap, DodgeMap, ImpactMap}));
+}
+
+TEST_F(ShippedHubTest, EveryTrapFloorMachineAndPropKindIsInTheHub) {
+    std::set<std::string> types = TypesInLevel();
+    for (const char* kind : {"AutoMoveFloor", "MoveFloorCheck",
+                             "ConveyorBelt",  "HideFloor",
+                             "SandCube",      "JumpBed",
+                             "Catapult",      "Rocket",
+                             "RocketChecker", "ShellShoter",
+                             "SwellBall",     "LaserTrap",
+                             "Switch",        "SusBubble",
+                             "FixedMachine",  "MakerMachine",
+                             "PeaRoad",       "PeaRoadSwitchLink",
+                             "ObjectPool",    "Pea",
+                             "RevivePea",     "SplitPea",
+                             "StoneWall",     "ExploreBalloon",
+                             "MagicCube",     "TPDoor",
+                             "RevivePoint"})
+        EXPECT_TRUE(types.count(kind)) << kind << " is missing from the hub";
+}
+
+TEST_F(ShippedHubTest, StandingStillForAMinuteLogsNoError) {
+    LogCapture log;
+    engine.RunFrames(60 * 60);
+    EXPECT_EQ(log.ErrorCount(), 0) << log.errors().front();
+    EXPECT_NE(start.gm->m_Player->nowState, PlayerState::Die);
+}

@@ -48,7 +48,10 @@ void Rock(ModelDef& m, vec3 size, int seed, const char* hex) {
 
 void Cloud(ModelDef& m) {
     const int n = m.Node("Cloud");
-    Shaper s = m.Shape(n, m.Material(Paint("Cloud", "#FFFFFF", 0.9f)));
+    // A little light of its own keeps the cloud's underside from going grey.
+    MaterialDef paint = Paint("Cloud", "#FFFFFF", 0.9f);
+    paint.emission = vec3(Hex("#9C9AB4"));
+    Shaper s = m.Shape(n, m.Material(paint));
     const vec4 puffs[] = {{0, 0.6f, 0, 0.9f},           {1.0f, 0.45f, 0.1f, 0.7f},
                           {-1.0f, 0.4f, -0.1f, 0.65f},  {0.45f, 0.95f, -0.1f, 0.6f},
                           {-0.5f, 0.85f, 0.15f, 0.55f}, {1.7f, 0.3f, 0, 0.45f},

@@ -100,6 +100,8 @@ std::string Animator::CurrentStateName(int layer) const {
 
 std::string Animator::CurrentClipName(int layer) const {
     if (!CheckLayer(layer, "CurrentClipName") || !Prepare()) return {};
+    if (m_run.previous >= 0)
+        if (const auto& leaving = m_run.states[m_run.previous].clip()) return leaving->name;
     const auto& clip = m_run.states[m_run.current].clip();
     return clip ? clip->name : std::string();
 }

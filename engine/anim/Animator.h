@@ -41,7 +41,9 @@ class Animator : public Component {
     /// The state now playing ("" without a controller). During a blend, the state blended into.
     std::string CurrentStateName(int layer = 0) const;
     bool IsInState(const std::string& state, int layer = 0) const { return CurrentStateName(layer) == state; }
-    /// The name of the first clip playing on the layer: the current state's clip ("" if it has none).
+    /// The name of the first clip playing on the layer: the current state's clip ("" if it has
+    /// none), except during a blend, when the clip of the state being left plays first until
+    /// the blend ends (the new state's clip if the one being left has none).
     std::string CurrentClipName(int layer = 0) const;
     /// Passes of the current state's clip played so far (see AnimationState::normalizedTime).
     float CurrentNormalizedTime(int layer = 0) const;

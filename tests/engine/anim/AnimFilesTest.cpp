@@ -64,13 +64,13 @@ TEST_F(AnimFilesTest, ControllerReadsParametersStatesAndTransitions) {
     EXPECT_EQ(c->states[c->FindState("Move")].clip->resourcePath, "Bean/BeanRun");
     EXPECT_FALSE(c->states[c->FindState("Air")].clip);
     // A list of sources becomes one transition each, in file order.
-    ASSERT_EQ(c->transitions.size(), 7u);
+    ASSERT_EQ(c->transitions.size(), 8u);
     EXPECT_EQ(c->transitions[2].from, c->FindState("Idle"));
     EXPECT_EQ(c->transitions[3].from, c->FindState("Move"));
-    EXPECT_EQ(c->transitions[4].exitTime, 1.f);
-    EXPECT_EQ(c->transitions[5].from, AnimatorController::kAnyState);
-    EXPECT_FALSE(c->transitions[5].conditions[0].value);
-    EXPECT_EQ(c->transitions[6].blend, 0.5f);
+    EXPECT_EQ(c->transitions[5].exitTime, 1.f);
+    EXPECT_EQ(c->transitions[6].from, AnimatorController::kAnyState);
+    EXPECT_FALSE(c->transitions[6].conditions[0].value);
+    EXPECT_EQ(c->transitions[7].blend, 0.5f);
 }
 
 TEST_F(AnimFilesTest, InlineClipsDefaultToTheStateNameAndTheFirstStateIsTheDefault) {

@@ -139,6 +139,27 @@ TEST_F(AnimatorTest, BlendFadesFromTheHeldPoseIntoTheNewState) {
     EXPECT_EQ(bean->transform()->localScale(), Vector3(1, 0.5f, 1));
 }
 
+TEST_F(AnimatorTest, DuringABlendTheFirstClipPlayingIsTheLeavingStatesUntilTheBlendEnds) {
+    anim->Play("Jump");
+    anim->SetBool("toMove", true); // Jump -> Move blends over 0.25 s: two frames
+    Frames(1);
+    ASSERT_TRUE(anim->IsInTransition());
+    EXPECT_EQ(anim->CurrentStateName(), "Move");
+    EXPECT_EQ(anim->CurrentClipName(), "BeanJump");
+    Frames(1);
+    EXPECT_FALSE(anim->IsInTransition());
+    EXPECT_EQ(anim->CurrentClipName(), "BeanRun");
+
+    // Out of a state without a clip, the new state's clip is the first one playing.
+    anim->SetBool("grounded", false);
+    Frames(1);
+    anim->SetBool("grounded", true);
+    anim->SetBool("toMove", false);
+    Frames(1);
+    ASSERT_TRUE(anim->IsInTransition()); // Air -> Idle
+    EXPECT_EQ(anim->CurrentClipName(), "BeanIdle");
+}
+
 TEST_F(AnimatorTest, ParameterMistakesAreReportedAndChangeNothing) {
     LogCapture log;
     anim->SetBool("toRun", true);

@@ -73,8 +73,10 @@ TEST_F(PlayerControllerTest, AJumpRunsThroughTakeOffAirAndLandingWithItsHooks) {
     // Take-off from the ground: the clip carries the state's name and pushes once.
     Enter("toJumpStart");
     engine.RunFrames(1);
-    EXPECT_EQ(anim->CurrentClipName(), "NewPlayerJumpStart");
+    EXPECT_EQ(anim->CurrentStateName(), "NewPlayerJumpStart");
+    EXPECT_EQ(anim->CurrentClipName(), "NewPlayerMove") << "the run's clip plays first during the 0.05 s blend";
     Seconds(0.3f);
+    EXPECT_EQ(anim->CurrentClipName(), "NewPlayerJumpStart");
     EXPECT_EQ(hooks->jumpUps, 1);
     EXPECT_EQ(anim->CurrentStateName(), "NewPlayerJumpStart");
     Enter("toJumping");

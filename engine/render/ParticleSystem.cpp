@@ -26,8 +26,8 @@ PEA_REGISTER(ParticleSystem) {
     t.Field("maxParticles", &ParticleSystem::maxParticles);
     t.Field("additive", &ParticleSystem::additive);
     t.Field("texture", &ParticleSystem::texture);
-    t.Operation("Play", &ParticleSystem::Play);
-    t.Operation("Stop", &ParticleSystem::Stop);
+    t.Operation("Play", &ParticleSystem::PlayAll);
+    t.Operation("Stop", &ParticleSystem::StopAll);
 }
 
 // Tunables are copied; particles and playback start fresh on the copy.
@@ -41,7 +41,19 @@ float ParticleSystem::Random01() {
     return (m_rng & 0xFFFFFF) / float(0x1000000);
 }
 
-void ParticleSystem::Play() {
+void ParticleSystem::ForSystems(bool withChildren, void (ParticleSystem::*op)()) {
+    (this->*op)();
+    if (!withChildren || !gameObject()) return;
+    // Systems on inactive objects start by themselves when activated (playOnAwake).
+    for (ParticleSystem* p : GetComponentsInChildren<ParticleSystem>())
+        if (p != this) (p->*op)();
+}
+
+void ParticleSystem::Play(bool withChildren) { ForSystems(withChildren, &ParticleSystem::PlayOne); }
+void ParticleSystem::Stop(bool withChildren) { ForSystems(withChildren, &ParticleSystem::StopOne); }
+void ParticleSystem::Clear(bool withChildren) { ForSystems(withChildren, &ParticleSystem::ClearOne); }
+
+void ParticleSystem::PlayOne() {
     m_playing = true;
     m_emitting = true;
     m_time = 0;
@@ -49,13 +61,13 @@ void ParticleSystem::Play() {
     if (isActiveAndEnabled()) Emit(burstCount);
 }
 
-void ParticleSystem::Stop() {
+void ParticleSystem::StopOne() {
     m_playing = false;
     m_emitting = false;
 }
 
-void ParticleSystem::Clear() {
-    Stop();
+void ParticleSystem::ClearOne() {
+    StopOne();
     m_particles.clear();
 }
 
@@ -116,12 +128,13 @@ void ParticleSystem::Simulate(float dt) {
 
 void ParticleSystem::OnEnable() {
     Engine::Current().System<RenderSystem>().Register(this);
-    if (playOnAwake) Play();
+    // Each system on an activated hierarchy hears OnEnable itself: start this one only.
+    if (playOnAwake) PlayOne();
 }
 
 void ParticleSystem::OnDisable() {
     Engine::Current().System<RenderSystem>().Unregister(this);
-    Clear();
+    ClearOne();
 }
 
 } // namespace pea

@@ -49,12 +49,17 @@ class ParticleSystem : public Component {
     /// Null draws a soft round dot.
     std::shared_ptr<Texture2D> texture;
 
-    /// Restarts the cycle and starts emitting (a burst at once).
-    void Play();
-    /// Stops emitting; living particles play out.
-    void Stop();
-    /// Stops and removes every particle.
-    void Clear();
+    /// Restarts the cycle and starts emitting (a burst at once), and so do the systems on the
+    /// object's descendants unless `withChildren` is false: an effect built from several
+    /// systems (flash, sparks, smoke) starts as one.
+    void Play(bool withChildren = true);
+    /// Stops emitting; living particles play out. With children as Play.
+    void Stop(bool withChildren = true);
+    /// Stops and removes every particle. With children as Play.
+    void Clear(bool withChildren = true);
+    /// The named operations "Play" and "Stop" (clip events, bound calls): with children.
+    void PlayAll() { Play(); }
+    void StopAll() { Stop(); }
     /// Emits `count` particles now.
     void Emit(int count);
     /// Playing: started and not stopped, and either still emitting or with particles alive.
@@ -72,7 +77,12 @@ class ParticleSystem : public Component {
     void OnEnable() override;
     void OnDisable() override;
 
-private:
+  private:
+    void PlayOne();
+    void StopOne();
+    void ClearOne();
+    /// Runs `op` on this system and, with `withChildren`, on those below its object.
+    void ForSystems(bool withChildren, void (ParticleSystem::*op)());
     float Random01();
     std::vector<Particle> m_particles;
     float m_time = 0;

@@ -1,5 +1,6 @@
 // The renderer's CPU side, headless: lists, culling, batching, cameras, material
 // copies, particles and lines.
+#include "engine/render/RenderSystem.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/render/Camera.h"
@@ -10,7 +11,6 @@
 #include "engine/render/OffscreenSurface.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderSettings.h"
-#include "engine/render/RenderSystem.h"
 
 #include <gtest/gtest.h>
 
@@ -45,7 +45,8 @@ struct RenderSystemTest : ::testing::Test {
 } // namespace
 
 TEST_F(RenderSystemTest, SameMeshAndMaterialShareOneInstancedBatch) {
-    for (int i = 0; i < 3; ++i) Box({float(i), 0, 0}, red);
+    for (int i = 0; i < 3; ++i)
+        Box({float(i), 0, 0}, red);
     Box({0, 1, 0}, std::make_shared<Material>());
     Box({0, -1, 0}, red, PrimitiveType::Sphere);
     const FrameData& f = rs.BuildFrame(200, 100);
@@ -53,31 +54,35 @@ TEST_F(RenderSystemTest, SameMeshAndMaterialShareOneInstancedBatch) {
     const auto& batches = f.cameras[0].opaque;
     ASSERT_EQ(batches.size(), 3u);
     std::vector<uint32_t> counts;
-    for (auto& b : batches) counts.push_back(b.count);
+    for (auto& b : batches)
+        counts.push_back(b.count);
     std::sort(counts.begin(), counts.end());
     EXPECT_EQ(counts, (std::vector<uint32_t>{1, 1, 3}));
     for (auto& b : batches) {
         if (b.count != 3) continue;
-        for (uint32_t k = 0; k < 3; ++k) EXPECT_EQ(f.instances[b.first + k][3].y, 0.f); // the three in a row
+        for (uint32_t k = 0; k < 3; ++k)
+            EXPECT_EQ(f.instances[b.first + k][3].y, 0.f); // the three in a row
     }
     EXPECT_EQ(rs.stats().visibleRenderers, 5);
 }
 
 TEST_F(RenderSystemTest, OnlyEnabledVisibleRenderersOnTheCamerasLayersAreDrawn) {
     Box({0, 0, 0}, red);
-    Box({0, 0, -20}, red);                        // behind the camera
-    Box({0, 0, 0}, red)->enabled(false);          // disabled renderer
+    Box({0, 0, -20}, red);                               // behind the camera
+    Box({0, 0, 0}, red)->enabled(false);                 // disabled renderer
     Box({0, 0, 0}, red)->gameObject()->SetActive(false); // inactive object
-    Box({0, 0, 0}, red)->gameObject()->layer(5);  // a layer the camera leaves out
-    Box({0, 0, 0}, nullptr);                      // empty slot: drawn as missing
-    Box({0, 0, 0}, red)->materials({});           // no materials: nothing to draw
+    Box({0, 0, 0}, red)->gameObject()->layer(5);         // a layer the camera leaves out
+    Box({0, 0, 0}, nullptr);                             // empty slot: drawn as missing
+    Box({0, 0, 0}, red)->materials({});                  // no materials: nothing to draw
     camera->cullingMask = ~(1 << 5);
     const FrameData& f = rs.BuildFrame(200, 100);
     int instances = 0;
-    for (auto& b : f.cameras[0].opaque) instances += int(b.count);
+    for (auto& b : f.cameras[0].opaque)
+        instances += int(b.count);
     EXPECT_EQ(instances, 2);
     bool missing = false;
-    for (auto& b : f.cameras[0].opaque) missing |= b.material == Material::Missing().get();
+    for (auto& b : f.cameras[0].opaque)
+        missing |= b.material == Material::Missing().get();
     EXPECT_TRUE(missing);
 }
 
@@ -179,7 +184,8 @@ TEST_F(RenderSystemTest, ParticlesBurstFadeAndStopOnScaledTime) {
     engine.RunFrames(30);
     EXPECT_EQ(ps->particleCount(), 0);
     EXPECT_FALSE(ps->isPlaying()); // one cycle, not looping, all gone
-    EXPECT_FLOAT_EQ(engine.random.Range(0.f, 1.f), expected) << "effects must not draw from the game's generator";
+    EXPECT_FLOAT_EQ(engine.random.Range(0.f, 1.f), expected)
+        << "effects must not draw from the game's generator";
 
     ps->loop = true;
     ps->emissionRate = 60;
@@ -195,6 +201,55 @@ TEST_F(RenderSystemTest, ParticlesBurstFadeAndStopOnScaledTime) {
     ps->playOnAwake = false;
     go->SetActive(true);
     EXPECT_FALSE(ps->isPlaying());
+}
+
+TEST_F(RenderSystemTest, PlayingAnEffectPlaysTheSystemsBelowItOnce) {
+    // An explosion: a flash on the root, sparks below it, smoke below the sparks, and a
+    // system on an inactive child that stays out of it.
+    GameObject* root = GameObject::Create("Blast");
+    auto make = [](GameObject* go, int burst) {
+        auto* ps = go->AddComponent<ParticleSystem>();
+        ps->playOnAwake = false;
+        ps->burstCount = burst;
+        ps->Clear(false); // added to an active object, it has played once already
+        return ps;
+    };
+    ParticleSystem* flash = make(root, 1);
+    ParticleSystem* sparks = make(GameObject::Create("Sparks", root->transform()), 5);
+    ParticleSystem* smoke = make(GameObject::Create("Smoke", sparks->transform()), 3);
+    GameObject* spare = GameObject::Create("Spare", root->transform());
+    ParticleSystem* hidden = make(spare, 4);
+    spare->SetActive(false);
+
+    flash->Play();
+    EXPECT_EQ(flash->particleCount(), 1);
+    EXPECT_EQ(sparks->particleCount(), 5);
+    EXPECT_EQ(smoke->particleCount(), 3);
+    EXPECT_TRUE(smoke->isPlaying());
+    EXPECT_FALSE(hidden->isPlaying());
+    EXPECT_EQ(hidden->particleCount(), 0);
+
+    flash->Stop();
+    EXPECT_FALSE(sparks->isPlaying());
+    EXPECT_FALSE(smoke->isPlaying());
+    flash->Clear();
+    EXPECT_EQ(smoke->particleCount(), 0);
+
+    sparks->Play(false); // the one system only
+    EXPECT_EQ(sparks->particleCount(), 5);
+    EXPECT_EQ(smoke->particleCount(), 0);
+    EXPECT_EQ(flash->particleCount(), 0);
+    sparks->Clear();
+
+    // By name, as a clip event or a bound call does it; and activating the hierarchy
+    // starts each playOnAwake system once, not once per ancestor.
+    EXPECT_EQ(root->SendMessage("Play"), 1);
+    EXPECT_EQ(smoke->particleCount(), 3);
+    root->SetActive(false);
+    smoke->playOnAwake = sparks->playOnAwake = true;
+    root->SetActive(true);
+    EXPECT_EQ(sparks->particleCount(), 5);
+    EXPECT_EQ(smoke->particleCount(), 3);
 }
 
 TEST_F(RenderSystemTest, LinePointsAndBadIndices) {

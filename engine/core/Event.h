@@ -20,10 +20,13 @@ namespace pea {
 
 class GameObject;
 
+/// A call bound in scene data. Besides the operations its components registered, the
+/// target object itself answers "SetActive" with the argument "true" or "false".
 struct PersistentCall {
     Ref<GameObject> target;
     std::string operation;
     std::string argument;
+    static constexpr const char* kSetActive = "SetActive";
 };
 
 namespace detail {
@@ -33,7 +36,7 @@ void InvokePersistent(const PersistentCall& call);
 } // namespace detail
 
 template <class... Args> class Event {
-public:
+  public:
     using Callback = std::function<void(Args...)>;
     using Id = uint64_t;
 
@@ -74,12 +77,14 @@ public:
         Compact(*m_list);
     }
     void RemoveAllListeners() {
-        for (auto& e : m_list->entries) e.alive = false;
+        for (auto& e : m_list->entries)
+            e.alive = false;
         Compact(*m_list);
     }
     int Count() const {
         int n = 0;
-        for (auto& e : m_list->entries) n += e.alive;
+        for (auto& e : m_list->entries)
+            n += e.alive;
         return n;
     }
     void Invoke(Args... args) {
@@ -88,7 +93,8 @@ public:
         auto list = m_list;
         if (!persistentCalls.empty()) {
             auto bound = persistentCalls;
-            for (const PersistentCall& call : bound) detail::InvokePersistent(call);
+            for (const PersistentCall& call : bound)
+                detail::InvokePersistent(call);
         }
         ++list->depth;
         size_t n = list->entries.size();
@@ -102,7 +108,7 @@ public:
     }
     void operator()(Args... args) { Invoke(args...); }
 
-private:
+  private:
     struct Entry {
         Id id;
         Callback cb;

@@ -70,7 +70,8 @@ void detail::ReadPersistentCalls(std::vector<PersistentCall>& calls, const Json&
         const Json& c = j[i];
         std::string where = "call " + std::to_string(i) + ": ";
         if (!c.is_object() || !c.contains("target") || !c.contains("operation") || !c["operation"].is_string() ||
-            (c.contains("argument") && !c["argument"].is_string())) {
+            (c.contains("argument") && !c["argument"].is_string() && !c["argument"].is_boolean() &&
+             !c["argument"].is_number())) {
             // Name the kind only: dumping a deeply nested bad value could exhaust the stack.
             r.Error(where + "expected {\"target\": object, \"operation\": \"Name\", \"argument\": \"text\"}, found " +
                     JsonKindName(c));
@@ -81,14 +82,23 @@ void detail::ReadPersistentCalls(std::vector<PersistentCall>& calls, const Json&
                 r.Error(where + "unknown key \"" + it.key() + "\"");
         PersistentCall* call = &calls[i];
         call->operation = c["operation"].get<std::string>();
-        if (c.contains("argument")) call->argument = c["argument"].get<std::string>();
+        // A bool or number argument is kept as its text, which the operation parses.
+        if (c.contains("argument")) {
+            const Json& a = c["argument"];
+            call->argument = a.is_string() ? a.get<std::string>() : a.dump();
+        }
+        if (call->operation == PersistentCall::kSetActive) {
+            bool active = false;
+            if (!detail::ParseBool(call->argument, active))
+                r.Error(where + "SetActive takes true or false, found \"" + call->argument + "\"");
+        }
         // The reader resolves references once every object exists, with its
         // location still set to this field, so a missing operation is reported here.
         FieldReader* reader = &r;
         r.ResolveRef(c["target"], nullptr, [call, reader, where](Object* o) {
             auto* go = static_cast<GameObject*>(o);
             call->target = go;
-            if (!go) return;
+            if (!go || call->operation == PersistentCall::kSetActive) return;
             for (auto& comp : go->components())
                 if (comp->GetType().FindOperation(call->operation)) return;
             reader->Error(where + "no component of \"" + go->name() + "\" has the operation \"" + call->operation +

@@ -8,8 +8,9 @@
 namespace pea {
 
 namespace {
-template <class N> bool ParseNumber(const Component& c, const std::string& op, const std::string& text, N& out,
-                                    const char* kind) {
+template <class N>
+bool ParseNumber(const Component& c, const std::string& op, const std::string& text, N& out,
+                 const char* kind) {
     const char* end = text.data() + text.size();
     auto [p, ec] = std::from_chars(text.data(), end, out);
     if (ec == std::errc() && p == end && !text.empty()) return true;
@@ -25,6 +26,23 @@ bool detail::ParseArgument(const Component& c, const std::string& op, const std:
     return ParseNumber(c, op, text, out, "a number");
 }
 
+bool detail::ParseBool(const std::string& text, bool& out) {
+    if (text == "true" || text == "1")
+        out = true;
+    else if (text == "false" || text == "0")
+        out = false;
+    else
+        return false;
+    return true;
+}
+
+bool detail::ParseArgument(const Component& c, const std::string& op, const std::string& text, bool& out) {
+    if (ParseBool(text, out)) return true;
+    Log::Error("{}.{} on \"{}\": the argument \"{}\" is not true or false", c.GetType().name, op, c.name(),
+               text);
+    return false;
+}
+
 bool TypeInfo::IsA(const TypeInfo& other) const {
     for (const TypeInfo* t = this; t; t = t->base)
         if (t == &other) return true;
@@ -33,10 +51,12 @@ bool TypeInfo::IsA(const TypeInfo& other) const {
 
 std::vector<const FieldInfo*> TypeInfo::AllFields() const {
     std::vector<const TypeInfo*> chain;
-    for (const TypeInfo* t = this; t; t = t->base) chain.push_back(t);
+    for (const TypeInfo* t = this; t; t = t->base)
+        chain.push_back(t);
     std::vector<const FieldInfo*> out;
     for (auto it = chain.rbegin(); it != chain.rend(); ++it)
-        for (auto& f : (*it)->fields) out.push_back(&f);
+        for (auto& f : (*it)->fields)
+            out.push_back(&f);
     return out;
 }
 
@@ -47,7 +67,8 @@ const FieldInfo* TypeInfo::FindField(const std::string& fieldName) const {
     return nullptr;
 }
 
-const std::function<void(Component&, const std::string&)>* TypeInfo::FindOperation(const std::string& op) const {
+const std::function<void(Component&, const std::string&)>*
+TypeInfo::FindOperation(const std::string& op) const {
     for (const TypeInfo* t = this; t; t = t->base) {
         auto it = t->operations.find(op);
         if (it != t->operations.end()) return &it->second;
@@ -67,7 +88,8 @@ const TypeInfo* TypeRegistry::Find(const std::string& name) const {
 
 std::vector<const TypeInfo*> TypeRegistry::All() const {
     std::vector<const TypeInfo*> out;
-    for (auto& [n, t] : m_types) out.push_back(t.get());
+    for (auto& [n, t] : m_types)
+        out.push_back(t.get());
     return out;
 }
 

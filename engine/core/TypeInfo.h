@@ -59,13 +59,13 @@ struct TypeInfo {
 };
 
 class TypeRegistry {
-public:
+  public:
     static TypeRegistry& Get();
     const TypeInfo* Find(const std::string& name) const;
     std::vector<const TypeInfo*> All() const;
     TypeInfo& Add(std::unique_ptr<TypeInfo> info);
 
-private:
+  private:
     std::map<std::string, std::unique_ptr<TypeInfo>> m_types;
 };
 
@@ -74,10 +74,14 @@ namespace detail {
 /// the empty text included, logs an error naming the operation and the object, and returns false.
 bool ParseArgument(const Component& c, const std::string& op, const std::string& text, int& out);
 bool ParseArgument(const Component& c, const std::string& op, const std::string& text, float& out);
+/// "true" or "false" (also "1" and "0").
+bool ParseArgument(const Component& c, const std::string& op, const std::string& text, bool& out);
+/// The same without a component to name: false for anything else.
+bool ParseBool(const std::string& text, bool& out);
 } // namespace detail
 
 template <class T> class TypeBuilder {
-public:
+  public:
     explicit TypeBuilder(TypeInfo& info) : m_info(info) {}
     /// Registers a serialised field; the member's type decides how it reads and writes.
     template <class M> TypeBuilder& Field(const char* fieldName, M T::*member);
@@ -94,16 +98,17 @@ public:
     /// "argument", say); text that is not such a number logs an error and skips the call.
     TypeBuilder& Operation(const char* opName, void (T::*op)(int)) { return NumberOperation(opName, op); }
     TypeBuilder& Operation(const char* opName, void (T::*op)(float)) { return NumberOperation(opName, op); }
+    TypeBuilder& Operation(const char* opName, void (T::*op)(bool)) { return NumberOperation(opName, op); }
     TypeBuilder& Operation(const char* opName, void (T::*op)(std::string)) {
         m_info.operations[opName] = [op](Component& c, const std::string& a) { (static_cast<T&>(c).*op)(a); };
         return *this;
     }
     TypeInfo& info() { return m_info; }
 
-private:
+  private:
     template <class N> TypeBuilder& NumberOperation(const char* opName, void (T::*op)(N)) {
         m_info.operations[opName] = [op, name = std::string(opName)](Component& c, const std::string& a) {
-            N v = 0;
+            N v{};
             if (detail::ParseArgument(c, name, a, v)) (static_cast<T&>(c).*op)(v);
         };
         return *this;
@@ -141,12 +146,12 @@ template <class T> void BuildType(TypeInfo& info, int& state, void (*build)(Type
 
 /// In the class body of a component type.
 #define PEA_COMPONENT(T, BaseType)                                                                           \
-public:                                                                                                      \
+  public:                                                                                                    \
     using Base = BaseType;                                                                                   \
     static const ::pea::TypeInfo& StaticType();                                                              \
     const ::pea::TypeInfo& GetType() const override { return StaticType(); }                                 \
                                                                                                              \
-public:
+  public:
 
 /// Once, in the type's .cpp, followed by the body that registers its fields: { t.Field(...); }
 #define PEA_REGISTER(T)                                                                                      \

@@ -22,10 +22,12 @@ class Menu : public Component {
     PEA_COMPONENT(Menu, Component)
     void Open(const std::string& arg) { g_calls.push_back(name() + ".Open(" + arg + ")"); }
     void Close() { g_calls.push_back(name() + ".Close"); }
+    void Lock(bool on) { g_calls.push_back(name() + ".Lock(" + (on ? "true" : "false") + ")"); }
 };
 PEA_REGISTER(Menu) {
     t.Operation("Open", &Menu::Open);
     t.Operation("Close", &Menu::Close);
+    t.Operation("Lock", &Menu::Lock);
 }
 
 // Resolves references by object name after reading, as the scene loader does by id.
@@ -38,10 +40,13 @@ struct NameReader : FieldReader, FieldWriter {
         pending.emplace_back(v, std::move(assign));
     }
     void Resolve() {
-        for (auto& [v, assign] : pending) assign(v.is_null() ? nullptr : objects.at(v.get<std::string>()));
+        for (auto& [v, assign] : pending)
+            assign(v.is_null() ? nullptr : objects.at(v.get<std::string>()));
         pending.clear();
     }
-    Json RefToJson(const Object* o) override { return o ? Json(static_cast<const GameObject*>(o)->name()) : Json(); }
+    Json RefToJson(const Object* o) override {
+        return o ? Json(static_cast<const GameObject*>(o)->name()) : Json();
+    }
 };
 
 struct EventFieldTest : ::testing::Test {
@@ -74,6 +79,46 @@ TEST_F(EventFieldTest, BoundCallsRunBeforeCodeCallbacksAndSurviveWriting) {
     EXPECT_EQ(clicker->GetType().FindField("onClick")->write(*clicker, io), calls);
 }
 
+TEST_F(EventFieldTest, BoundCallsSwitchObjectsOnAndOffAndCarryBools) {
+    GameObject* hint = Make("Hint");
+    hint->SetActive(false);
+    GameObject* door = Make("Door");
+    Make("Menu")->AddComponent<Menu>();
+    auto* clicker = Make("Button")->AddComponent<Clicker>();
+    // A bool may be written as JSON true/false or as its text.
+    Read(*clicker, Json::parse(R"([{"target": "Hint", "operation": "SetActive", "argument": true},
+                                   {"target": "Door", "operation": "SetActive", "argument": "false"},
+                                   {"target": "Menu", "operation": "Lock", "argument": true},
+                                   {"target": "Menu", "operation": "Lock", "argument": "0"}])"));
+    EXPECT_TRUE(io.errors.empty()) << io.errors[0];
+    clicker->onClick.Invoke();
+    EXPECT_TRUE(hint->activeSelf());
+    EXPECT_FALSE(door->activeSelf());
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"Menu.Lock(true)", "Menu.Lock(false)"}));
+
+    struct Case {
+        const char* json;
+        const char* error; // at load, or when called
+    } cases[] = {
+        {R"([{"target": "Hint", "operation": "SetActive"}])", "SetActive takes true or false, found \"\""},
+        {R"([{"target": "Hint", "operation": "SetActive", "argument": "yes"}])",
+         "SetActive takes true or false"},
+        {R"([{"target": "Menu", "operation": "Lock", "argument": 2}])",
+         "the argument \"2\" is not true or false"},
+    };
+    for (const Case& c : cases) {
+        io.errors.clear();
+        g_calls.clear();
+        LogCapture log;
+        Read(*clicker, Json::parse(c.json));
+        clicker->onClick.Invoke();
+        bool reported = !io.errors.empty() && io.errors[0].find(c.error) != std::string::npos;
+        EXPECT_TRUE(reported || log.Contains(c.error)) << c.json;
+        EXPECT_TRUE(g_calls.empty()) << c.json;
+        EXPECT_TRUE(hint->activeSelf()) << c.json << ": a bad argument changes nothing";
+    }
+}
+
 TEST_F(EventFieldTest, BadCallsAreReportedWithTheirPlace) {
     Make("Menu")->AddComponent<Menu>();
     auto* clicker = Make("Button")->AddComponent<Clicker>();
@@ -84,7 +129,8 @@ TEST_F(EventFieldTest, BadCallsAreReportedWithTheirPlace) {
     const Case cases[] = {
         {R"({"target": "Menu"})", "expected a list of calls"},
         {R"([{"target": "Menu"}])", "call 0: expected {\"target\""},
-        {R"([{"target": "Menu", "operation": "Close"}, {"target": "Menu", "operation": 3}])", "call 1: expected"},
+        {R"([{"target": "Menu", "operation": "Close"}, {"target": "Menu", "operation": 3}])",
+         "call 1: expected"},
         {R"([{"target": "Menu", "operation": "Close", "args": "x"}])", "call 0: unknown key \"args\""},
         {R"([{"target": "Menu", "operation": "Fly"}])",
          "call 0: no component of \"Menu\" has the operation \"Fly\""},

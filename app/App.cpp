@@ -8,10 +8,12 @@
 #include "engine/scene/LaunchHooks.h"
 #include "engine/scene/SceneChecker.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/scene/SceneSystem.h"
 
 #include <CLI/CLI.hpp>
 
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -39,12 +41,22 @@ EngineConfig MakeConfig(const Options& o) {
     return config;
 }
 
-// The stand-in host, then the launch hooks, then the scene asked for on the command line (if any).
+// The game's first scene, as on the phone: every launch begins there.
+constexpr const char* kStartupScene = "health";
+
+// The stand-in host; the start-up scene, with the launch hooks run once it is the active
+// scene; then the scene asked for on the command line (if any), a developer's shortcut
+// that replaces it.
 bool StartGame(const Options& o) {
     DesktopHostSettings host;
     host.channel = o.channel;
     HostSystem::Get().Attach(std::make_shared<DesktopHost>(host));
-    LaunchHooks::Program().RunOnce();
+    // An assets folder without it (a test fixture's) starts from an empty scene.
+    bool hasStartup = std::filesystem::exists(SceneSystem::ScenePath(kStartupScene));
+    if (!LaunchHooks::Program().Launch(hasStartup ? kStartupScene : "")) {
+        std::fprintf(stderr, "pea-party: the start-up scene \"%s\" did not load\n", kStartupScene);
+        return false;
+    }
     if (o.scene.empty() || SceneManager::LoadScene(o.scene)) return true;
     std::fprintf(stderr, "pea-party: the scene \"%s\" did not load\n", o.scene.c_str());
     return false;
@@ -68,7 +80,8 @@ int RunCheckScenes(const Options& o) {
 int RunHeadless(const Options& o) {
     Engine engine(MakeConfig(o));
     if (!StartGame(o)) return 1;
-    for (int i = 0, n = o.frames > 0 ? o.frames : 1; i < n && !engine.quitRequested(); ++i) engine.RunFrames(1);
+    for (int i = 0, n = o.frames > 0 ? o.frames : 1; i < n && !engine.quitRequested(); ++i)
+        engine.RunFrames(1);
     return 0;
 }
 
@@ -90,18 +103,23 @@ int RunApp(int argc, char** argv) {
     CLI::App cli{"Pea Party: a 3D party platformer"};
     Options o;
     bool version = false;
-    auto* headless = cli.add_flag("--headless", o.headless, "run without a window, audio device or GL (tests, bots, CI)");
+    auto* headless =
+        cli.add_flag("--headless", o.headless, "run without a window, audio device or GL (tests, bots, CI)");
     cli.add_option("--frames", o.frames, "stop after this many frames (0: run until closed)")
         ->check(CLI::NonNegativeNumber);
-    cli.add_option("--scene", o.scene, "load this scene (assets/scenes/NAME.json) after the launch hooks");
-    auto* check = cli.add_option("--check-scenes", o.checkFiles,
-                                 "check the named scene and prefab files (default: all shipped ones) and exit");
+    cli.add_option("--scene", o.scene,
+                   "load this scene (assets/scenes/NAME.json) after the start-up scene and the launch hooks");
+    auto* check =
+        cli.add_option("--check-scenes", o.checkFiles,
+                       "check the named scene and prefab files (default: all shipped ones) and exit");
     check->expected(0, -1);
-    cli.add_option("--screenshot", o.screenshot,
-                   "draw --frames frames (at the fixed frame time), write the last to this PNG and exit; needs a "
-                   "display (xvfb-run supplies one)")
+    cli.add_option(
+           "--screenshot", o.screenshot,
+           "draw --frames frames (at the fixed frame time), write the last to this PNG and exit; needs a "
+           "display (xvfb-run supplies one)")
         ->excludes(headless);
-    cli.add_flag("--fullscreen", o.fullscreen, "start in fullscreen (F11 or Alt+Enter toggles)")->excludes(headless);
+    cli.add_flag("--fullscreen", o.fullscreen, "start in fullscreen (F11 or Alt+Enter toggles)")
+        ->excludes(headless);
     cli.add_flag("--no-vsync", o.noVsync, "do not wait for the display's refresh")->excludes(headless);
     cli.add_option("--channel", o.channel, "distribution channel the stand-in host reports (default: none)");
     cli.add_option("--prefs", o.prefsPath, "preference file (default: $PEA_PREFS or the XDG data folder)");

@@ -1,6 +1,7 @@
 #include "engine/scene/LaunchHooks.h"
 
 #include "engine/core/Log.h"
+#include "engine/scene/SceneManager.h"
 
 #include <exception>
 
@@ -12,6 +13,12 @@ LaunchHooks& LaunchHooks::Program() {
 }
 
 void LaunchHooks::Add(std::string name, Hook hook) { m_hooks.push_back({std::move(name), hook}); }
+
+bool LaunchHooks::Launch(const std::string& firstScene) {
+    if (!firstScene.empty() && !SceneManager::LoadScene(firstScene)) return false;
+    RunOnce();
+    return true;
+}
 
 int LaunchHooks::RunOnce() {
     if (m_ran) return 0;

@@ -1,6 +1,8 @@
 #pragma once
-// Functions run once when the program starts, after the engine exists and before
-// the first scene loads. Register one at namespace scope in its .cpp:
+// Functions run once when the program starts, right after its first scene has
+// loaded: a hook sees that scene as the active one, so a start-up check can tell
+// whether the game began at its start-up scene. Register one at namespace scope
+// in its .cpp:
 //
 //   PEA_ON_LAUNCH(Health::Initialize);
 //
@@ -11,7 +13,7 @@
 namespace pea {
 
 class LaunchHooks {
-public:
+  public:
     using Hook = void (*)();
     struct Entry {
         std::string name;
@@ -23,9 +25,12 @@ public:
     /// Runs every hook in the order added, the first time only; a hook that throws is logged
     /// and the others still run. Returns how many ran.
     int RunOnce();
+    /// The program's start: loads `firstScene` (replacing what is loaded; nothing when empty),
+    /// then RunOnce. False, and no hook runs, when the scene does not load.
+    bool Launch(const std::string& firstScene);
     const std::vector<Entry>& hooks() const { return m_hooks; }
 
-private:
+  private:
     std::vector<Entry> m_hooks;
     bool m_ran = false;
 };

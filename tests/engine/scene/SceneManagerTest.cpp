@@ -27,6 +27,12 @@ void CountLaunch() { ++g_launches; }
 void ThrowingLaunch() { throw std::runtime_error("no host"); }
 void ProbeLaunch() {}
 PEA_ON_LAUNCH(ProbeLaunch);
+std::vector<std::string> g_activeAtLaunch;
+// A start-up check of the kind the game makes: go to "Start" unless the game began there.
+void StartUpCheck() {
+    g_activeAtLaunch.push_back(SceneManager::GetActiveScene().name());
+    if (SceneManager::GetActiveScene().name() != "Start") SceneManager::LoadScene("Start");
+}
 
 } // namespace
 
@@ -81,7 +87,8 @@ TEST_F(SceneManagerTest, AdditiveLoadHeldAtNinetyPercentActivatesWhenAllowed) {
     EXPECT_EQ(Take(), (Names{"Level.Awake", "Player.Awake", "Spawner.Awake"}));
     GameObject* player = Root("Level", "Level/Player");
     ASSERT_TRUE(player);
-    EXPECT_EQ(player->GetComponent<ProbeLink>()->peer.get(), Root("Level", "Level")->GetComponent<ProbeLink>());
+    EXPECT_EQ(player->GetComponent<ProbeLink>()->peer.get(),
+              Root("Level", "Level")->GetComponent<ProbeLink>());
 }
 
 TEST_F(SceneManagerTest, UnloadEmptiesEveryHandleToTheScene) {
@@ -126,7 +133,8 @@ TEST_F(SceneManagerTest, ASceneThatFailsToLoadLeavesTheLoadedOnes) {
     engine.RunFrames(1);
     EXPECT_TRUE(op->isDone());
     EXPECT_EQ(op->error(), "scene \"Broken\" did not load: 1 error");
-    EXPECT_TRUE(log.Contains("assets/scenes/Broken.json:4: object 2 \"Bad\", component ProbeLink, field value:"));
+    EXPECT_TRUE(
+        log.Contains("assets/scenes/Broken.json:4: object 2 \"Bad\", component ProbeLink, field value:"));
     EXPECT_EQ(Loaded(), Names{"Start"});
     EXPECT_TRUE(SceneManager::LoadSceneAsync("Missing")->isDone());
 }
@@ -172,6 +180,31 @@ TEST(LaunchHooksTest, RunOnceInOrderAndSurviveAThrowingHook) {
     auto& program = LaunchHooks::Program().hooks();
     EXPECT_TRUE(std::any_of(program.begin(), program.end(), [](auto& e) { return e.name == "ProbeLaunch"; }))
         << "PEA_ON_LAUNCH registers with the program";
+}
+
+TEST_F(SceneManagerTest, LaunchHooksRunAfterTheFirstSceneHasLoadedAndSeeItActive) {
+    struct Case {
+        const char* first;
+        std::vector<std::string> seen;
+        bool ok;
+        std::vector<std::string> loadedAfter;
+    } cases[] = {
+        {"Start", {"Start"}, true, {"Start"}}, // began at the start-up scene: nothing to do
+        {"Level", {"Level"}, true, {"Start"}}, // began elsewhere: the check moves on
+        {"Missing", {}, false, {}},            // a first scene that does not load: no hook runs
+    };
+    for (const Case& c : cases) {
+        LaunchHooks hooks;
+        hooks.Add("StartUpCheck", &StartUpCheck);
+        g_activeAtLaunch.clear();
+        LogCapture log;
+        EXPECT_EQ(hooks.Launch(c.first), c.ok) << c.first;
+        EXPECT_EQ(g_activeAtLaunch, c.seen) << c.first;
+        if (c.ok)
+            EXPECT_EQ(Loaded(), c.loadedAfter) << c.first;
+        else
+            EXPECT_TRUE(log.Contains("Missing")) << "the failed load says which scene";
+    }
 }
 
 TEST_F(SceneManagerTest, BackgroundParsingIsPolledWhenNotWaitedFor) {

@@ -3,11 +3,13 @@
 // walked by MovePosition like characters) and 100 static triggers they run
 // through, every body and trigger listening to its contacts.
 //
-// Reported per step: the whole step, Bullet's own stepSimulation (our tick
-// callback taken out), and our share (transform and tunable sync, MovePosition
-// sweeps, pair reading, pose write-back, event bookkeeping and hooks) with the
-// whole step's ratio to Bullet's, with and without the sweeps.
-// Goal: the whole step within 1.2x of Bullet's.
+// BM_LevelStep runs a fixed number of steps (kSteps, so the figures do not drift
+// with the run length) of the engine and, interleaved step by step, of the same
+// world written directly against Bullet: its own stepSimulation plus the same
+// sweep-and-slide per walker that MovePosition does, and a pass over the contact
+// manifolds. Reported per step: the engine's whole step and the bare one, their
+// ratio against the goal (step_vs_bare <= 1.15, met_goal 1 or 0), and the
+// engine's parts (Bullet's own share, sync, sweeps, events, write-back).
 //
 //   build/bench/bench-physics_step
 #include "engine/core/Engine.h"
@@ -20,6 +22,10 @@
 #include "engine/physics/SphereCollider.h"
 
 #include <benchmark/benchmark.h>
+#include <btBulletDynamicsCommon.h>
+
+#include <chrono>
+#include <memory>
 
 #include <random>
 
@@ -76,9 +82,11 @@ void BuildLevel(std::mt19937& rng) {
     // 480 floor tiles of 2 × 2 m and 20 walls: 500 static boxes.
     for (int x = 0; x < 24; ++x)
         for (int z = 0; z < 20; ++z)
-            Place("tile", {-23 + 2.f * x, -0.5f, -19 + 2.f * z})->AddComponent<BoxCollider>()->size = {2, 1, 2};
+            Place("tile", {-23 + 2.f * x, -0.5f, -19 + 2.f * z})->AddComponent<BoxCollider>()->size = {2, 1,
+                                                                                                       2};
     for (int i = 0; i < 20; ++i) { // two rows of pillars with 3 m gaps
-        auto* wall = Place("wall", {-20 + 4.f * (i / 2), 1, i % 2 ? 10.f : -10.f})->AddComponent<BoxCollider>();
+        auto* wall =
+            Place("wall", {-20 + 4.f * (i / 2), 1, i % 2 ? 10.f : -10.f})->AddComponent<BoxCollider>();
         wall->size = {1, 2, 4};
     }
     std::uniform_real_distribution<float> x(-22, 22), z(-17, 17);
@@ -110,31 +118,198 @@ void BuildLevel(std::mt19937& rng) {
     }
 }
 
+// The same level written straight against Bullet: the same boxes, triggers and
+// bodies, the same forces, and walkers moved by the same sweep-and-slide that
+// MovePosition does (Bullet's own convexSweepTest through its broadphase).
+class BareLevel {
+public:
+    explicit BareLevel(std::mt19937& rng) : m_rng(rng) {
+        m_world.setGravity(btVector3(0, -9.81f, 0));
+        for (int x = 0; x < 24; ++x)
+            for (int z = 0; z < 20; ++z) Static({-23 + 2.f * x, -0.5f, -19 + 2.f * z}, {1, 0.5f, 1}, false);
+        for (int i = 0; i < 20; ++i)
+            Static({-20 + 4.f * (i / 2), 1, i % 2 ? 10.f : -10.f}, {0.5f, 1, 2}, false);
+        std::uniform_real_distribution<float> x(-22, 22), z(-17, 17);
+        for (int i = 0; i < 100; ++i) Static({x(rng), 0.75f, z(rng)}, {0.75f, 0.75f, 0.75f}, true);
+        for (int i = 0; i < 50; ++i) {
+            bool walks = i % 2 == 0;
+            Vector3 p{x(rng), 1.5f, z(rng)};
+            std::unique_ptr<btCollisionShape> shape;
+            if (walks) shape = std::make_unique<btCapsuleShape>(0.4f, 0.8f);
+            else if (i % 4 == 1) shape = std::make_unique<btSphereShape>(0.4f);
+            else shape = std::make_unique<btBoxShape>(btVector3(0.4f, 0.4f, 0.4f));
+            btVector3 inertia(0, 0, 0);
+            shape->calculateLocalInertia(1, inertia);
+            btRigidBody::btRigidBodyConstructionInfo info(1, nullptr, shape.get(), inertia);
+            info.m_startWorldTransform.setIdentity();
+            info.m_startWorldTransform.setOrigin(btVector3(p.x, p.y, p.z));
+            auto body = std::make_unique<btRigidBody>(info);
+            if (walks) body->setAngularFactor(btVector3(0, 0, 0));
+            body->setDamping(0, 0.05f);
+            m_world.addRigidBody(body.get());
+            m_runners.push_back({body.get(), walks, {x(rng), 0, z(rng)}});
+            m_shapes.push_back(std::move(shape));
+            m_bodies.push_back(std::move(body));
+        }
+    }
+    ~BareLevel() {
+        for (auto& b : m_bodies) m_world.removeRigidBody(b.get());
+        for (auto& o : m_statics) m_world.removeCollisionObject(o.get());
+    }
+
+    void Step() {
+        for (Runner& r : m_runners) Steer(r);
+        m_world.stepSimulation(0.02f, 0);
+        // Reading what touches is part of the job: count the contact points, as the hooks would.
+        long points = 0;
+        for (int i = 0; i < m_dispatcher.getNumManifolds(); ++i)
+            points += m_dispatcher.getManifoldByIndexInternal(i)->getNumContacts();
+        m_touches += points;
+    }
+    long touches() const { return m_touches; }
+
+private:
+    struct Runner {
+        btRigidBody* body;
+        bool walks;
+        Vector3 target;
+    };
+    // Ignores the mover itself, triggers, dynamic bodies and surfaces it moves along or away from.
+    struct SweepHit : btCollisionWorld::ClosestConvexResultCallback {
+        SweepHit(const btCollisionObject* self, const btVector3& dir)
+            : ClosestConvexResultCallback(btVector3(0, 0, 0), btVector3(0, 0, 0)), self(self), dir(dir) {}
+        bool needsCollision(btBroadphaseProxy* proxy) const override {
+            auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+            if (o == self || o->hasContactResponse() == false) return false;
+            return o->isStaticOrKinematicObject();
+        }
+        btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorldSpace) override {
+            btVector3 n = normalInWorldSpace
+                              ? r.m_hitNormalLocal
+                              : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+            if (n.dot(dir) > -1e-4f) return 1;
+            return ClosestConvexResultCallback::addSingleResult(r, normalInWorldSpace);
+        }
+        const btCollisionObject* self;
+        btVector3 dir;
+    };
+
+    void Static(const Vector3& p, const btVector3& half, bool trigger) {
+        auto shape = std::make_unique<btBoxShape>(half);
+        auto o = std::make_unique<btCollisionObject>();
+        o->setCollisionShape(shape.get());
+        o->getWorldTransform().setOrigin(btVector3(p.x, p.y, p.z));
+        if (trigger)
+            o->setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT |
+                                 btCollisionObject::CF_NO_CONTACT_RESPONSE);
+        m_world.addCollisionObject(o.get(), btBroadphaseProxy::StaticFilter,
+                                   btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter);
+        m_shapes.push_back(std::move(shape));
+        m_statics.push_back(std::move(o));
+    }
+
+    void Steer(Runner& r) {
+        btVector3 p = r.body->getWorldTransform().getOrigin();
+        Vector3 to = r.target - Vector3(p.x(), p.y(), p.z());
+        to.y = 0;
+        if (glm::length(to) < 1.f) {
+            std::uniform_real_distribution<float> x(-22, 22), z(-17, 17);
+            r.target = {x(m_rng), 0, z(m_rng)};
+            return;
+        }
+        Vector3 dir = glm::normalize(to);
+        if (!r.walks) {
+            r.body->applyCentralForce(btVector3(dir.x, dir.y, dir.z) * 20.f);
+            r.body->activate(true);
+            return;
+        }
+        Vector3 step = dir * 4.f * 0.02f;
+        SweepAndSlide(*r.body, btVector3(step.x, step.y, step.z));
+    }
+
+    void SweepAndSlide(btRigidBody& body, btVector3 remaining) {
+        auto* shape = static_cast<const btConvexShape*>(body.getCollisionShape());
+        const btMatrix3x3 basis = body.getWorldTransform().getBasis();
+        btVector3 pos = body.getWorldTransform().getOrigin();
+        for (int iteration = 0; iteration < 4; ++iteration) {
+            btScalar length = remaining.length();
+            if (length < 1e-6f) break;
+            btVector3 dir = remaining / length;
+            SweepHit hit(&body, dir);
+            m_world.convexSweepTest(shape, btTransform(basis, pos), btTransform(basis, pos + remaining), hit);
+            if (!hit.hasHit()) {
+                pos += remaining;
+                break;
+            }
+            btScalar travel = std::max<btScalar>(0, hit.m_closestHitFraction * length - 0.002f);
+            pos += dir * travel;
+            btVector3 n = hit.m_hitNormalWorld.safeNormalize();
+            btVector3 rest = dir * (length - travel);
+            remaining = rest - n * rest.dot(n);
+        }
+        body.setWorldTransform(btTransform(basis, pos));
+        body.setInterpolationWorldTransform(body.getWorldTransform());
+        body.activate(true);
+    }
+
+    std::mt19937& m_rng;
+    btDefaultCollisionConfiguration m_config;
+    btCollisionDispatcher m_dispatcher{&m_config};
+    btDbvtBroadphase m_broadphase;
+    btSequentialImpulseConstraintSolver m_solver;
+    btDiscreteDynamicsWorld m_world{&m_dispatcher, &m_broadphase, &m_solver, &m_config};
+    std::vector<std::unique_ptr<btCollisionShape>> m_shapes;
+    std::vector<std::unique_ptr<btCollisionObject>> m_statics;
+    std::vector<std::unique_ptr<btRigidBody>> m_bodies;
+    std::vector<Runner> m_runners;
+    long m_touches = 0;
+};
+
+constexpr int kSteps = 3000;
+constexpr double kGoal = 1.15;
+
 void BM_LevelStep(benchmark::State& state) {
+    using Clock = std::chrono::steady_clock;
     Engine engine;
-    std::mt19937 rng(7);
+    std::mt19937 rng(7), bareRng(7);
     BuildLevel(rng);
+    BareLevel bare(bareRng);
     PhysicsWorld& world = PhysicsWorld::Current();
     engine.time.fixedDeltaTime = 0.02f;
-    for (int i = 0; i < 100; ++i) engine.Step(0.02f); // everyone lands and gets going
+    for (int i = 0; i < 100; ++i) { // everyone lands and gets going
+        engine.Step(0.02f);
+        bare.Step();
+    }
     world.stats().Clear();
-    for (auto _ : state) engine.Step(0.02f); // one frame, exactly one physics step
+    double ours = 0, theirs = 0;
+    for (auto _ : state) {
+        for (int i = 0; i < kSteps; ++i) {
+            auto t0 = Clock::now();
+            engine.Step(0.02f); // one frame, exactly one physics step
+            auto t1 = Clock::now();
+            bare.Step();
+            auto t2 = Clock::now();
+            ours += std::chrono::duration<double>(t1 - t0).count();
+            theirs += std::chrono::duration<double>(t2 - t1).count();
+        }
+    }
     const auto& s = world.stats();
     double steps = s.steps;
-    double bullet = s.BulletSeconds() / steps, own = s.OwnSeconds() / steps;
-    state.counters["step_us"] = (bullet + own) * 1e6;
-    state.counters["bullet_us"] = bullet * 1e6;
-    state.counters["ours_us"] = own * 1e6;
+    state.counters["steps"] = steps;
+    state.counters["step_us"] = ours / steps * 1e6;
+    state.counters["bare_step_us"] = theirs / steps * 1e6;
+    state.counters["step_vs_bare"] = ours / theirs;
+    state.counters["goal"] = kGoal;
+    state.counters["met_goal"] = ours / theirs <= kGoal ? 1 : 0;
+    state.counters["bullet_us"] = s.BulletSeconds() / steps * 1e6;
     state.counters["sync_us"] = s.syncSeconds / steps * 1e6;
     state.counters["sweeps_us"] = s.sweepSeconds / steps * 1e6;
     state.counters["events_us"] = (s.gatherSeconds + s.dispatchSeconds) / steps * 1e6;
     state.counters["writeback_us"] = s.writeBackSeconds / steps * 1e6;
-    state.counters["step_vs_bullet"] = (bullet + own) / bullet;
-    // MovePosition sweeps are simulation work the game asks for; the rest is bookkeeping.
-    state.counters["step_vs_bullet_excl_moves"] = (bullet + own - s.sweepSeconds / steps) / bullet;
     state.counters["pairs"] = s.pairs;
+    benchmark::DoNotOptimize(bare.touches());
 }
-BENCHMARK(BM_LevelStep)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LevelStep)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // Loading: N static boxes created where the loader makes them (the origin) and
 // then placed, entering the simulation in the first step. The cost per box
@@ -152,7 +327,8 @@ void BM_LoadStatics(benchmark::State& state) {
             objects.push_back(go);
         }
         if (spread)
-            for (int i = 0; i < n; ++i) objects[i]->transform()->position({2.f * (i % 100), 0, 2.f * (i / 100)});
+            for (int i = 0; i < n; ++i)
+                objects[i]->transform()->position({2.f * (i % 100), 0, 2.f * (i / 100)});
         state.ResumeTiming();
         engine->Step(0.02f);
         state.PauseTiming();
@@ -162,9 +338,9 @@ void BM_LoadStatics(benchmark::State& state) {
         engine.reset();
         state.ResumeTiming();
     }
-    state.counters["us_per_box"] = benchmark::Counter(static_cast<double>(n) * 1e-6,
-                                                      benchmark::Counter::kIsIterationInvariantRate |
-                                                          benchmark::Counter::kInvert);
+    state.counters["us_per_box"] =
+        benchmark::Counter(static_cast<double>(n) * 1e-6,
+                           benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_LoadStatics)
     ->ArgsProduct({{1000, 4000, 16000}, {1, 0}})

@@ -199,10 +199,14 @@ void NavigationSystem::RebuildCrowd() {
     }
     dtObstacleAvoidanceParams avoid;
     std::memcpy(&avoid, m_crowd->getObstacleAvoidanceParams(0), sizeof(avoid));
+    // Seven directions on two rings, refined twice: 30 velocity samples an agent, enough
+    // for racers to pass each other cleanly. A third refinement and a wider neighbour
+    // range (see SyncParams) made a pack of racers cost more per agent the bigger it got;
+    // with these, bench-nav's cost per agent stays flat from 16 to 128 agents.
     avoid.velBias = 0.5f;
     avoid.adaptiveDivs = 7;
     avoid.adaptiveRings = 2;
-    avoid.adaptiveDepth = 3;
+    avoid.adaptiveDepth = 2;
     m_crowd->setObstacleAvoidanceParams(0, &avoid);
 }
 
@@ -253,7 +257,7 @@ void NavigationSystem::SyncParams(NavMeshAgent& a) {
     p.height = std::max(0.01f, Usable(a.height, 0));
     p.maxAcceleration = Usable(a.acceleration, 0);
     p.maxSpeed = a.isStopped ? 0.f : Usable(a.speed, 0);
-    p.collisionQueryRange = p.radius * 12.f;
+    p.collisionQueryRange = p.radius * 8.f; // neighbours within 4 m at the usual 0.5 m radius
     p.pathOptimizationRange = p.radius * 30.f;
     p.separationWeight = 2.f;
     p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_SEPARATION |

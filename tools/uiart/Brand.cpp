@@ -29,8 +29,8 @@ Canvas LoadingFrame(int i) {
 
 // Bubble letters: the font's strokes fattened, a white edge, an ink edge, a warm
 // gradient and a gloss over the upper half.
-void BubbleText(Canvas& c, const Sdf& thin, float top, float bottom) {
-    Sdf text = Grow(thin, 7);
+void BubbleText(Canvas& c, const Sdf& thin, float top, float bottom, float weight) {
+    Sdf text = Grow(thin, weight);
     c.Shadow(Grow(text, 18), vec2(0, 10), 10, Hex(palette::kInk, 0.3f));
     c.Fill(Grow(text, 18), Hex("#7C5CC4"));
     c.Fill(Grow(text, 10), vec4(1));
@@ -39,11 +39,12 @@ void BubbleText(Canvas& c, const Sdf& thin, float top, float bottom) {
     c.Gradient(gloss, vec4(1, 1, 1, 0.42f), vec4(1, 1, 1, 0.08f), top, top + (bottom - top) * 0.4f);
 }
 
-Canvas Title(const std::string& words, float size, float tracking) {
+// `weight` fattens the strokes: less for Chinese, whose strokes sit close together.
+Canvas Title(const std::string& words, float size, float tracking, float weight) {
     Canvas c(1024, 420);
     Sdf text = c.Text(words, vec2(512, 190), size, tracking);
     float top = 190 - size * 0.7f, bottom = 190 + size * 0.7f;
-    BubbleText(c, text, top, bottom);
+    BubbleText(c, text, top, bottom, weight);
     // Candy beans and stars around the words.
     DrawCandy(c, vec2(70, 60), 64, palette::kBlue, -25);
     DrawCandy(c, vec2(940, 360), 70, palette::kMint, 20);
@@ -96,10 +97,10 @@ void AddBrand(std::vector<Picture>& out) {
                        {0, 0, 0, 0},
                        [i] { return LoadingFrame(i); }});
     out.push_back({"UIArt/Title", "Title", "the title, \"Pea Party\"", {0, 0, 0, 0}, [] {
-                       return Title("Pea Party", 132, 14);
+                       return Title("Pea Party", 132, 14, 7);
                    }});
     out.push_back({"UIArt/Title_zh", "Title", "the title, \"糖豆派对\"", {0, 0, 0, 0}, [] {
-                       return Title("糖豆派对", 150, 30);
+                       return Title("糖豆派对", 150, 30, 3.5f);
                    }});
     struct Age {
         int age;

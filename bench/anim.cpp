@@ -1,8 +1,12 @@
-// Cost of the animation module per frame: the same world of N objects stepped
-// with nothing animating, with an Animator each (the player's controller, running
-// and switching states), with a looping clip player each, and with a tween each.
-// Compare the per-frame times side by side; the ratio to the bare world is the figure.
+// Cost of the animation module per object and frame: N objects with an Animator
+// each (the player's controller, running and switching states with blends), with
+// a looping clip player each, or with a tween each. Each iteration is one frame of
+// the animation phase alone (AnimationSystem::Animate, where poses are written and
+// clip events fire); per_object is that frame's cost divided by N (seconds).
+//
+//   build/bench/bench-anim
 #include "engine/anim/Animation.h"
+#include "engine/anim/AnimationSystem.h"
 #include "engine/anim/Animator.h"
 #include "engine/anim/Tween.h"
 #include "engine/core/Engine.h"
@@ -14,7 +18,7 @@ using namespace pea;
 
 namespace {
 
-enum class Load { None, Animators, ClipPlayers, Tweens };
+enum class Load { Animators, ClipPlayers, Tweens };
 
 void Frame(benchmark::State& state, Load load) {
     Log::SetQuiet(true);
@@ -42,6 +46,7 @@ void Frame(benchmark::State& state, Load load) {
             p->Play();
         }
     }
+    AnimationSystem& animation = engine.System<AnimationSystem>();
     int frame = 0;
     for (auto _ : state) {
         // Every 30 frames the animators swap between moving and idling, with a blend.
@@ -53,20 +58,19 @@ void Frame(benchmark::State& state, Load load) {
             }
         if (load == Load::Tweens && frame % 30 == 0)
             for (Transform* t : targets) Tween::LocalMoveY(t, (frame / 30) % 2 ? 0.f : 1.f, 0.4f);
-        engine.Step(1.f / 60);
+        animation.Animate(1.f / 60);
         ++frame;
     }
-    state.SetItemsProcessed(state.iterations() * n);
+    state.counters["per_object"] =
+        benchmark::Counter(n, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
-void BM_BareWorld(benchmark::State& s) { Frame(s, Load::None); }
 void BM_Animators(benchmark::State& s) { Frame(s, Load::Animators); }
 void BM_ClipPlayers(benchmark::State& s) { Frame(s, Load::ClipPlayers); }
 void BM_Tweens(benchmark::State& s) { Frame(s, Load::Tweens); }
 
 } // namespace
 
-BENCHMARK(BM_BareWorld)->Arg(100)->Arg(1000);
 BENCHMARK(BM_Animators)->Arg(100)->Arg(1000);
 BENCHMARK(BM_ClipPlayers)->Arg(100)->Arg(1000);
 BENCHMARK(BM_Tweens)->Arg(100)->Arg(1000);

@@ -3,8 +3,11 @@
 //   build/bench/bench-render_frame
 //
 // BuildFrame is the renderer's CPU side alone (culling, light selection, batching
-// into instanced draws), headless. The GL cases draw whole frames offscreen
-// (Mesa through EGL; skipped where no GL can be had): "Batched" shares 8
+// into instanced draws), headless: "BuildFrame" with most of the level in view,
+// "BuildFrame_MostlyCulled" turned so that about a tenth is, where culling has to
+// pay for itself. The GL cases draw whole frames offscreen and are software-GL
+// figures (Mesa's llvmpipe through EGL; skipped where no GL can be had), not what a
+// phone's GPU would take: "Batched" shares 8
 // materials among the renderers so they instance, "OneMaterialEach" gives every
 // renderer its own material, the draw-call-per-object baseline; "Batched720p" is
 // "Batched" at 1280 × 720, where the pixel shader's cost shows. The "CPU" column
@@ -26,11 +29,15 @@ namespace {
 
 struct Level {
     std::vector<Transform*> movers;
-    Level(int count, bool materialEach) {
+    Level(int count, bool materialEach, bool lookAway = false) {
         GameObject* cam = GameObject::Create("Camera");
         cam->AddComponent<Camera>()->farClipPlane = 300;
         cam->transform()->position({0, 25, -40});
         cam->transform()->LookAt(Vector3(0, 0, 20));
+        if (lookAway) { // from the field's corner along its edge: a sliver of it in view
+            cam->transform()->position({-52, 2, -2});
+            cam->transform()->LookAt(Vector3(-75, 0, 30));
+        }
         GameObject::Create("Sun")->AddComponent<Light>()->transform()->rotation(Euler(50, -30, 0));
         std::vector<std::shared_ptr<Material>> shared;
         for (int i = 0; i < 8; ++i) {
@@ -59,9 +66,9 @@ struct Level {
     }
 };
 
-void BM_BuildFrame(benchmark::State& state) {
+void BuildFrames(benchmark::State& state, bool lookAway) {
     Engine engine;
-    Level level(int(state.range(0)), false);
+    Level level(int(state.range(0)), false, lookAway);
     RenderSystem& rs = engine.System<RenderSystem>();
     float t = 0;
     for (auto _ : state) {
@@ -69,8 +76,13 @@ void BM_BuildFrame(benchmark::State& state) {
         benchmark::DoNotOptimize(rs.BuildFrame(1280, 720).instances.data());
     }
     state.counters["visible"] = rs.stats().visibleRenderers;
+    state.counters["per_renderer"] = benchmark::Counter(
+        state.range(0), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
+void BM_BuildFrame(benchmark::State& state) { BuildFrames(state, false); }
+void BM_BuildFrame_MostlyCulled(benchmark::State& state) { BuildFrames(state, true); }
 BENCHMARK(BM_BuildFrame)->Arg(2000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BuildFrame_MostlyCulled)->Arg(2000)->Unit(benchmark::kMicrosecond);
 
 void DrawFrames(benchmark::State& state, bool materialEach, int width = 320, int height = 180) {
     EngineConfig config;
@@ -99,6 +111,7 @@ void DrawFrames(benchmark::State& state, bool materialEach, int width = 320, int
         // Waits for the GPU (here: Mesa's threads), so each frame is timed whole.
         benchmark::DoNotOptimize(rs.ReadPixels(w, h).data());
     }
+    state.SetLabel("software GL");
     state.counters["drawCalls"] = rs.stats().drawCalls;
     state.counters["visible"] = rs.stats().visibleRenderers;
 }

@@ -20,6 +20,9 @@ PEA_REGISTER(LevelBase) {
     t.Field("thisType", &LevelBase::thisType);
     t.Field("originalPointT", &LevelBase::originalPointT);
     t.Field("lastRevivePoint", &LevelBase::lastRevivePoint);
+    // Scene data ends a level by name: the race's finish line calls its clear step.
+    t.Operation("LevelClear", &LevelBase::LevelClear);
+    t.Operation("LevelOver", &LevelBase::LevelOver);
 }
 
 LevelBase::~LevelBase() = default;
@@ -39,8 +42,7 @@ Routine LevelBase::LevelInit() {
     isClear = false;
     lastRevivePoint = originalPointT;
     // The player registers itself when it starts, which may come after the level.
-    while (!GameManager::instance || !GameManager::instance->m_Player)
-        co_await NextFrame();
+    while (!GameManager::instance || !GameManager::instance->m_Player) co_await NextFrame();
     Player* player = GameManager::instance->m_Player.get();
     if (originalPointT) {
         player->transform()->position(originalPointT->position());

@@ -192,16 +192,25 @@ LEVEL(RaceMap) {
 
     Dressing(s, -4, 336);
 
-    s.Object("RaceLevel")
-        .Add("RaceLevel", {{"thisType", "RaceMap"},
-                           {"originalPointT", start.Ref()},
-                           {"targetPosList1", Refs({&t11})},
-                           // A racer asks stage 2 first: every switch to a
-                           // stage target moves it one stage on.
-                           {"targetPosList2", Refs({&jump21})},
-                           {"targetPosList3", Refs({&t21, &t22, &t23})},
-                           {"targetPosList4", Refs({&jump31})},
-                           {"targetPosList5", Refs({&finish})}});
+    Obj& level = s.Object("RaceLevel");
+    // No code of the race ends it: the finish line's volume calls the level's clear step
+    // when the player's body (layer 8) crosses it.
+    s.Object("Finish line")
+        .At({0, 1.5, 331})
+        .Layer(kTrigger)
+        .Add("BoxCollider", {{"isTrigger", true}, {"size", ToJson({kWidth, 3, 1})}})
+        .Add("TriggerVolume",
+             {{"layerMask", 1 << 8},
+              {"onEnter", Json::array({Json{{"target", level.Ref()}, {"operation", "LevelClear"}}})}});
+    level.Add("RaceLevel", {{"thisType", "RaceMap"},
+                            {"originalPointT", start.Ref()},
+                            {"targetPosList1", Refs({&t11})},
+                            // A racer asks stage 2 first: every switch to a
+                            // stage target moves it one stage on.
+                            {"targetPosList2", Refs({&jump21})},
+                            {"targetPosList3", Refs({&t21, &t22, &t23})},
+                            {"targetPosList4", Refs({&jump31})},
+                            {"targetPosList5", Refs({&finish})}});
 
     // Six racers beside the player, each its own colour.
     const char* looks[] = {"Bean_Pink", "Bean_Blue", "Bean_Mint", "Bean_Lilac", "Bean_Peach", "Bean_Pink"};

@@ -91,3 +91,34 @@ TEST_F(RaceMapTest, EveryRacerReachesTheFinish) {
 }
 
 } // namespace
+
+#include "../GameFixture.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/scene/SceneManager.h"
+#include "game/player/Player.h"
+#include "game/ui/GameClearPanel.h"
+
+namespace {
+
+TEST(RaceMapFinish, ThePlayerCrossingTheFinishLineClearsTheRace) {
+    Engine engine;
+    pea::test::StartScene start;
+    start.Build(engine, true);
+    engine.RunFrames(1);
+    ASSERT_TRUE(SceneManager::LoadScene("RaceMap", LoadSceneMode::Additive));
+    engine.RunFrames(2);
+    start.gm->nowMapSceneName = SceneName::RaceMap;
+    start.pm->OpenPanel(PanelType::ControllerPanel);
+    engine.RunFrames(5);
+    Player* player = start.gm->m_Player.get();
+    ASSERT_TRUE(player);
+    player->thisRigd->position({0, 0.6f, 326});
+    engine.RunFrames(30);
+    EXPECT_NE(start.pm->nowOpenPanel, PanelType::GameClearPanel); // not over the line yet
+    player->thisRigd->position({0, 0.6f, 331});
+    engine.RunFrames(10);
+    EXPECT_EQ(start.pm->nowOpenPanel, PanelType::GameClearPanel);
+    EXPECT_EQ(start.clear->lastLevelName, SceneName::RaceMap);
+}
+
+} // namespace

@@ -145,8 +145,8 @@ LEVEL(PeaMap) {
     h.beanPoints += 8;
     h.BeanRow(main, {-9, 0, 2}, {-9, 0, 11}, 4);
     h.BeanArc(main, {9, 0.9, -8}, {13, 2.7, -12.5}, 1.2, 3);
-    s.Prefab("Traps/VanishingTile", "Vanishing").Parent(main).At({-9, 0.6, -10});
-    h.Bean(main, "Props/DoublePea", {-9, 0.6, -10}, 2);
+    s.Prefab("Traps/VanishingTile", "Vanishing").Parent(main).At({-9, -0.3, -10});
+    h.Bean(main, "Props/DoublePea", {-9, 0, -10}, 2);
     s.Prefab("Props/Balloon", "Balloon").Parent(main).At({-12, 0, -12});
     s.Prefab("Levels/RevivePoint", "Plaza checkpoint").Parent(main).At({0, 0, 0});
     h.Dress(main, -16, 16, -16, 16, 0);
@@ -191,8 +191,8 @@ LEVEL(PeaMap) {
     Obj& stone = h.Map("StoneMap", {0, 0, 300}, {0, 0.5, 3});
     h.Sky(stone,
           {{"skyTopColor", ToJson({0.62, 0.64, 0.9})}, {"skyHorizonColor", ToJson({0.98, 0.88, 0.8})}});
-    h.Floor(stone, "Quarry", 0, 24, 24, 48, 0, "Materials/Sand");
-    h.Fences(stone, -12, 12, 0, 48);
+    h.Floor(stone, "Quarry", 0, 24, 20, 48, 0, "Materials/Sand");
+    h.Fences(stone, -10, 10, 0, 48);
     for (double z : {12.0, 26.0})
         for (double x : {-8.0, -4.0, 0.0, 4.0, 8.0})
             s.Prefab("Props/StoneWall", "Wall").Parent(stone).At({x, 0, z});
@@ -217,7 +217,7 @@ LEVEL(PeaMap) {
     h.beanPoints += 2;
     for (double x : {-8.0, -4.0, 4.0, 8.0}) h.Bean(stone, "Props/DoublePea", {x, 0, 41}, 2);
     h.Door(stone, "Back to MainMap", "MainMap", {0, 0, 46});
-    h.Dress(stone, -12, 12, 0, 48, 2);
+    h.Dress(stone, -10, 10, 0, 48, 2);
 
     // ---- LaserMap: the water cube. Drop down a shaft between red lasers into the pool -----
     Obj& laser = h.Map("LaserMap", {-300, 0, 0}, {0, 24.5, 2});
@@ -319,7 +319,10 @@ LEVEL(PeaMap) {
     h.beanPoints += 10;
     s.Prefab("Levels/RevivePoint", "Checkpoint").Parent(impact).At({0, 0, 24});
     // Catapults fling the bean up onto the high deck.
-    s.Prefab("Traps/Catapult", "Catapult").Parent(impact).At({-6, 0, 27});
+    s.Prefab("Traps/Catapult", "Catapult")
+        .Parent(impact)
+        .At({-6, 0, 27})
+        .Add("Catapult", {{"shotForce", 560}});
     h.Block(impact, "High deck", {-6, 2.2, 37}, 6, 2.2);
     for (double x : {-8.0, -6.0, -4.0}) h.Bean(impact, "Props/DoublePea", {x, 2.2, 37}, 3);
     // Three machines, each on its own floor switch.

@@ -5,6 +5,7 @@
 #include "engine/host/DesktopHost.h"
 #include "engine/host/HostSystem.h"
 #include "engine/render/Desktop.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/scene/LaunchHooks.h"
 #include "engine/scene/SceneChecker.h"
 #include "engine/scene/SceneManager.h"
@@ -32,6 +33,8 @@ struct Options {
     bool fullscreen = false;
     bool noVsync = false;
     std::string channel = "none";
+    int msaa = 2;
+    int shadowMap = 1024;
 };
 
 EngineConfig MakeConfig(const Options& o) {
@@ -88,6 +91,9 @@ int RunHeadless(const Options& o) {
 /// The desktop window, real frame times; with --screenshot, N fixed-time frames and a PNG of the last.
 int RunWindowed(const Options& o) {
     Engine engine(MakeConfig(o));
+    RenderSystem& render = engine.System<RenderSystem>();
+    render.msaaSamples = o.msaa;
+    render.shadowMapSize = o.shadowMap;
     if (!StartGame(o)) return 1;
     DesktopOptions d;
     d.window.fullscreen = o.fullscreen;
@@ -122,6 +128,12 @@ int RunApp(int argc, char** argv) {
         ->excludes(headless);
     cli.add_flag("--no-vsync", o.noVsync, "do not wait for the display's refresh")->excludes(headless);
     cli.add_option("--channel", o.channel, "distribution channel the stand-in host reports (default: none)");
+    cli.add_option("--msaa", o.msaa, "anti-aliasing samples per pixel, 1 for none (default: 2)")
+        ->check(CLI::Range(1, 16))
+        ->excludes(headless);
+    cli.add_option("--shadow-map", o.shadowMap, "shadow map texels a side (default: 1024)")
+        ->check(CLI::Range(256, 4096))
+        ->excludes(headless);
     cli.add_option("--prefs", o.prefsPath, "preference file (default: $PEA_PREFS or the XDG data folder)");
     cli.add_flag("--version", version, "print the version and exit");
     try {

@@ -215,7 +215,8 @@ const FrameData& RenderSystem::BuildFrame(int screenWidth, int screenHeight) {
         Vector3 dir = L.directionalDir[L.shadowLight];
         Quaternion rot = LookRotation(dir, std::fabs(dir.y) > 0.99f ? Vec3::forward : Vec3::up);
         Matrix4 lightView = clip::View(Vector3(0), rot);
-        const float texel = 2 * radius / 2048.f;
+        L.shadowMapSize = std::clamp(shadowMapSize, 256, 4096);
+        const float texel = 2 * radius / float(L.shadowMapSize);
         Vector3 c = Vector3(lightView * Vector4(centre, 1));
         c.x = std::floor(c.x / texel) * texel;
         c.y = std::floor(c.y / texel) * texel;

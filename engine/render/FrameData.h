@@ -53,6 +53,8 @@ struct FrameLights {
     float shadowStrength = 0;
     bool softShadows = true;
     Matrix4 shadowViewProjection{1};
+    /// Texels along each side of the shadow map.
+    int shadowMapSize = 1024;
 };
 
 struct FrameEnvironment {

@@ -16,7 +16,6 @@ struct DrawBatch;
 
 namespace glr {
 
-constexpr int kShadowSize = 2048;
 
 inline void Uniform(GLint loc, const Matrix4& m) { glUniformMatrix4fv(loc, 1, GL_FALSE, &m[0][0]); }
 inline void Uniform(GLint loc, const Vector3& v) { glUniform3f(loc, v.x, v.y, v.z); }
@@ -59,6 +58,7 @@ private:
           m_lineTex = -1;
     GLuint m_instanceVbo = 0, m_emptyVao = 0, m_particleVao = 0, m_particleVbo = 0, m_lineVao = 0, m_lineVbo = 0;
     GLuint m_shadowFbo = 0, m_shadowTex = 0;
+    int m_shadowSize = 0; // texels a side of m_shadowTex's storage
     GLuint m_sceneFbo = 0, m_sceneColor = 0, m_sceneDepth = 0;
     GLuint m_resolveFbo = 0, m_resolveTex = 0;
     int m_width = 0, m_height = 0, m_samples = 0;

@@ -78,8 +78,14 @@ void GlRendererImpl::BindInstances(uint32_t first) {
 }
 
 void GlRendererImpl::DrawShadowMap(const FrameData& f) {
+    const int size = f.lights.shadowMapSize;
+    if (size != m_shadowSize) {
+        glBindTexture(GL_TEXTURE_2D, m_shadowTex);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_FLOAT, nullptr);
+        m_shadowSize = size;
+    }
     glBindFramebuffer(GL_FRAMEBUFFER, m_shadowFbo);
-    glViewport(0, 0, kShadowSize, kShadowSize);
+    glViewport(0, 0, size, size);
     glDisable(GL_SCISSOR_TEST);
     glDepthMask(GL_TRUE);
     glClear(GL_DEPTH_BUFFER_BIT);
@@ -142,7 +148,7 @@ void GlRendererImpl::DrawBatches(const FrameData& f, const CameraFrame& cf, cons
     glUniform3fv(m_lit.pointColor, FrameLights::kMaxPoint, &L.pointColor[0].x);
     glUniform1i(m_lit.shadowLight, L.shadowLight);
     glUniform1f(m_lit.shadowStrength, L.shadowStrength);
-    glUniform1f(m_lit.shadowTexel, 1.f / kShadowSize);
+    glUniform1f(m_lit.shadowTexel, 1.f / float(std::max(1, m_shadowSize)));
     glUniform1i(m_lit.softShadows, L.softShadows ? 1 : 0);
     glUniform1i(m_lit.fogOn, env.fog ? 1 : 0);
     glUniform2f(m_lit.fogRange, env.fogStart, env.fogEnd);

@@ -102,7 +102,13 @@ public:
     GlSurface* surface() const { return m_surface.get(); }
     bool drawing() const { return m_gl != nullptr; }
     /// Samples per pixel of the scene image (1 turns anti-aliasing off); applies from the next frame.
-    int msaaSamples = 4;
+    /// Each sample costs a colour and a depth value per pixel: 4 samples at 1280x720 hold 29 MB,
+    /// 2 hold 15 MB, and on a software GL every one of them is also drawn by the CPU.
+    int msaaSamples = 2;
+    /// Texels along each side of the shadow map (256..4096); applies from the next frame. The
+    /// shadow box spans about what the camera sees, so a map about as wide as the window's
+    /// height gives roughly a texel a pixel: 1024 (4 MB) suits 720p, where 2048 held 16 MB.
+    int shadowMapSize = 1024;
 
     /// Writes the next drawn frame to a PNG file at the end of its Render phase.
     void RequestScreenshot(std::string path);

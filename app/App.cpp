@@ -1,5 +1,7 @@
 #include "app/App.h"
 
+#include "app/ScriptSession.h"
+
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/host/DesktopHost.h"
@@ -35,12 +37,14 @@ struct Options {
     std::string channel = "none";
     int msaa = 2;
     int shadowMap = 1024;
+    ScriptOptions script;
 };
 
-EngineConfig MakeConfig(const Options& o) {
+EngineConfig MakeConfig(const Options& o, const ScriptSession& session) {
     EngineConfig config;
     config.headless = o.headless;
     config.prefsPath = o.prefsPath.empty() ? Preferences::DefaultPath() : o.prefsPath;
+    session.Configure(config);
     return config;
 }
 
@@ -50,10 +54,11 @@ constexpr const char* kStartupScene = "health";
 // The stand-in host; the start-up scene, with the launch hooks run once it is the active
 // scene; then the scene asked for on the command line (if any), a developer's shortcut
 // that replaces it.
-bool StartGame(const Options& o) {
+bool StartGame(const Options& o, ScriptSession& session, bool windowed) {
+    if (!session.Begin(windowed)) return false;
     DesktopHostSettings host;
     host.channel = o.channel;
-    HostSystem::Get().Attach(std::make_shared<DesktopHost>(host));
+    HostSystem::Get().Attach(session.Wrap(std::make_shared<DesktopHost>(host)));
     // An assets folder without it (a test fixture's) starts from an empty scene.
     bool hasStartup = std::filesystem::exists(SceneSystem::ScenePath(kStartupScene));
     if (!LaunchHooks::Program().Launch(hasStartup ? kStartupScene : "")) {
@@ -80,27 +85,32 @@ int RunCheckScenes(const Options& o) {
 }
 
 /// --headless [--scene NAME] [--frames N]: fixed frame time, no window, no audio device.
+/// With --script, as many frames as the script takes (--frames caps them), as fast as the machine goes.
 int RunHeadless(const Options& o) {
-    Engine engine(MakeConfig(o));
-    if (!StartGame(o)) return 1;
-    for (int i = 0, n = o.frames > 0 ? o.frames : 1; i < n && !engine.quitRequested(); ++i)
-        engine.RunFrames(1);
-    return 0;
+    ScriptSession session(o.script);
+    if (!session.Load()) return 2;
+    Engine engine(MakeConfig(o, session));
+    if (!StartGame(o, session, false)) return 1;
+    const int n = o.frames > 0 ? o.frames : session.scripted() ? 0 : 1;
+    for (int i = 0; (n == 0 || i < n) && !engine.quitRequested(); ++i) engine.Step(session.NextFrameTime());
+    return session.Finish(0);
 }
 
 /// The desktop window, real frame times; with --screenshot, N fixed-time frames and a PNG of the last.
 int RunWindowed(const Options& o) {
-    Engine engine(MakeConfig(o));
+    ScriptSession session(o.script);
+    if (!session.Load()) return 2;
+    Engine engine(MakeConfig(o, session));
     RenderSystem& render = engine.System<RenderSystem>();
     render.msaaSamples = o.msaa;
     render.shadowMapSize = o.shadowMap;
-    if (!StartGame(o)) return 1;
+    if (!StartGame(o, session, true)) return 1;
     DesktopOptions d;
     d.window.fullscreen = o.fullscreen;
     d.window.vsync = !o.noVsync;
     d.frames = o.frames;
     d.screenshotPath = o.screenshot;
-    return RunDesktop(engine, d);
+    return session.Finish(RunDesktop(engine, d));
 }
 
 } // namespace
@@ -135,6 +145,7 @@ int RunApp(int argc, char** argv) {
         ->check(CLI::Range(256, 4096))
         ->excludes(headless);
     cli.add_option("--prefs", o.prefsPath, "preference file (default: $PEA_PREFS or the XDG data folder)");
+    AddScriptOptions(cli, o.script, headless);
     cli.add_flag("--version", version, "print the version and exit");
     try {
         cli.parse(argc, argv);

@@ -102,7 +102,8 @@ std::optional<std::map<std::string, Preferences::Value>> Preferences::Parse(cons
             char* endp = nullptr;
             errno = 0;
             long long n = std::strtoll(value.c_str(), &endp, 10);
-            if (*endp || errno || n < INT32_MIN || n > INT32_MAX) return fail("bad integer \"" + value + "\"");
+            if (*endp || errno || n < INT32_MIN || n > INT32_MAX)
+                return fail("bad integer \"" + value + "\"");
             values[k] = static_cast<int>(n);
         } else if (kind == "s") {
             std::string v;
@@ -155,7 +156,8 @@ void Preferences::Load() {
     }
     auto stamp = std::chrono::system_clock::now().time_since_epoch() / std::chrono::seconds(1);
     std::string aside = m_path + ".bad-" + std::to_string(stamp);
-    for (int n = 2; fs::exists(aside, ec); ++n) aside = m_path + ".bad-" + std::to_string(stamp) + "-" + std::to_string(n);
+    for (int n = 2; fs::exists(aside, ec); ++n)
+        aside = m_path + ".bad-" + std::to_string(stamp) + "-" + std::to_string(n);
     fs::rename(m_path, aside, ec);
     Log::Error("preferences {}: {}; kept aside as {}, starting from defaults", m_path, error,
                ec ? std::string("(could not move: ") + ec.message() + ")" : aside);
@@ -212,6 +214,10 @@ int Preferences::GetInt(const std::string& key, int def) const {
 }
 
 void Preferences::SetInt(const std::string& key, int value) {
+    if (m_observer) {
+        Value v = value;
+        m_observer(key, &v);
+    }
     auto it = m_values.find(key);
     if (it != m_values.end() && std::get_if<int>(&it->second) && std::get<int>(it->second) == value) return;
     m_values[key] = value;
@@ -226,8 +232,13 @@ std::string Preferences::GetString(const std::string& key, const std::string& de
 }
 
 void Preferences::SetString(const std::string& key, const std::string& value) {
+    if (m_observer) {
+        Value v = value;
+        m_observer(key, &v);
+    }
     auto it = m_values.find(key);
-    if (it != m_values.end() && std::get_if<std::string>(&it->second) && std::get<std::string>(it->second) == value)
+    if (it != m_values.end() && std::get_if<std::string>(&it->second) &&
+        std::get<std::string>(it->second) == value)
         return;
     m_values[key] = value;
     Save();
@@ -236,10 +247,12 @@ void Preferences::SetString(const std::string& key, const std::string& value) {
 bool Preferences::HasKey(const std::string& key) const { return m_values.count(key) > 0; }
 
 void Preferences::DeleteKey(const std::string& key) {
+    if (m_observer) m_observer(key, nullptr);
     if (m_values.erase(key)) Save();
 }
 
 void Preferences::DeleteAll() {
+    if (m_observer) m_observer({}, nullptr);
     m_values.clear();
     Save();
 }

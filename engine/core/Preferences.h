@@ -8,6 +8,7 @@
 // error line and the store starts empty, so the game falls back to its defaults.
 //
 // Keys and values may hold any bytes; they are escaped in the file.
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -42,12 +43,18 @@ public:
     /// Returns nothing and sets `error` when the text is not a complete store.
     static std::optional<std::map<std::string, Value>> Parse(const std::string& text, std::string& error);
 
+    /// Told of every write as it is asked for (the trace listens here): the key and the
+    /// value; a deletion passes no value, and DeleteAll an empty key as well.
+    using WriteObserver = std::function<void(const std::string& key, const Value* value)>;
+    void SetWriteObserver(WriteObserver observer) { m_observer = std::move(observer); }
+
 private:
     void Load();
     void Save();
     std::string m_path;
     std::map<std::string, Value> m_values;
     bool m_lastWriteOk = true;
+    WriteObserver m_observer;
 };
 
 /// Facade over the current engine's preference store.

@@ -1,0 +1,25 @@
+# Runs the program twice with the same arguments, each writing its own trace, and
+# fails unless both runs succeed and the traces are byte for byte the same and not empty.
+#   cmake -DPROGRAM=... -DOUT=dir -DARGS="a;b;c" -P SameTrace.cmake
+foreach(run 1 2)
+  execute_process(COMMAND ${PROGRAM} ${ARGS} --trace ${OUT}/trace${run}.jsonl --prefs ${OUT}/prefs${run}
+                  RESULT_VARIABLE rc ERROR_VARIABLE err)
+  if(NOT rc EQUAL 0)
+    message(FATAL_ERROR "run ${run} failed (${rc}): ${err}")
+  endif()
+endforeach()
+file(SIZE ${OUT}/trace1.jsonl size)
+if(size EQUAL 0)
+  message(FATAL_ERROR "the trace is empty")
+endif()
+execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files ${OUT}/trace1.jsonl ${OUT}/trace2.jsonl RESULT_VARIABLE same)
+if(NOT same EQUAL 0)
+  message(FATAL_ERROR "the two traces differ: ${OUT}/trace1.jsonl ${OUT}/trace2.jsonl")
+endif()
+foreach(event ${EXPECT})
+  file(STRINGS ${OUT}/trace1.jsonl hits REGEX "${event}")
+  if(NOT hits)
+    message(FATAL_ERROR "the trace has no line matching ${event}")
+  endif()
+endforeach()
+message(STATUS "identical traces of ${size} bytes")

@@ -60,9 +60,14 @@ void ScriptPlayer::Begin(Script script, bool windowed) {
     m_pc = 0;
     m_failed = false;
     m_waitStarted = false;
-    for (const ScriptCommand& c : m_script.commands)
+    // The clock and the seed belong to the start, wherever they stand; taken out, they
+    // leave a recording's first "frame 1 dt" line first, where NextFrameTime looks.
+    std::erase_if(m_script.commands, [](const ScriptCommand& c) {
         if (c.op == ScriptCommand::Op::Clock) Engine::Current().time.clockStartSecond = c.n;
         else if (c.op == ScriptCommand::Op::Seed) Engine::Current().random.InitState(c.n);
+        else return false;
+        return true;
+    });
 }
 
 float ScriptPlayer::NextFrameTime() const {

@@ -1,5 +1,6 @@
 #include "app/App.h"
 
+#include "app/AutoPlayRun.h"
 #include "app/ScriptSession.h"
 
 #include "engine/core/Engine.h"
@@ -38,6 +39,8 @@ struct Options {
     int msaa = 2;
     int shadowMap = 1024;
     ScriptOptions script;
+    bool autoplay = false;
+    AutoPlayOptions bot;
 };
 
 EngineConfig MakeConfig(const Options& o, const ScriptSession& session) {
@@ -91,6 +94,8 @@ int RunHeadless(const Options& o) {
     if (!session.Load()) return 2;
     Engine engine(MakeConfig(o, session));
     if (!StartGame(o, session, false)) return 1;
+    if (o.autoplay)
+        return session.Finish(AttachAutoPlay(engine, o.bot) ? RunAutoPlayHeadless(engine, o.bot) : 1);
     const int n = o.frames > 0 ? o.frames : session.scripted() ? 0 : 1;
     for (int i = 0; (n == 0 || i < n) && !engine.quitRequested(); ++i) engine.Step(session.NextFrameTime());
     return session.Finish(0);
@@ -105,6 +110,7 @@ int RunWindowed(const Options& o) {
     render.msaaSamples = o.msaa;
     render.shadowMapSize = o.shadowMap;
     if (!StartGame(o, session, true)) return 1;
+    if (o.autoplay && !AttachAutoPlay(engine, o.bot)) return 1;
     DesktopOptions d;
     d.window.fullscreen = o.fullscreen;
     d.window.vsync = !o.noVsync;
@@ -146,6 +152,17 @@ int RunApp(int argc, char** argv) {
         ->excludes(headless);
     cli.add_option("--prefs", o.prefsPath, "preference file (default: $PEA_PREFS or the XDG data folder)");
     AddScriptOptions(cli, o.script, headless);
+    auto* autoplay = cli.add_flag("--autoplay", o.autoplay,
+                                  "a bot plays the levels from the menu through the on-screen controls "
+                                  "(--seed seeds it, --trace records its goals and give-ups); headless it "
+                                  "reports each level and the run's frame and memory figures");
+    cli.add_option("--minutes", o.bot.minutes,
+                   "with --autoplay --headless: game minutes to loop over the levels")
+        ->check(CLI::NonNegativeNumber)
+        ->needs(autoplay);
+    cli.add_option("--autoplay-level", o.bot.levels,
+                   "with --autoplay: a level to play (PeaMap, PeaMap2, RaceMap), repeatable, in order")
+        ->needs(autoplay);
     cli.add_flag("--version", version, "print the version and exit");
     try {
         cli.parse(argc, argv);
@@ -158,6 +175,7 @@ int RunApp(int argc, char** argv) {
         std::printf("pea-party %s\n", PEA_VERSION);
         return 0;
     }
+    if (o.script.seed) o.bot.seed = static_cast<int>(*o.script.seed);
     if (o.checkScenes) return RunCheckScenes(o);
     return o.headless ? RunHeadless(o) : RunWindowed(o);
 }

@@ -1,0 +1,310 @@
+#include "game/bot/AutoPilot.h"
+
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
+#include "engine/core/Transform.h"
+#include "engine/nav/NavMesh.h"
+#include "engine/nav/NavigationSystem.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
+#include "engine/ui/PointerEvents.h"
+#include "game/core/GameManager.h"
+#include "game/core/LevelBase.h"
+#include "game/player/Joystick.h"
+#include "game/player/LookJoystick.h"
+#include "game/player/Player.h"
+#include "game/props/Pea.h"
+#include "game/race/RaceLevel.h"
+#include "game/race/TargetPos.h"
+#include "game/traps/LaserTrap.h"
+#include "game/ui/ControllerPanel.h"
+
+#include <fmt/format.h>
+
+#include <cmath>
+#include <limits>
+
+namespace pea {
+
+namespace {
+
+// Finger ids the bot presses with: far from the mouse (-1) and from real fingers.
+constexpr int kStickFinger = 900;
+constexpr int kLookFinger = 901;
+
+/// Ground probes see what the feet can stand on: no triggers, no player, no racers' paths.
+int SolidMask() {
+    int mask = Physics::DefaultRaycastLayers;
+    for (const char* name : {"UI", "Player", "PlayerSensor", "Trigger", "RacerPath"}) {
+        int layer = LayerMask::NameToLayer(name);
+        if (layer >= 0) mask &= ~(1 << layer);
+    }
+    return mask;
+}
+
+Vector3 Flat(Vector3 v) { return {v.x, 0, v.z}; }
+float FlatDistance(const Vector3& a, const Vector3& b) { return glm::length(Flat(b - a)); }
+float Yaw(const Vector3& v) { return std::atan2(v.x, v.z); }
+float Wrap(float a) {
+    while (a > glm::pi<float>()) a -= 2 * glm::pi<float>();
+    while (a < -glm::pi<float>()) a += 2 * glm::pi<float>();
+    return a;
+}
+
+const NavMesh* Mesh() {
+    Engine* e = Engine::TryCurrent();
+    return e ? e->System<NavigationSystem>().navMesh() : nullptr;
+}
+
+// The thresholds below come from game/player/PlayerMetrics.md: 6 m/s, a jump
+// rises 1.6 m and carries 7 m, steps up to 0.41 m are walked.
+constexpr float kWalkableStep = 0.35f;
+constexpr float kJumpableStep = 1.9f;
+constexpr float kProbeAhead = 1.1f;
+constexpr float kReached = 0.7f;
+// Metres before a beam at which the button goes down (0.9 m pass before the push).
+constexpr float kHopFrom = 2.6f;
+constexpr float kFinishRadius = 0.8f; // the finish line lies 0.5-1.5 m before the point
+constexpr float kGiveUpAfter = 8.f;   // seconds without getting nearer to the goal
+constexpr float kRetryBeanAfter = 30.f;
+
+} // namespace
+
+AutoPilot::AutoPilot(int seed, std::function<void(const std::string&)> trace)
+    : m_rng(static_cast<uint32_t>(seed)), m_trace(std::move(trace)) {
+    m_lane = std::uniform_real_distribution<float>(-3.f, 3.f)(m_rng);
+}
+
+void AutoPilot::Reset() {
+    m_hasGoal = false;
+    m_path.clear();
+    m_skip.clear();
+    m_atFinish = false;
+    m_slowTime = 0;
+    m_jumpCooldown = 0;
+}
+
+void AutoPilot::Trace(const std::string& line) const {
+    if (m_trace) m_trace(line);
+}
+
+void AutoPilot::GiveUp(const std::string& why) {
+    Trace(fmt::format("autoplay: gave up on {} ({})", m_goal.what, why));
+    ++m_givenUp;
+    if (m_goal.object) m_skip[m_goal.object] = m_clock + kRetryBeanAfter;
+    m_hasGoal = false;
+}
+
+bool AutoPilot::ChooseGoal(Player& player) {
+    LevelBase* level = GameManager::instance ? GameManager::instance->nowLevel.get() : nullptr;
+    if (!level) return false;
+    Vector3 feet = player.transform()->position();
+    Goal best;
+    bool found = false;
+    if (auto* race = dynamic_cast<RaceLevel*>(level)) {
+        if (auto* last = race->StageList(5); last && !last->empty() && (*last)[0]) {
+            // Each seed runs its own lane, so seeds meet the belts and cannons differently.
+            best.point = (*last)[0]->transform()->position() + Vector3(m_lane, 0, 0);
+            best.what = fmt::format("the finish (lane {:+.1f} m)", m_lane);
+            found = true;
+        }
+    } else {
+        float bestScore = std::numeric_limits<float>::max();
+        for (Pea* pea : FindObjectsOfType<Pea>()) {
+            const GameObject* go = pea->gameObject();
+            if (!go->activeInHierarchy()) continue;
+            if (auto it = m_skip.find(go); it != m_skip.end() && it->second > m_clock) continue;
+            Vector3 at = pea->transform()->position();
+            // Height costs extra: beans on the same floor come first.
+            float score = FlatDistance(feet, at) + 3 * std::abs(at.y - feet.y);
+            if (score < bestScore) {
+                bestScore = score;
+                best.point = at;
+                best.object = go;
+                best.what = fmt::format("bean {} at ({:.1f}, {:.1f}, {:.1f})", go->name(), at.x, at.y, at.z);
+                found = true;
+            }
+        }
+    }
+    if (!found) return false;
+    m_goal = best;
+    m_hasGoal = true;
+    m_goalTime = 0;
+    m_bestDistance = FlatDistance(feet, best.point);
+    m_sinceBetter = 0;
+    m_replanIn = 0;
+    Trace(fmt::format("autoplay: aiming for {}, {:.1f} m away from ({:.1f}, {:.1f}, {:.1f})", best.what,
+                      m_bestDistance, feet.x, feet.y, feet.z));
+    return true;
+}
+
+Vector3 AutoPilot::NextWaypoint(const Vector3& feet) {
+    if (m_replanIn <= 0) {
+        m_replanIn = 0.5f;
+        // In the air or off the mesh the old path still holds; a search from far
+        // off the mesh is slow and lands anywhere.
+        NavMeshHit here;
+        const NavMesh* mesh = Mesh();
+        if (mesh && !mesh->empty() && mesh->FindNearest(feet, {1.5f, 2.f, 1.5f}, here)) {
+            bool partial = false;
+            m_corner = 0;
+            if (!mesh->CalculatePath(here.position, m_goal.point, m_path, &partial)) m_path.clear();
+        }
+    }
+    while (m_corner < m_path.size() && FlatDistance(feet, m_path[m_corner]) < kReached) ++m_corner;
+    // Past the path's end (or with no mesh) the goal itself is the aim.
+    return m_corner < m_path.size() ? m_path[m_corner] : m_goal.point;
+}
+
+bool AutoPilot::HazardAhead(const Vector3& feet, const Vector3& dir) const {
+    for (float h : {0.25f, 0.5f, 0.8f})
+        for (const RaycastHit& hit :
+             Physics::RaycastAll(feet + Vector3(0, h, 0), dir, kHopFrom, Physics::DefaultRaycastLayers,
+                                 QueryTriggerInteraction::Collide))
+            if (hit.collider && hit.collider->GetComponent<LaserTrap>()) return true;
+    return false;
+}
+
+bool AutoPilot::ShouldJump(Player& player, const Vector3& feet, const Vector3& dir, const Vector3& waypoint) {
+    if (!player.IsOnGround || m_jumpCooldown > 0) return false;
+    // A gap or a drop ahead: nothing solid under the next step.
+    Vector3 probe = feet + dir * kProbeAhead + Vector3(0, 0.6f, 0);
+    RaycastHit hit;
+    if (!Physics::Raycast(probe, Vec3::down, hit, 2.0f, SolidMask(), QueryTriggerInteraction::Ignore))
+        return true;
+    // A laser beam across the way, low enough to hop: jump early enough that the
+    // feet are at the top of the arc above it.
+    if (HazardAhead(feet, dir)) return true;
+    // A step too high to walk, close ahead.
+    float rise = waypoint.y - feet.y;
+    if (rise > kWalkableStep && rise < kJumpableStep && FlatDistance(feet, waypoint) < 2.5f) return true;
+    if (player.frontObstruct) return true;
+    // Held against something: the stick is down but the bean hardly moves.
+    return m_slowTime > 0.4f;
+}
+
+void AutoPilot::Steer(ControllerPanel& hud, Player& player, const Vector3& dir) {
+    Joystick* stick = hud.moveJoystick.get();
+    if (!stick || !player.cameraHoriRotT) return;
+    Vector3 f = Flat(player.cameraHoriRotT->forward()), r = Flat(player.cameraHoriRotT->right());
+    if (glm::length(f) < 1e-3f || glm::length(r) < 1e-3f) return;
+    f = glm::normalize(f);
+    r = glm::normalize(r);
+    Vector2 v(glm::dot(dir, r), glm::dot(dir, f));
+    if (glm::length(v) > 1) v = glm::normalize(v);
+    // The thumb stays on the stick from one frame to the next.
+    if (!stick->touched) {
+        stick->touched = true;
+        stick->pointer_Id = kStickFinger;
+    }
+    stick->SetInput(v);
+}
+
+void AutoPilot::Look(ControllerPanel& hud, Player& player, const Vector3& dir) {
+    LookJoystick* pad = hud.rotJoystick.get();
+    if (!pad || !player.cameraHoriRotT) return;
+    float error = Wrap(Yaw(dir) - Yaw(Flat(player.cameraHoriRotT->forward())));
+    float degrees = glm::degrees(error);
+    if (std::abs(degrees) < 15) {
+        if (m_lookHeld) {
+            PointerEventData up;
+            up.pointerId = kLookFinger;
+            up.position = m_lookFinger;
+            pad->OnPointerUp(up);
+            m_lookHeld = false;
+        }
+        return;
+    }
+    PointerEventData e;
+    e.pointerId = kLookFinger;
+    if (!m_lookHeld || !pad->touched) {
+        m_lookFinger = Vector2(4, 4);
+        e.position = m_lookFinger;
+        pad->OnPointerDown(e);
+        m_lookHeld = true;
+    }
+    // A swipe of up to 10 pixels a frame turns the camera at full rate.
+    float pixels = std::clamp(degrees / 4, -10.f, 10.f);
+    if (std::abs(pixels) < 1.5f) pixels = pixels < 0 ? -1.5f : 1.5f;
+    m_lookFinger.x += pixels;
+    e.position = m_lookFinger;
+    e.delta = Vector2(pixels, 0);
+    pad->OnDrag(e);
+}
+
+void AutoPilot::Release(ControllerPanel& hud) {
+    if (hud.moveJoystick && hud.moveJoystick->touched && hud.moveJoystick->pointer_Id == kStickFinger)
+        hud.moveJoystick->ResetInput();
+    if (m_lookHeld && hud.rotJoystick) {
+        PointerEventData up;
+        up.pointerId = kLookFinger;
+        up.position = m_lookFinger;
+        hud.rotJoystick->OnPointerUp(up);
+    }
+    m_lookHeld = false;
+}
+
+void AutoPilot::Step(ControllerPanel& hud, Player& player) {
+    const float dt = Time::deltaTime();
+    m_clock += dt;
+    m_replanIn -= dt;
+    m_jumpCooldown -= dt;
+    Vector3 feet = player.transform()->position();
+
+    if (!m_hasGoal && !ChooseGoal(player)) {
+        Release(hud);
+        return;
+    }
+    // A bean someone else ate (or that vanished) is no goal any more.
+    if (m_goal.object && !m_goal.object->activeInHierarchy()) {
+        m_hasGoal = false;
+        if (!ChooseGoal(player)) {
+            Release(hud);
+            return;
+        }
+    }
+    float distance = FlatDistance(feet, m_goal.point);
+    if (!m_goal.object && distance < kFinishRadius && std::abs(feet.y - m_goal.point.y) < 2) {
+        if (!m_atFinish) Trace("autoplay: at the finish");
+        m_atFinish = true;
+        Release(hud);
+        return;
+    }
+    m_goalTime += dt;
+    if (distance < m_bestDistance - 0.5f) {
+        m_bestDistance = distance;
+        m_sinceBetter = 0;
+    } else if ((m_sinceBetter += dt) > kGiveUpAfter) {
+        GiveUp(fmt::format("no nearer than {:.1f} m for {:.0f} s", m_bestDistance, kGiveUpAfter));
+        return;
+    }
+
+    Vector3 waypoint = NextWaypoint(feet);
+    Vector3 dir = Flat(waypoint - feet);
+    if (glm::length(dir) < 1e-3f) dir = Flat(m_goal.point - feet);
+    if (glm::length(dir) < 1e-3f) return;
+    dir = glm::normalize(dir);
+    // Stuck for a while: a sidestep to a random side before heading on.
+    if (m_slowTime > 1.5f) {
+        std::uniform_int_distribution<int> side(0, 1);
+        Vector3 across(dir.z, 0, -dir.x);
+        dir = glm::normalize(dir + across * (side(m_rng) ? 1.2f : -1.2f));
+    }
+
+    float moved = dt > 0 ? FlatDistance(m_lastFeet, feet) / dt : 0;
+    m_lastFeet = feet;
+    if (moved < 1.5f) m_slowTime += dt;
+    else m_slowTime = 0;
+
+    Steer(hud, player, dir);
+    Look(hud, player, dir);
+    if (ShouldJump(player, feet, dir, waypoint)) {
+        hud.JumpBtnDown();
+        ++m_jumps;
+        m_jumpCooldown = 0.5f;
+        if (m_slowTime > 3.f) m_slowTime = 0; // a fresh try after the sidestep
+    }
+}
+
+} // namespace pea

@@ -1,0 +1,83 @@
+#pragma once
+// AutoPilot: plays the level in progress through the HUD, as a thumb would. It
+// holds the movement stick toward its goal, turns the camera with the look pad
+// so the goal stays ahead, and presses the jump button at gaps, at steps and
+// when it stops making headway. It reads the world (the player's position, the
+// navigation mesh, the level's beans and finish) but writes none of it: every
+// effect goes through the stick, the pad and the button.
+//
+// Goals: the race's finish; in the collection levels the nearest bean still on
+// the field. A goal that brings no progress for a while is given up (and a bean
+// is not tried again for a time), so one unreachable bean cannot stall a run.
+#include "engine/core/Math.h"
+
+#include <functional>
+#include <map>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace pea {
+
+class ControllerPanel;
+class GameObject;
+class Player;
+
+class AutoPilot {
+public:
+    /// `trace` receives one line per decision worth knowing (a new goal, a give-up); may be empty.
+    explicit AutoPilot(int seed, std::function<void(const std::string&)> trace = {});
+
+    /// One frame of play; call in the frame's update. Does nothing without a HUD and a player.
+    void Step(ControllerPanel& hud, Player& player);
+    /// Lets go of the stick and the pad (level over, a dialog open).
+    void Release(ControllerPanel& hud);
+    /// Forgets goals and paths (a new level).
+    void Reset();
+
+    /// True once the player stands at the race's finish.
+    bool atFinish() const { return m_atFinish; }
+    int jumps() const { return m_jumps; }
+    int givenUp() const { return m_givenUp; }
+
+private:
+    struct Goal {
+        Vector3 point{0};
+        const GameObject* object = nullptr; // a bean, or null for a point goal
+        std::string what;
+    };
+    bool ChooseGoal(Player& player);
+    Vector3 NextWaypoint(const Vector3& feet);
+    bool HazardAhead(const Vector3& feet, const Vector3& dir) const;
+    bool ShouldJump(Player& player, const Vector3& feet, const Vector3& dir, const Vector3& waypoint);
+    void Steer(ControllerPanel& hud, Player& player, const Vector3& dir);
+    void Look(ControllerPanel& hud, Player& player, const Vector3& dir);
+    void GiveUp(const std::string& why);
+    void Trace(const std::string& line) const;
+
+    std::mt19937 m_rng;
+    std::function<void(const std::string&)> m_trace;
+    bool m_hasGoal = false;
+    Goal m_goal;
+    std::vector<Vector3> m_path;
+    size_t m_corner = 0;
+    float m_replanIn = 0;
+    float m_goalTime = 0;
+    float m_bestDistance = 0;
+    float m_sinceBetter = 0;
+    Vector3 m_lastFeet{0};
+    float m_slowTime = 0;
+    float m_jumpCooldown = 0;
+    float m_clock = 0;
+    /// Sideways offset of the race's aim, metres, drawn from the seed.
+    float m_lane = 0;
+    /// Beans given up on, and the clock time after which they may be tried again.
+    std::map<const GameObject*, float> m_skip;
+    bool m_lookHeld = false;
+    Vector2 m_lookFinger{0};
+    bool m_atFinish = false;
+    int m_jumps = 0;
+    int m_givenUp = 0;
+};
+
+} // namespace pea

@@ -1,0 +1,54 @@
+// The bot plays shipped levels from the main menu through the HUD's stick, look
+// pad and jump button, and comes back to the menu with a result.
+#include "../ui/UiRig.h"
+
+#include "engine/nav/NavigationSystem.h"
+#include "game/bot/AutoPlay.h"
+#include "game/race/RaceLevel.h"
+
+using namespace pea;
+using namespace pea::test;
+
+namespace {
+
+struct AutoPlayTest : ::testing::Test {
+    UiRig rig;
+    AutoPlay* bot = nullptr;
+    std::vector<std::string> traceLines;
+
+    AutoPlayTest() {
+        rig.engine.System<NavigationSystem>().cacheFolder.clear();
+        Resources::SetAssetsRoot(UiRig::GameAssets()); // the shipped levels
+        bot = GameObject::Create("AutoPlay")->AddComponent<AutoPlay>();
+        bot->trace = [this](const std::string& line) { traceLines.push_back(line); };
+    }
+    /// Runs until the bot has finished `count` levels or `seconds` of game time pass.
+    void PlayUntil(size_t count, float seconds) {
+        for (int frame = 0; frame < seconds * 60 && bot->runs().size() < count; ++frame)
+            rig.engine.RunFrames(1);
+    }
+    std::string Trace() const {
+        std::string all;
+        for (auto& l : traceLines) all += l + "\n";
+        return all;
+    }
+};
+
+TEST_F(AutoPlayTest, RunsTheRaceToTheFinishFromTheMenuOnAFixedSeed) {
+    bot->levels = {SceneName::RaceMap};
+    bot->seed = 3;
+    PlayUntil(1, 240);
+    ASSERT_EQ(bot->runs().size(), 1u) << Trace();
+    const LevelRun& run = bot->runs()[0];
+    EXPECT_EQ(run.level, SceneName::RaceMap);
+    EXPECT_TRUE(run.cleared) << run.why << "\n" << Trace();
+    // The course is 360 m with five gaps: it takes jumps, and beats the racers' 150 s.
+    EXPECT_GT(run.jumps, 3);
+    EXPECT_LT(run.seconds, 150) << Trace();
+    // Past the doubled-reward video and back at the menu, ready for the next level.
+    for (int i = 0; i < 600 && rig.pm->nowOpenPanel != PanelType::MainMenuPanel; ++i) rig.engine.RunFrames(1);
+    EXPECT_EQ(rig.pm->nowOpenPanel, PanelType::MainMenuPanel);
+    EXPECT_EQ(rig.gm->nowMapSceneName, SceneName::无);
+}
+
+} // namespace

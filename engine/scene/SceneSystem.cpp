@@ -6,6 +6,7 @@
 #include "engine/core/Scene.h"
 #include "engine/scene/Resources.h"
 #include "engine/scene/SceneLoader.h"
+#include "engine/script/Trace.h"
 
 #include <chrono>
 #include <filesystem>
@@ -99,7 +100,8 @@ std::shared_ptr<AsyncOperation> SceneSystem::LoadSceneAsync(const std::string& n
     load->mode = mode;
     // Paths that name the assets folder are worked out here: the worker reads no globals.
     auto prefabs = std::make_unique<PrefabSources>();
-    load->parsing = std::async(std::launch::async, Parse, load->path, DisplayPath(load->path), std::move(prefabs));
+    load->parsing =
+        std::async(std::launch::async, Parse, load->path, DisplayPath(load->path), std::move(prefabs));
     auto op = load->op;
     m_loads.push_back(std::move(load));
     return op;
@@ -129,7 +131,8 @@ void SceneSystem::EndFrame() {
         std::vector<int> gone;
         auto scenes = Engine::Current().Scenes();
         for (auto& [handle, t] : m_templates)
-            if (std::none_of(scenes.begin(), scenes.end(), [h = handle](Scene* s) { return s->handle() == h; }))
+            if (std::none_of(scenes.begin(), scenes.end(),
+                             [h = handle](Scene* s) { return s->handle() == h; }))
                 gone.push_back(handle);
         for (int h : gone) DropTemplates(h);
     }
@@ -173,10 +176,12 @@ bool SceneSystem::Build(Load& load) {
     if (!load.result.ok) {
         load.scene.reset();
         size_t n = load.result.errors.size();
-        Fail(*load.op, "scene \"" + load.name + "\" did not load: " + std::to_string(n) + (n == 1 ? " error" : " errors"));
+        Fail(*load.op, "scene \"" + load.name + "\" did not load: " + std::to_string(n) +
+                           (n == 1 ? " error" : " errors"));
         return false;
     }
     load.op->m_progress = 0.9f;
+    Trace::Emit("scene.loaded", {{"scene", load.name}});
     return true;
 }
 
@@ -187,6 +192,7 @@ void SceneSystem::Activate(Load& load) {
         for (Scene* s : scenes) DestroyLoaded(*s);
     }
     Scene& s = e.AddScene(std::move(load.scene));
+    Trace::Emit("scene.activated", {{"scene", s.name()}});
     if (load.result.templates) m_templates[s.handle()] = std::move(load.result.templates);
     if (load.mode == LoadSceneMode::Single) e.SetActiveScene(s);
     ++m_activating;
@@ -198,6 +204,7 @@ void SceneSystem::Activate(Load& load) {
 
 void SceneSystem::DestroyLoaded(Scene& s) {
     int handle = s.handle();
+    Trace::Emit("scene.unloaded", {{"scene", s.name()}});
     Engine::Current().DestroyScene(s);
     DropTemplates(handle);
 }

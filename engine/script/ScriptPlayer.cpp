@@ -48,7 +48,7 @@ RectTransform* FindUiObject(const std::string& name) {
 ScriptPlayer::ScriptPlayer() : m_input(std::make_unique<SdlInput>()) {
     m_logSink = Log::AddSink([this](LogLevel, const std::string& line) {
         std::lock_guard lock(g_logMutex);
-        m_log.push_back(line);
+        if (m_collectLog) m_log.push_back(line);
     });
 }
 
@@ -106,11 +106,17 @@ void ScriptPlayer::Input() {
             m_waitFrame = e.time.frameCount;
             m_waitTime = e.time.unscaledTime;
             std::lock_guard lock(g_logMutex);
-            // Only lines that arrive while a "wait log" waits count for it.
+            // Only lines that arrive while a "wait log" waits count for it, and only then are lines kept.
             m_log.clear();
+            m_collectLog = c.op == ScriptCommand::Op::WaitFor && c.name == "log";
         }
         if (!Ready(c)) return;
         m_waitStarted = false;
+        {
+            std::lock_guard lock(g_logMutex);
+            m_collectLog = false;
+            m_log.clear();
+        }
         if (!Run(c)) {
             m_failed = true;
             e.Quit();

@@ -65,6 +65,7 @@ private:
     size_t m_logMark = 0;
     float m_frameTime = 0;
     std::vector<std::string> m_log;
+    bool m_collectLog = false;
     int m_logSink = -1;
     std::map<int, std::pair<float, float>> m_pointerAt; // pointer id -> last point, pixels from the top-left
     std::unique_ptr<SdlInput> m_input;

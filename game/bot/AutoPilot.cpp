@@ -11,6 +11,7 @@
 #include "engine/ui/PointerEvents.h"
 #include "game/core/GameManager.h"
 #include "game/core/LevelBase.h"
+#include "game/levels/TPDoor.h"
 #include "game/player/Joystick.h"
 #include "game/player/LookJoystick.h"
 #include "game/player/Player.h"
@@ -68,6 +69,8 @@ constexpr float kHopFrom = 2.6f;
 constexpr float kFinishRadius = 0.8f; // the finish line lies 0.5-1.5 m before the point
 constexpr float kGiveUpAfter = 8.f;   // seconds without getting nearer to the goal
 constexpr float kRetryBeanAfter = 30.f;
+constexpr float kNearbyBean = 45.f;
+constexpr float kRetryDoorAfter = 120.f;
 
 } // namespace
 
@@ -117,6 +120,8 @@ bool AutoPilot::ChooseGoal(Player& player) {
             if (auto it = m_skip.find(go); it != m_skip.end() && it->second > m_clock) continue;
             Vector3 at = pea->transform()->position();
             // Height costs extra: beans on the same floor come first.
+            // Beans of another of the hub's maps lie far off: out of reach from here.
+            if (FlatDistance(feet, at) > kNearbyBean || std::abs(at.y - feet.y) > 8) continue;
             float score = FlatDistance(feet, at) + 3 * std::abs(at.y - feet.y);
             if (score < bestScore) {
                 bestScore = score;
@@ -127,7 +132,29 @@ bool AutoPilot::ChooseGoal(Player& player) {
             }
         }
     }
-    if (!found) return false;
+    // Nothing left here: a door to another map, the nearest not tried lately.
+    if (!found && !dynamic_cast<RaceLevel*>(level)) {
+        float bestDistance = std::numeric_limits<float>::max();
+        for (TPDoor* door : FindObjectsOfType<TPDoor>()) {
+            const GameObject* go = door->gameObject();
+            if (auto it = m_skip.find(go); it != m_skip.end() && it->second > m_clock) continue;
+            Vector3 at = door->transform()->position();
+            float d = FlatDistance(feet, at) + 3 * std::abs(at.y - feet.y);
+            if (d < bestDistance) {
+                bestDistance = d;
+                best.point = at;
+                best.object = go;
+                best.what = fmt::format("door {} to {}", go->name(), EnumName(door->targetMap));
+                found = true;
+            }
+        }
+    }
+    if (!found) {
+        if (!m_idle) Trace("autoplay: nothing left to aim for");
+        m_idle = true;
+        return false;
+    }
+    m_idle = false;
     m_goal = best;
     m_hasGoal = true;
     m_goalTime = 0;
@@ -263,6 +290,17 @@ void AutoPilot::Step(ControllerPanel& hud, Player& player) {
             Release(hud);
             return;
         }
+    }
+    // A door (or a revive) carried the bean elsewhere: the old goal belongs to the old place.
+    if (FlatDistance(m_lastFeet, feet) > 8) {
+        if (m_goal.object && m_goal.what.rfind("door", 0) == 0) {
+            Trace(fmt::format("autoplay: went through {}", m_goal.what));
+            m_skip[m_goal.object] = m_clock + kRetryDoorAfter;
+        }
+        m_lastFeet = feet;
+        m_hasGoal = false;
+        m_path.clear();
+        return;
     }
     float distance = FlatDistance(feet, m_goal.point);
     if (!m_goal.object && distance < kFinishRadius && std::abs(feet.y - m_goal.point.y) < 2) {

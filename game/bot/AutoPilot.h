@@ -73,6 +73,7 @@ private:
     float m_lane = 0;
     /// Beans given up on, and the clock time after which they may be tried again.
     std::map<const GameObject*, float> m_skip;
+    bool m_idle = false;
     bool m_lookHeld = false;
     Vector2 m_lookFinger{0};
     bool m_atFinish = false;

@@ -166,7 +166,15 @@ void AutoPlay::Update() {
 
     Player* player = gm->m_Player.get();
     LevelBase* level = gm->nowLevel.get();
-    if (!hud || !player || !level || m_playing == SceneName::无 || m_leaving) return;
+    if (!hud || !player || !level || m_playing == SceneName::无) return;
+    if (m_leaving) {
+        // The settings opened a tap ago (its buttons are wired once it has shown).
+        SettingPanel* settings = hud->settingPanel.get();
+        if (settings && Shown(settings) && Shown(settings->underBtn.get()))
+            Click(settings->underBtn.get(), "back to the menu");
+        else if (settings) settings->UnderBtnClick();
+        return;
+    }
     if (!m_pilot) m_pilot = std::make_unique<AutoPilot>(seed, trace);
     m_levelTime += Time::deltaTime();
     if (CloseDialogs()) {
@@ -185,10 +193,7 @@ void AutoPlay::Update() {
         m_pilot->Release(*hud);
         m_run.why = leaveWhy == " " ? "" : leaveWhy;
         m_leaving = true;
-        SettingPanel* settings = hud->settingPanel.get();
         if (hud->settingBtn && Shown(hud->settingBtn.get())) Click(hud->settingBtn.get(), "settings");
-        if (settings && settings->underBtn) Click(settings->underBtn.get(), "back to the menu");
-        else if (settings) settings->UnderBtnClick();
         return;
     }
     m_pilot->Step(*hud, *player);

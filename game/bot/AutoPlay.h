@@ -39,7 +39,7 @@ class AutoPlay : public Component {
     std::vector<SceneName> levels{SceneName::RaceMap, SceneName::PeaMap2, SceneName::PeaMap};
     int seed = 1;
     /// Game seconds after which a level that has not ended is abandoned from the settings menu.
-    float levelTimeLimit = 300;
+    float levelTimeLimit = 600; // the longest countdown is 540 s
     /// Receives trace lines; empty for none.
     std::function<void(const std::string&)> trace;
     /// Called with each finished run.

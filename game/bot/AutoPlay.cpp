@@ -6,6 +6,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
+#include "engine/scene/SceneSystem.h"
 #include "engine/ui/Button.h"
 #include "game/core/GameManager.h"
 #include "game/core/LevelBase.h"
@@ -21,6 +22,8 @@
 #include "game/ui/SettingPanel.h"
 
 #include <fmt/format.h>
+
+#include <filesystem>
 
 namespace pea {
 
@@ -78,7 +81,17 @@ bool AutoPlay::CloseDialogs() {
 }
 
 void AutoPlay::StartNextLevel() {
-    if (levels.empty()) return;
+    // A level whose scene is not in this build is passed over, said once.
+    size_t tries = 0;
+    while (tries < levels.size() &&
+           !std::filesystem::exists(SceneSystem::ScenePath(SceneAssetName(levels[m_next % levels.size()])))) {
+        if (m_missing.insert(levels[m_next % levels.size()]).second)
+            Log::Info("autoplay: no scene for the level {}; playing the others",
+                      EnumName(levels[m_next % levels.size()]));
+        ++m_next;
+        ++tries;
+    }
+    if (levels.empty() || tries == levels.size()) return;
     SceneName next = levels[m_next % levels.size()];
     PanelManager* pm = PanelManager::instance.get();
     if (!pm) return;

@@ -12,6 +12,7 @@
 
 #include <functional>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -68,6 +69,7 @@ private:
     bool m_leaving = false;
     bool m_wasDead = false;
     bool m_rewardTapped = false;
+    std::set<SceneName> m_missing;
 };
 
 } // namespace pea

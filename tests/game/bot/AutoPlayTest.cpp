@@ -51,4 +51,23 @@ TEST_F(AutoPlayTest, RunsTheRaceToTheFinishFromTheMenuOnAFixedSeed) {
     EXPECT_EQ(rig.gm->nowMapSceneName, SceneName::无);
 }
 
+// A small collection level: three beans, one on a block too high to walk onto,
+// so the score fills only when the bot jumps; the level plays on after the clear
+// and the bot leaves it from the settings.
+TEST_F(AutoPlayTest, CollectsEveryBeanJumpingOntoTheBlockAndLeavesTheClearedLevel) {
+    Resources::SetAssetsRoot(std::string(PEA_TEST_DATA) + "/game/bot");
+    Resources::SetRoot(std::string(PEA_TEST_DATA) + "/game/bot/Resources");
+    bot->levels = {SceneName::PeaMap2};
+    PlayUntil(1, 70);
+    ASSERT_EQ(bot->runs().size(), 1u) << Trace();
+    const LevelRun& run = bot->runs()[0];
+    EXPECT_TRUE(run.cleared) << run.why << "\n" << Trace();
+    EXPECT_GE(run.jumps, 1);
+    EXPECT_LT(run.seconds, 60) << Trace();
+    EXPECT_NE(Trace().find("the cleared hint's button"), std::string::npos) << Trace();
+    // Left through the menu, and round again: the list's only level is loading anew.
+    EXPECT_NE(Trace().find("taps back to the menu"), std::string::npos) << Trace();
+    EXPECT_EQ(bot->playing(), SceneName::PeaMap2);
+}
+
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "app/AutoPlayRun.h"
 #include "app/ScriptSession.h"
+#include "app/ViewCamera.h"
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -13,11 +14,13 @@
 #include "engine/scene/SceneChecker.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/SceneSystem.h"
+#include "game/core/LevelShortcut.h"
 
 #include <CLI/CLI.hpp>
 
 #include <cstdio>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -41,6 +44,9 @@ struct Options {
     ScriptOptions script;
     bool autoplay = false;
     AutoPlayOptions bot;
+    std::string level;
+    std::string view;
+    std::vector<float> camera, target;
 };
 
 EngineConfig MakeConfig(const Options& o, const ScriptSession& session) {
@@ -67,6 +73,19 @@ bool StartGame(const Options& o, ScriptSession& session, bool windowed) {
     if (!LaunchHooks::Program().Launch(hasStartup ? kStartupScene : "")) {
         std::fprintf(stderr, "pea-party: the start-up scene \"%s\" did not load\n", kStartupScene);
         return false;
+    }
+    if (!o.view.empty() || !o.camera.empty())
+        ViewCamera::Create(o.view,
+                           o.camera.empty() ? Vector3() : Vector3(o.camera[0], o.camera[1], o.camera[2]),
+                           o.target.empty() ? Vector3() : Vector3(o.target[0], o.target[1], o.target[2]));
+    if (!o.level.empty()) {
+        std::optional<SceneName> level = EnumParse<SceneName>(o.level);
+        if (!level || *level == SceneName::无) {
+            std::fprintf(stderr, "pea-party: --level: \"%s\" is not a level (PeaMap, PeaMap2, RaceMap)\n",
+                         o.level.c_str());
+            return false;
+        }
+        LevelShortcut::Create(*level);
     }
     if (o.scene.empty() || SceneManager::LoadScene(o.scene)) return true;
     std::fprintf(stderr, "pea-party: the scene \"%s\" did not load\n", o.scene.c_str());
@@ -129,8 +148,25 @@ int RunApp(int argc, char** argv) {
         cli.add_flag("--headless", o.headless, "run without a window, audio device or GL (tests, bots, CI)");
     cli.add_option("--frames", o.frames, "stop after this many frames (0: run until closed)")
         ->check(CLI::NonNegativeNumber);
-    cli.add_option("--scene", o.scene,
-                   "load this scene (assets/scenes/NAME.json) after the start-up scene and the launch hooks");
+    auto* scene =
+        cli.add_option("--scene", o.scene,
+                       "load this scene (assets/scenes/NAME.json) instead of the start scene (tests, "
+                       "model sheets)");
+    cli.add_option("--level", o.level,
+                   "development: start as always, then go straight from the start scene through the loading "
+                   "screen into this level (PeaMap, PeaMap2, RaceMap)")
+        ->excludes(scene);
+    auto* view = cli.add_option(
+        "--view", o.view, "draw from the level's viewpoint of this name (e.g. Overview), without the panels");
+    auto* camera = cli.add_option("--camera", o.camera, "draw from this point, without the panels: X,Y,Z")
+                       ->delimiter(',')
+                       ->expected(3)
+                       ->excludes(view);
+    cli.add_option("--target", o.target, "with --camera: the point looked at, X,Y,Z")
+        ->delimiter(',')
+        ->expected(3)
+        ->needs(camera);
+    camera->needs(cli.get_option("--target"));
     auto* check =
         cli.add_option("--check-scenes", o.checkFiles,
                        "check the named scene and prefab files (default: all shipped ones) and exit");

@@ -3,6 +3,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
+#include "engine/core/TypeInfo.h"
 
 #include <algorithm>
 #include <ctime>
@@ -86,7 +87,8 @@ void Engine::SafeCall(Component* c, const char* hook, const std::function<void()
     try {
         fn();
     } catch (const std::exception& e) {
-        Log::Error("{}.{} on \"{}\" failed: {}", c ? c->GetType().name : "?", hook, c ? c->name() : "?", e.what());
+        Log::Error("{}.{} on \"{}\" failed: {}", c ? c->GetType().name : "?", hook, c ? c->name() : "?",
+                   e.what());
     } catch (...) {
         Log::Error("{}.{} on \"{}\" failed", c ? c->GetType().name : "?", hook, c ? c->name() : "?");
     }
@@ -178,10 +180,23 @@ void Engine::OnComponentDisabled(Component* c) {
         }
 }
 
+int Engine::StartOrderOf(const Component& c) const {
+    if (m_startOrder.empty()) return 0;
+    for (const TypeInfo* t = &c.GetType(); t; t = t->base)
+        if (auto it = m_startOrder.find(t->name); it != m_startOrder.end()) return it->second;
+    return 0;
+}
+
 void Engine::FlushStarts() {
     while (!m_startQueue.empty()) {
         std::vector<Ref<Component>> batch;
         batch.swap(m_startQueue);
+        if (!m_startOrder.empty())
+            std::stable_sort(batch.begin(), batch.end(),
+                             [this](const Ref<Component>& a, const Ref<Component>& b) {
+                                 int oa = a ? StartOrderOf(*a) : 0, ob = b ? StartOrderOf(*b) : 0;
+                                 return oa < ob;
+                             });
         for (auto& r : batch) {
             Component* c = r.get();
             if (!c) continue;
@@ -308,7 +323,8 @@ RoutineHandle Engine::StartRoutine(Component* owner, Routine r) {
     return RoutineHandle(s);
 }
 
-void Engine::StartChildRoutine(Component* owner, Routine::Handle child, const std::shared_ptr<RoutineState>& parent) {
+void Engine::StartChildRoutine(Component* owner, Routine::Handle child,
+                               const std::shared_ptr<RoutineState>& parent) {
     auto s = child.promise().state;
     s->owner = owner;
     parent->wait = RoutineState::Wait::Child;

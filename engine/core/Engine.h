@@ -4,11 +4,11 @@
 // A test creates a fresh one; the static facades (Time, Random, Input, PlayerPrefs)
 // read the current engine, which is the most recently created one still alive.
 #include "engine/core/EngineSystem.h"
-#include "engine/core/Ref.h"
 #include "engine/core/Keyboard.h"
 #include "engine/core/Pointer.h"
 #include "engine/core/Preferences.h"
 #include "engine/core/Random.h"
+#include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
@@ -109,7 +109,8 @@ public:
     void StopRoutines(GameObject* go);
     void StopRoutines(Component* c);
     RoutineHandle StartRoutine(Component* owner, Routine r);
-    void StartChildRoutine(Component* owner, Routine::Handle child, const std::shared_ptr<RoutineState>& parent);
+    void StartChildRoutine(Component* owner, Routine::Handle child,
+                           const std::shared_ptr<RoutineState>& parent);
     void StopRoutine(const std::shared_ptr<RoutineState>& s);
 
     struct DelayedCall {
@@ -123,6 +124,12 @@ public:
     };
     void AddDelayedCall(DelayedCall call);
     std::vector<DelayedCall>& delayedCalls() { return m_calls; }
+
+    /// Start steps of one frame run in ascending order of their component type's number (a type
+    /// not listed takes its nearest listed base's, else 0); equal numbers keep the order the
+    /// components woke in. The scene module fills it from the project settings.
+    void SetStartOrder(std::unordered_map<std::string, int> order) { m_startOrder = std::move(order); }
+    int StartOrderOf(const Component& c) const;
 
     /// Runs a hook, catching and logging anything it throws with the object and component.
     static void SafeCall(Component* c, const char* hook, const std::function<void()>& fn);
@@ -156,6 +163,7 @@ private:
     bool m_hooksDirty[3] = {false, false, false};
     int m_iterating[3] = {0, 0, 0};
     std::vector<Ref<Component>> m_startQueue;
+    std::unordered_map<std::string, int> m_startOrder;
 
     struct PendingDestroy {
         std::shared_ptr<Anchor> target;

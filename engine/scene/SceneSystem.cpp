@@ -6,6 +6,7 @@
 #include "engine/core/Scene.h"
 #include "engine/scene/Resources.h"
 #include "engine/scene/SceneLoader.h"
+#include "engine/scene/StartOrder.h"
 #include "engine/script/Trace.h"
 
 #include <chrono>
@@ -41,7 +42,9 @@ struct SceneSystem::Load {
     LoadResult result;
 };
 
-SceneSystem::SceneSystem() : waitForWorkers(Engine::Current().config().headless) {}
+SceneSystem::SceneSystem() : waitForWorkers(Engine::Current().config().headless) {
+    Engine::Current().SetStartOrder(StartOrder::Project());
+}
 
 SceneSystem::~SceneSystem() {
     for (auto& l : m_loads) {

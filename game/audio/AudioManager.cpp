@@ -90,13 +90,16 @@ void AudioManager::PlaySoundByType(SE_Type type, AudioSource* playSource, bool i
     if (!SoundOn() || !playSource) return;
     playSource->loop = isLoop;
     auto it = SE_Dic.find(type);
-    if (it == SE_Dic.end() || !it->second) return; // no clip in the scene data: nothing plays
+    Clip clip = it == SE_Dic.end() ? nullptr : it->second;
     if (!isLoop) {
-        playSource->PlayOneShot(it->second);
-    } else {
-        playSource->clip = it->second;
-        playSource->Play();
+        if (clip) playSource->PlayOneShot(clip); // no clip in the scene data: nothing plays
+        return;
     }
+    // The loop is replaced either way: a missing clip silences the source instead of
+    // leaving the previous loop running under the new name.
+    playSource->clip = clip;
+    if (clip) playSource->Play();
+    else playSource->Stop();
 }
 
 void AudioManager::PlaySoundByClip(const Clip& clip, bool isLoop) {

@@ -14,8 +14,7 @@ std::string Number(double d) {
     char buf[64];
     std::snprintf(buf, sizeof buf, "%.4f", r);
     std::string s = buf;
-    while (s.back() == '0')
-        s.pop_back();
+    while (s.back() == '0') s.pop_back();
     if (s.back() == '.') s.pop_back();
     return s;
 }
@@ -29,8 +28,7 @@ std::string Compact(const Json& j) {
     }
     if (j.is_array()) {
         std::string s = "[";
-        for (auto& e : j)
-            s += (s.size() > 1 ? ", " : "") + Compact(e);
+        for (auto& e : j) s += (s.size() > 1 ? ", " : "") + Compact(e);
         return s + "]";
     }
     if (j.is_number_float()) return Number(j.get<double>());
@@ -41,6 +39,8 @@ std::string Compact(const Json& j) {
 
 Json ToJson(const V3& v) { return Json::array({v.x, v.y, v.z}); }
 
+double V3::Length() const { return std::sqrt(x * x + y * y + z * z); }
+
 Obj& Obj::At(V3 p) {
     m_position = p;
     m_json["position"] = ToJson(p);
@@ -49,6 +49,13 @@ Obj& Obj::At(V3 p) {
 Obj& Obj::Euler(V3 e) {
     m_json["euler"] = ToJson(e);
     return *this;
+}
+Obj& Obj::LookAt(V3 target) {
+    // Yaw about Y, then pitch about X (positive pitches the front down), as the engine applies Euler angles.
+    V3 d = target - m_position;
+    double flat = std::sqrt(d.x * d.x + d.z * d.z);
+    double yaw = std::atan2(d.x, d.z) * 180 / M_PI, pitch = -std::atan2(d.y, flat) * 180 / M_PI;
+    return Euler({pitch, yaw, 0});
 }
 Obj& Obj::Scale(V3 s) {
     m_json["scale"] = ToJson(s);
@@ -73,15 +80,13 @@ Obj& Obj::Parent(const Obj& parent) {
 Obj& Obj::Add(const std::string& type, Json fields) {
     Json c = Json::object();
     c["$type"] = type;
-    for (auto it = fields.begin(); it != fields.end(); ++it)
-        c[it.key()] = it.value();
+    for (auto it = fields.begin(); it != fields.end(); ++it) c[it.key()] = it.value();
     m_json["components"].push_back(std::move(c));
     return *this;
 }
 Obj& Obj::Override(const std::string& prefabId, Json change) {
     Json& o = m_json["overrides"][prefabId];
-    for (auto it = change.begin(); it != change.end(); ++it)
-        o[it.key()] = it.value();
+    for (auto it = change.begin(); it != change.end(); ++it) o[it.key()] = it.value();
     return *this;
 }
 
@@ -168,9 +173,68 @@ std::vector<Obj*> Path(Scene& s, const std::string& prefab, const std::string& n
 
 Json Refs(const std::vector<Obj*>& objs) {
     Json a = Json::array();
-    for (Obj* o : objs)
-        a.push_back(o->Ref());
+    for (Obj* o : objs) a.push_back(o->Ref());
     return a;
+}
+
+namespace {
+// The walkable top of a round tile as a 24-sided slab, the model's own size.
+Json RoundCollider(double radius) {
+    const int sides = 24;
+    Json vertices = Json::array(), triangles = Json::array();
+    for (int i = 0; i < sides; ++i) {
+        double a = 2 * M_PI * i / sides;
+        vertices.push_back(ToJson({std::sin(a) * radius, 0, std::cos(a) * radius}));
+        vertices.push_back(ToJson({std::sin(a) * radius, -0.6, std::cos(a) * radius}));
+    }
+    for (int i = 0; i < sides; ++i) {
+        int top = 2 * i, bottom = top + 1, nextTop = 2 * ((i + 1) % sides), nextBottom = nextTop + 1;
+        if (i > 0 && i < sides - 1)
+            triangles.insert(triangles.end(), {0, nextTop, top}); // the top face, a fan
+        triangles.insert(triangles.end(), {top, nextTop, bottom, bottom, nextTop, nextBottom});
+    }
+    return Json{{"vertices", vertices}, {"triangles", triangles}};
+}
+} // namespace
+
+Obj& Tile(Scene& s, const std::string& size, const std::string& name, V3 at, const std::string& look,
+          const Obj* parent) {
+    Obj& o = s.Object(name).At(at);
+    if (parent) o.Parent(*parent);
+    Json renderer = {{"model", "Models/Platforms/Tile_" + size}};
+    if (!look.empty()) renderer["materials"] = Json::array({look, "Materials/TileSide"});
+    o.Add("MeshRenderer", renderer);
+    if (size.rfind("Round_", 0) == 0) {
+        o.Add("MeshCollider", RoundCollider(std::stod(size.substr(6)) / 2));
+    } else {
+        double w = std::stod(size.substr(0, size.find('x'))), d = std::stod(size.substr(size.find('x') + 1));
+        o.Add("BoxCollider", {{"center", ToJson({0, -0.3, 0})}, {"size", ToJson({w, 0.6, d})}});
+    }
+    return o;
+}
+
+std::vector<Obj*> Tiles(Scene& s, const std::string& size, const std::string& name,
+                        const std::vector<V3>& points, const std::string& look) {
+    std::vector<Obj*> out;
+    for (size_t i = 0; i < points.size(); ++i)
+        out.push_back(&Tile(s, size, Numbered(name, i, points.size()), points[i], look));
+    return out;
+}
+
+Obj& MovingPlatform(Scene& s, const std::string& name, V3 at, V3 travel, double seconds, double wait) {
+    Obj& o = s.Prefab("Traps/MovingPlatform", name).At(at);
+    o.Add("AutoMoveFloor", {{"targetPosList", Json::array({ToJson(at), ToJson(at + travel)})},
+                            {"moveTime", seconds},
+                            {"targetWaitTime", wait}});
+    return o;
+}
+
+Obj& Dressing(Scene& s, const std::string& model, const std::string& name, V3 at, double yaw, double scale,
+              const Obj* parent) {
+    Obj& o = s.Object(name).At(at).Euler({0, yaw, 0}).Scale(scale);
+    if (parent) o.Parent(*parent);
+    o.Add("MeshRenderer", {{"model", "Models/" + model}});
+    return o;
 }
 
 std::vector<LevelSource>& Levels() {

@@ -24,6 +24,7 @@ struct V3 {
     V3 operator+(const V3& o) const { return {x + o.x, y + o.y, z + o.z}; }
     V3 operator-(const V3& o) const { return {x - o.x, y - o.y, z - o.z}; }
     V3 operator*(double k) const { return {x * k, y * k, z * k}; }
+    double Length() const;
 };
 Json ToJson(const V3& v);
 
@@ -31,9 +32,11 @@ class Scene;
 
 /// One object of the scene being written; handles stay valid for the scene's life.
 class Obj {
-  public:
+public:
     Obj& At(V3 p);
     Obj& Euler(V3 e);
+    /// Turns the object (a camera, a light, a cannon) so its front (+Z) points at `target`; call after At.
+    Obj& LookAt(V3 target);
     Obj& Scale(V3 s);
     Obj& Scale(double s) { return Scale({s, s, s}); }
     Obj& Active(bool on);
@@ -53,7 +56,7 @@ class Obj {
     /// A reference to an object inside this prefab instance, by its id there.
     Json Ref(int prefabId) const { return std::to_string(m_id) + "/" + std::to_string(prefabId); }
 
-  private:
+private:
     friend class Scene;
     Obj(int id, Json j) : m_id(id), m_json(std::move(j)) {}
     int m_id;
@@ -62,7 +65,7 @@ class Obj {
 };
 
 class Scene {
-  public:
+public:
     explicit Scene(std::string name) : m_name(std::move(name)) {}
     const std::string& name() const { return m_name; }
 
@@ -73,7 +76,7 @@ class Scene {
     /// The scene file's text: one object a line, its components each on a line of their own.
     std::string Text() const;
 
-  private:
+private:
     std::string m_name;
     std::deque<Obj> m_objects;
 };
@@ -93,6 +96,19 @@ std::vector<Obj*> Path(Scene& s, const std::string& prefab, const std::string& n
                        const std::vector<V3>& points, const Obj* parent = nullptr);
 /// References to a list of objects, for list fields.
 Json Refs(const std::vector<Obj*>& objs);
+
+/// A solid platform tile of the model sheet: "4x4", "2x8", ... or "Round_4", "Round_8". Its top is at the
+/// placed height; `look` repaints the top (a material path), empty keeps the model's.
+Obj& Tile(Scene& s, const std::string& size, const std::string& name, V3 at, const std::string& look = "",
+          const Obj* parent = nullptr);
+/// One tile at each point, named "name 1", "name 2"...: a path of stepping stones.
+std::vector<Obj*> Tiles(Scene& s, const std::string& size, const std::string& name,
+                        const std::vector<V3>& points, const std::string& look = "");
+/// A `Traps/MovingPlatform` resting at `at` that travels by `travel` and back, taking `seconds` each way.
+Obj& MovingPlatform(Scene& s, const std::string& name, V3 at, V3 travel, double seconds = 3, double wait = 1);
+/// A model drawn for show (dressing): no collider.
+Obj& Dressing(Scene& s, const std::string& model, const std::string& name, V3 at, double yaw = 0,
+              double scale = 1, const Obj* parent = nullptr);
 
 /// Every level the kit builds, by scene name.
 struct LevelSource {

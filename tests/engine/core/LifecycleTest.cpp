@@ -46,6 +46,12 @@ Tracer* MakeTraced(Scene& s, const std::string& tag, bool active = true) {
     return t;
 }
 
+// Another type for the start order: a Tracer by inheritance.
+class SettledTracer : public Tracer {
+    PEA_COMPONENT(SettledTracer, Tracer)
+};
+PEA_REGISTER(SettledTracer) {}
+
 struct LifecycleTest : ::testing::Test {
     Engine engine;
     void SetUp() override { g_trace.clear(); }
@@ -73,6 +79,36 @@ TEST_F(LifecycleTest, LoadRunsAllAwakesBeforeAnyStartAndDefersInactiveObjects) {
     auto t = Take();
     ASSERT_FALSE(t.empty());
     EXPECT_EQ(t.front(), "c.Start");
+}
+
+TEST_F(LifecycleTest, StartStepsFollowTheStartOrderByTypeAndBaseAndKeepWakeOrderOtherwise) {
+    struct Case {
+        std::unordered_map<std::string, int> order;
+        std::vector<std::string> starts;
+    } cases[] = {
+        {{}, {"a.Start", "s.Start", "b.Start"}},
+        {{{"SettledTracer", -10}}, {"s.Start", "a.Start", "b.Start"}},
+        {{{"SettledTracer", 10}}, {"a.Start", "b.Start", "s.Start"}},
+        // Unlisted, the derived type takes its base's number; the plain ones tie and keep their order.
+        {{{"Tracer", 4}, {"Component", 9}}, {"a.Start", "s.Start", "b.Start"}},
+        {{{"Tracer", 9}, {"SettledTracer", 1}}, {"s.Start", "a.Start", "b.Start"}},
+    };
+    for (const Case& c : cases) {
+        Engine e;
+        e.SetStartOrder(c.order);
+        Scene& s = e.CreateScene("Test");
+        Tracer* a = MakeTraced(s, "a");
+        GameObject* so = GameObject::CreateDormant(s, "s");
+        so->AddComponent<SettledTracer>()->tag = "s";
+        Tracer* b = MakeTraced(s, "b");
+        e.ActivateLoaded({a->gameObject(), so, b->gameObject()});
+        e.time.fixedDeltaTime = 1.f;
+        Take();
+        e.Step(1.f / 60);
+        auto t = Take();
+        t.resize(std::min<size_t>(t.size(), 3));
+        EXPECT_EQ(t, c.starts) << "case " << (&c - cases);
+    }
 }
 
 TEST_F(LifecycleTest, ActivationTogglesEnableHooksOnTheWholeHierarchy) {
@@ -139,8 +175,7 @@ TEST_F(LifecycleTest, DestroyTakesEffectAtEndOfFrameAndHandlesReadEmpty) {
     EXPECT_FALSE(hc);
     EXPECT_THROW(hv->name(), MissingReference);
     engine.Step(1.f / 60);
-    for (auto& line : Take())
-        EXPECT_EQ(line.rfind("k.", 0), 0u) << line;
+    for (auto& line : Take()) EXPECT_EQ(line.rfind("k.", 0), 0u) << line;
 }
 
 TEST_F(LifecycleTest, DestroyImmediateAndComponentDestroy) {
@@ -181,14 +216,10 @@ TEST_F(LifecycleTest, AComponentDestroyedBeforeItEverWokeGetsNeitherAwakeNorOnDe
         t->tag = "late";
         engine.RunFrames(1);
         Take();
-        if (c.wholeObject && c.immediate)
-            DestroyImmediate(go);
-        else if (c.wholeObject)
-            Destroy(go);
-        else if (c.immediate)
-            DestroyImmediate(t);
-        else
-            Destroy(t);
+        if (c.wholeObject && c.immediate) DestroyImmediate(go);
+        else if (c.wholeObject) Destroy(go);
+        else if (c.immediate) DestroyImmediate(t);
+        else Destroy(t);
         engine.RunFrames(1);
         EXPECT_EQ(Take(), std::vector<std::string>{});
     }

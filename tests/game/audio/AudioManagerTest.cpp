@@ -49,6 +49,10 @@ TEST_F(AudioManagerTest, OneShotsOverlapAndALoopingEffectBecomesTheClip) {
     // A type whose clip the scene left empty plays nothing.
     start.am->PlaySoundByType(SE_Type::爆炸音效, false);
     EXPECT_EQ(PlayingOn(own).size(), 2u);
+    // As a loop it still replaces the footsteps: the source falls silent.
+    start.am->PlaySoundByType(SE_Type::爆炸音效, feet, true);
+    EXPECT_EQ(feet->clip, nullptr);
+    EXPECT_FALSE(feet->isPlaying());
 }
 
 TEST_F(AudioManagerTest, WithSoundsOffNoEffectStartsAndStopSoundLeavesLoopsPlaying) {
@@ -128,8 +132,7 @@ TEST_F(AudioManagerTest, TheStoredMusicKeyMutesTheWholeGame) {
     EXPECT_FALSE(on->activeSelf());
     EXPECT_TRUE(off->activeSelf());
     start.am->PlaySoundByType(SE_Type::点击音效, false);
-    for (auto& p : engine.System<AudioSystem>().Playing())
-        EXPECT_EQ(p.volume, 0.f);
+    for (auto& p : engine.System<AudioSystem>().Playing()) EXPECT_EQ(p.volume, 0.f);
 
     mm->setMusic(2); // neither value: nothing changes
     engine.RunFrames(1);

@@ -1,0 +1,64 @@
+#include "engine/scene/StartOrder.h"
+
+#include "engine/core/Log.h"
+#include "engine/core/TypeInfo.h"
+#include "engine/scene/Resources.h"
+
+#include <nlohmann/json.hpp>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace pea {
+
+StartOrder::Table StartOrder::Parse(const std::string& text, const std::string& path) {
+    Table out;
+    nlohmann::json j;
+    try {
+        j = nlohmann::json::parse(text);
+    } catch (const nlohmann::json::parse_error& e) {
+        Log::Error("{}: not valid JSON ({})", path, e.what());
+        return out;
+    }
+    if (!j.is_object()) {
+        Log::Error("{}: expected an object of component type names and whole numbers", path);
+        return out;
+    }
+    for (auto it = j.begin(); it != j.end(); ++it) {
+        if (!TypeRegistry::Get().Find(it.key())) {
+            Log::Error("{}: \"{}\" is not a component type", path, it.key());
+            continue;
+        }
+        if (!it->is_number_integer()) {
+            Log::Error("{}: \"{}\": expected a whole number, got {}", path, it.key(), it->dump());
+            continue;
+        }
+        out[it.key()] = it->get<int>();
+    }
+    return out;
+}
+
+std::string StartOrder::ProjectPath() { return Resources::AssetsRoot() + "/ProjectSettings/StartOrder.json"; }
+
+const StartOrder::Table& StartOrder::Project() {
+    // Kept per file, so a changed assets folder (tests use their own) is read afresh.
+    static std::string cachedPath;
+    static Table cached;
+    std::string path = ProjectPath();
+    if (path != cachedPath) {
+        cachedPath = path;
+        cached.clear();
+        std::ifstream in(path, std::ios::binary);
+        if (in) {
+            std::stringstream ss;
+            ss << in.rdbuf();
+            cached = Parse(ss.str(), path);
+        } else if (std::filesystem::exists(path)) {
+            Log::Error("{}: cannot be read", path);
+        }
+    }
+    return cached;
+}
+
+} // namespace pea

@@ -66,11 +66,15 @@ constexpr float kProbeAhead = 1.1f;
 constexpr float kReached = 0.7f;
 // Metres before a beam at which the button goes down (0.9 m pass before the push).
 constexpr float kHopFrom = 2.6f;
+// Farthest landing a jump from the probe point is sure to reach (7 m carry, some margin).
+constexpr float kLandingReach = 6.5f;
+constexpr float kLongestEdgeWait = 15.f;
 constexpr float kFinishRadius = 0.8f; // the finish line lies 0.5-1.5 m before the point
 constexpr float kGiveUpAfter = 8.f;   // seconds without getting nearer to the goal
 constexpr float kRetryBeanAfter = 30.f;
 constexpr float kNearbyBean = 45.f;
 constexpr float kRetryDoorAfter = 120.f;
+constexpr float kNearbyDoor = 100.f;
 
 } // namespace
 
@@ -139,6 +143,7 @@ bool AutoPilot::ChooseGoal(Player& player) {
             const GameObject* go = door->gameObject();
             if (auto it = m_skip.find(go); it != m_skip.end() && it->second > m_clock) continue;
             Vector3 at = door->transform()->position();
+            if (FlatDistance(feet, at) > kNearbyDoor) continue; // another map's door
             float d = FlatDistance(feet, at) + 3 * std::abs(at.y - feet.y);
             if (d < bestDistance) {
                 bestDistance = d;
@@ -193,13 +198,28 @@ bool AutoPilot::HazardAhead(const Vector3& feet, const Vector3& dir) const {
     return false;
 }
 
+bool AutoPilot::LandingAhead(const Vector3& feet, const Vector3& dir) const {
+    RaycastHit hit;
+    for (float d = 2.f; d <= kLandingReach; d += 0.5f)
+        if (Physics::Raycast(feet + dir * d + Vector3(0, 1.2f, 0), Vec3::down, hit, 3.f, SolidMask(),
+                             QueryTriggerInteraction::Ignore) &&
+            hit.point.y > feet.y - 1.5f)
+            return true;
+    return false;
+}
+
 bool AutoPilot::ShouldJump(Player& player, const Vector3& feet, const Vector3& dir, const Vector3& waypoint) {
+    m_waitAtEdge = false;
     if (!player.IsOnGround || m_jumpCooldown > 0) return false;
-    // A gap or a drop ahead: nothing solid under the next step.
+    // A gap or a drop ahead: nothing solid under the next step. Jump when there is
+    // ground to land on within a jump; otherwise wait at the edge for a ferry.
     Vector3 probe = feet + dir * kProbeAhead + Vector3(0, 0.6f, 0);
     RaycastHit hit;
-    if (!Physics::Raycast(probe, Vec3::down, hit, 2.0f, SolidMask(), QueryTriggerInteraction::Ignore))
-        return true;
+    if (!Physics::Raycast(probe, Vec3::down, hit, 2.0f, SolidMask(), QueryTriggerInteraction::Ignore)) {
+        if (LandingAhead(feet, dir)) return true;
+        m_waitAtEdge = true;
+        return false;
+    }
     // A laser beam across the way, low enough to hop: jump early enough that the
     // feet are at the top of the arc above it.
     if (HazardAhead(feet, dir)) return true;
@@ -335,9 +355,19 @@ void AutoPilot::Step(ControllerPanel& hud, Player& player) {
     if (moved < 1.5f) m_slowTime += dt;
     else m_slowTime = 0;
 
+    bool jump = ShouldJump(player, feet, dir, waypoint);
+    if (m_waitAtEdge) {
+        // Standing still at the edge is no lack of progress, for a while.
+        if ((m_edgeWait += dt) < kLongestEdgeWait) m_sinceBetter = 0;
+        if (m_edgeWait - dt <= 0) Trace("autoplay: waiting at an edge for something to land on");
+        m_slowTime = 0;
+        Release(hud);
+        return;
+    }
+    m_edgeWait = 0;
     Steer(hud, player, dir);
     Look(hud, player, dir);
-    if (ShouldJump(player, feet, dir, waypoint)) {
+    if (jump) {
         hud.JumpBtnDown();
         ++m_jumps;
         m_jumpCooldown = 0.5f;

@@ -49,6 +49,7 @@ private:
     bool ChooseGoal(Player& player);
     Vector3 NextWaypoint(const Vector3& feet);
     bool HazardAhead(const Vector3& feet, const Vector3& dir) const;
+    bool LandingAhead(const Vector3& feet, const Vector3& dir) const;
     bool ShouldJump(Player& player, const Vector3& feet, const Vector3& dir, const Vector3& waypoint);
     void Steer(ControllerPanel& hud, Player& player, const Vector3& dir);
     void Look(ControllerPanel& hud, Player& player, const Vector3& dir);
@@ -74,6 +75,8 @@ private:
     /// Beans given up on, and the clock time after which they may be tried again.
     std::map<const GameObject*, float> m_skip;
     bool m_idle = false;
+    bool m_waitAtEdge = false;
+    float m_edgeWait = 0;
     bool m_lookHeld = false;
     Vector2 m_lookFinger{0};
     bool m_atFinish = false;

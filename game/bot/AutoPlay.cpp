@@ -6,6 +6,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
+#include "engine/core/Transform.h"
 #include "engine/scene/SceneSystem.h"
 #include "engine/ui/Button.h"
 #include "game/core/GameManager.h"
@@ -71,6 +72,10 @@ bool AutoPlay::CloseDialogs() {
         if (!m_wasDead) {
             ++m_run.deaths;
             m_wasDead = true;
+            if (trace && GameManager::instance && GameManager::instance->m_Player) {
+                Vector3 at = GameManager::instance->m_Player->transform()->position();
+                trace(fmt::format("autoplay: died at ({:.1f}, {:.1f}, {:.1f})", at.x, at.y, at.z));
+            }
             if (Shown(death->confirmBtn.get())) Click(death->confirmBtn.get(), "the revive video");
             else if (Shown(death->cancelBtn.get())) Click(death->cancelBtn.get(), "the death dialog's close");
         }

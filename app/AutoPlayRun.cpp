@@ -113,9 +113,10 @@ int RunAutoPlayHeadless(Engine& engine, const AutoPlayOptions& o) {
     int cleared = 0, failed = 0;
     g_bot->onRun = [&](const LevelRun& r) {
         (r.cleared ? cleared : failed) += 1;
-        std::printf("%-8s seed %d: %s in %.1f s, %d jumps, %d deaths, %d goals given up%s\n",
+        std::printf("%-8s seed %d: %s in %.1f s, %d jumps, %d deaths, %d goals given up, %.1f MB%s\n",
                     EnumName(r.level).c_str(), o.seed, r.cleared ? "cleared" : "NOT cleared", r.seconds,
-                    r.jumps, r.deaths, r.givenUp, r.why.empty() ? "" : (" (" + r.why + ")").c_str());
+                    r.jumps, r.deaths, r.givenUp, ResidentMegabytes(),
+                    r.why.empty() ? "" : (" (" + r.why + ")").c_str());
         std::fflush(stdout);
     };
     const size_t once = g_bot->levels.size();

@@ -42,13 +42,25 @@ TEST_F(AutoPlayTest, RunsTheRaceToTheFinishFromTheMenuOnAFixedSeed) {
     const LevelRun& run = bot->runs()[0];
     EXPECT_EQ(run.level, SceneName::RaceMap);
     EXPECT_TRUE(run.cleared) << run.why << "\n" << Trace();
-    // The course is 360 m with five gaps: it takes jumps, and beats the racers' 150 s.
+    // Two gaps and two laser beams take jumps; the racers need up to 150 s.
     EXPECT_GT(run.jumps, 3);
     EXPECT_LT(run.seconds, 150) << Trace();
     // Past the doubled-reward video and back at the menu, ready for the next level.
     for (int i = 0; i < 600 && rig.pm->nowOpenPanel != PanelType::MainMenuPanel; ++i) rig.engine.RunFrames(1);
     EXPECT_EQ(rig.pm->nowOpenPanel, PanelType::MainMenuPanel);
     EXPECT_EQ(rig.gm->nowMapSceneName, SceneName::无);
+}
+
+// The shipped second map: its score fills inside its 150 s countdown.
+TEST_F(AutoPlayTest, ClearsTheSecondMapInsideItsCountdownOnAFixedSeed) {
+    bot->levels = {SceneName::PeaMap2};
+    bot->seed = 2;
+    PlayUntil(1, 170);
+    ASSERT_EQ(bot->runs().size(), 1u) << Trace();
+    const LevelRun& run = bot->runs()[0];
+    EXPECT_TRUE(run.cleared) << run.why << "\n" << Trace();
+    EXPECT_LT(run.seconds, 150) << Trace();
+    EXPECT_GT(run.jumps, 0);
 }
 
 // A small collection level: three beans, one on a block too high to walk onto,

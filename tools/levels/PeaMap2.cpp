@@ -162,11 +162,10 @@ LEVEL(PeaMap2) {
         V3 at;
         double yaw, scale;
     } deco[] = {
-        {"Dressing/Tree_Round", {-3.2, 0, -1.5}, 0, 1},
-        {"Dressing/Tree_Round_Pink", {3.2, 0, -1.8}, 40, 1},
-        {"Dressing/Bush_Flowers", {-2.8, 0, 2.2}, 0, 1},
-        {"Dressing/Fence", {-2, 0, -3.6}, 0, 1},
-        {"Dressing/Fence", {2, 0, -3.6}, 0, 1},
+        // Beside the plaza, ahead of the start point: the camera sits behind the bean.
+        {"Dressing/Tree_Round", {-3.1, 0, 1.2}, 0, 1},
+        {"Dressing/Tree_Round_Pink", {3.1, 0, 0.6}, 40, 1},
+        {"Dressing/Bush_Flowers", {-2.4, 0, 2.8}, 0, 1},
         {"Dressing/Bush", {2.2, 0, sandZ + 2.3}, 0, 1},
         {"Dressing/Rock_Small", {-2.4, 0, sandZ + 2.2}, 30, 1},
         {"Props/Flag_Yellow", {2.6, 0, yardZ - 2.6}, 0, 1},
@@ -188,9 +187,10 @@ LEVEL(PeaMap2) {
                  d.scale);
 
     // --- Views for screenshots --------------------------------------------------------------
+    // From the east, high: the whole course runs across the picture, start on the left.
     s.Object("View Overview")
-        .At({24, 30, -8})
-        .LookAt({0, 0, finishZ * 0.45})
+        .At({52, 42, finishZ * 0.5})
+        .LookAt({0, 0, finishZ * 0.5})
         .Add("Viewpoint", {{"viewName", "Overview"}, {"fieldOfView", 55}});
     s.Object("View Start").At({0, 3.5, -8}).LookAt({0, 0.8, 6}).Add("Viewpoint", {{"viewName", "Start"}});
     s.Object("View Finish")

@@ -199,13 +199,15 @@ LEVEL(PeaMap2) {
         .Add("Viewpoint", {{"viewName", "Finish"}});
 
     // --- The level and the player --------------------------------------------------------
-    level.Add("PeaLevel2", {{"thisType", "PeaMap2"},
-                            {"originalPointT", start.Ref()},
-                            {"rewardDoor", door.Ref()},
-                            {"rewardMap", rewardMap.Ref()},
-                            {"FullScoreNum", 60},
-                            {"fullTimeNum", 150},
-                            {"rewardMapTPPoint", arrive.Ref()},
-                            {"animPea", showPea.Ref()}});
+    level.Add("PeaLevel2",
+              {{"thisType", "PeaMap2"},
+               {"originalPointT", start.Ref()},
+               {"rewardDoor", door.Ref()},
+               {"rewardMap", rewardMap.Ref()},
+               {"FullScoreNum", 60},
+               {"fullTimeNum",
+                60}, // the bot clears in 30-34 s (pea-party --headless --autoplay --autoplay-level PeaMap2)
+               {"rewardMapTPPoint", arrive.Ref()},
+               {"animPea", showPea.Ref()}});
     s.Prefab("Player", "Player").At({0, 0.02, -2.5});
 }

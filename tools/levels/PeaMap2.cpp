@@ -199,15 +199,16 @@ LEVEL(PeaMap2) {
         .Add("Viewpoint", {{"viewName", "Finish"}});
 
     // --- The level and the player --------------------------------------------------------
-    level.Add("PeaLevel2",
-              {{"thisType", "PeaMap2"},
-               {"originalPointT", start.Ref()},
-               {"rewardDoor", door.Ref()},
-               {"rewardMap", rewardMap.Ref()},
-               {"FullScoreNum", 60},
-               {"fullTimeNum",
-                60}, // the bot clears in 30-34 s (pea-party --headless --autoplay --autoplay-level PeaMap2)
-               {"rewardMapTPPoint", arrive.Ref()},
-               {"animPea", showPea.Ref()}});
+    // The bot clears the course in 29-34 s (pea-party --headless --autoplay --autoplay-level PeaMap2);
+    // a good player keeps about a third of the countdown.
+    const double fullTime = 60;
+    level.Add("PeaLevel2", {{"thisType", "PeaMap2"},
+                            {"originalPointT", start.Ref()},
+                            {"rewardDoor", door.Ref()},
+                            {"rewardMap", rewardMap.Ref()},
+                            {"FullScoreNum", 60},
+                            {"fullTimeNum", fullTime},
+                            {"rewardMapTPPoint", arrive.Ref()},
+                            {"animPea", showPea.Ref()}});
     s.Prefab("Player", "Player").At({0, 0.02, -2.5});
 }

@@ -1,13 +1,15 @@
 #include "engine/core/Component.h"
 
 #include "engine/core/Engine.h"
+#include "engine/core/Lifecycle.h"
 #include "engine/core/Log.h"
+#include "engine/core/RoutineScheduler.h"
 #include "engine/core/Transform.h"
 
 namespace pea {
 
 const TypeInfo& Component::StaticType() {
-    static TypeInfo& info = [] () -> TypeInfo& {
+    static TypeInfo& info = []() -> TypeInfo& {
         auto t = std::make_unique<TypeInfo>();
         t->name = "Component";
         return TypeRegistry::Get().Add(std::move(t));
@@ -22,21 +24,7 @@ const std::string& Component::name() const {
     return m_gameObject ? m_gameObject->name() : none;
 }
 
-void Component::enabled(bool on) {
-    if (on == m_enabled) return;
-    m_enabled = on;
-    if (!m_gameObject || !m_gameObject->awoken() || m_gameObject->dormant() || m_life.destroying) return;
-    if (!m_gameObject->activeInHierarchy()) return;
-    if (on && !m_life.enabledCalled) {
-        m_life.enabledCalled = true;
-        Engine::Current().OnComponentEnabled(this);
-        Engine::SafeCall(this, "OnEnable", [this] { OnEnable(); });
-    } else if (!on && m_life.enabledCalled) {
-        m_life.enabledCalled = false;
-        Engine::Current().OnComponentDisabled(this);
-        Engine::SafeCall(this, "OnDisable", [this] { OnDisable(); });
-    }
-}
+void Component::enabled(bool on) { Lifecycle::SetEnabled(this, on); }
 
 bool Component::isActiveAndEnabled() const {
     return m_enabled && m_gameObject && m_gameObject->activeInHierarchy() && !m_life.destroying;
@@ -47,18 +35,18 @@ RoutineHandle Component::StartCoroutine(Routine routine) {
         Log::Error("StartCoroutine: \"{}\" is not active, {} routine not started", name(), GetType().name);
         return {};
     }
-    return Engine::Current().StartRoutine(this, std::move(routine));
+    return RoutineScheduler::Current().Start(this, std::move(routine));
 }
 
 void Component::StopCoroutine(const RoutineHandle& handle) {
-    if (auto s = handle.state(); s && s->owner == this) Engine::Current().StopRoutine(s);
+    if (auto s = handle.state(); s && s->owner == this) RoutineScheduler::Current().Stop(s);
 }
 
-void Component::StopAllCoroutines() { Engine::Current().StopRoutines(this); }
+void Component::StopAllCoroutines() { RoutineScheduler::Current().StopAll(this); }
 
 void Component::ScheduleInvoke(std::function<void()> fn, float seconds, float repeat, std::string key) {
-    Engine& e = Engine::Current();
-    e.AddDelayedCall({Ref<Component>(this), std::move(fn), e.time.time + seconds, repeat, std::move(key), 0});
+    double due = Engine::Current().time.time + seconds;
+    RoutineScheduler::Current().AddCall({Ref<Component>(this), std::move(fn), due, repeat, std::move(key)});
 }
 
 void Component::Invoke(const std::string& operation, float seconds) {
@@ -69,32 +57,18 @@ void Component::Invoke(const std::string& operation, float seconds) {
     ScheduleInvoke([this, operation] { CallOperation(operation); }, seconds, -1.f, "op:" + operation);
 }
 
+// Keys are never empty (member pointers or "op:" names), so the empty key means "any".
 bool Component::IsInvokingKey(const std::string& key) const {
-    for (auto& c : Engine::Current().delayedCalls())
-        if (!c.cancelled && c.target.get() == this && c.key == key) return true;
-    return false;
+    return RoutineScheduler::Current().IsInvoking(this, key);
 }
-
-bool Component::IsInvoking() const {
-    for (auto& c : Engine::Current().delayedCalls())
-        if (!c.cancelled && c.target.get() == this) return true;
-    return false;
-}
-
-void Component::CancelInvokeKey(const std::string& key) {
-    for (auto& c : Engine::Current().delayedCalls())
-        if (c.target.get() == this && c.key == key) c.cancelled = true;
-}
-
-void Component::CancelInvoke() {
-    for (auto& c : Engine::Current().delayedCalls())
-        if (c.target.get() == this) c.cancelled = true;
-}
+bool Component::IsInvoking() const { return RoutineScheduler::Current().IsInvoking(this, {}); }
+void Component::CancelInvokeKey(const std::string& key) { RoutineScheduler::Current().Cancel(this, key); }
+void Component::CancelInvoke() { RoutineScheduler::Current().Cancel(this, {}); }
 
 bool Component::CallOperation(const std::string& operation, const std::string& argument) {
     auto* op = GetType().FindOperation(operation);
     if (!op) return false;
-    Engine::SafeCall(this, operation.c_str(), [&] { (*op)(*this, argument); });
+    Lifecycle::Call(this, operation.c_str(), [&] { (*op)(*this, argument); });
     return true;
 }
 

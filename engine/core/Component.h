@@ -95,7 +95,13 @@ public:
     /// Calls a registered operation on this component; false if its type has none by that name.
     bool CallOperation(const std::string& operation, const std::string& argument = {});
 
-    /// Engine bookkeeping, public for the engine's own modules only.
+    /// Destroy was called on it (or on its object); it is gone at the end of the frame.
+    bool destroying() const { return m_life.destroying; }
+
+private:
+    friend class Lifecycle;
+    friend struct LifecycleClone;
+    // Where the component stands in its lifecycle; only Lifecycle changes it.
     struct LifeState {
         bool awoken = false;
         bool started = false;
@@ -104,12 +110,6 @@ public:
         int hookSlot[3] = {-1, -1, -1}; // positions in the engine's FixedUpdate/Update/LateUpdate lists
         bool startQueued = false;
     };
-    LifeState& life() { return m_life; }
-    const LifeState& life() const { return m_life; }
-    void SetOwner(GameObject* go) { m_gameObject = go; }
-
-private:
-    friend struct GameObjectAccess;
     template <class M> static std::string InvokeKey(M m) {
         return std::string(reinterpret_cast<const char*>(&m), sizeof(M));
     }

@@ -1,6 +1,7 @@
 #pragma once
-// The engine: one object holding all engine state (time, random, scenes, hook
-// lists, routines, delayed calls, keyboard, preferences and the module systems).
+// The engine: one object holding all engine state (time, random, scenes, the
+// lifecycle's hook lists, routines and delayed calls, keyboard, preferences and
+// the module systems).
 // A test creates a fresh one; the static facades (Time, Random, Input, PlayerPrefs)
 // read the current engine, which is the most recently created one still alive.
 #include "engine/core/EngineSystem.h"
@@ -24,6 +25,8 @@ namespace pea {
 
 class Component;
 class GameObject;
+class Lifecycle;
+class RoutineScheduler;
 
 struct EngineConfig {
     /// No window, no GL, silent audio.
@@ -101,30 +104,6 @@ public:
     /// the hierarchy, in order, before anything else runs; Start waits for the frame.
     void ActivateLoaded(const std::vector<GameObject*>& roots);
 
-    // Hook bookkeeping for GameObject/Component.
-    void OnComponentEnabled(Component* c);
-    void OnComponentDisabled(Component* c);
-    void QueueDestroy(Object* o, double atTime);
-    void ApplyDestructions();
-    void StopRoutines(GameObject* go);
-    void StopRoutines(Component* c);
-    RoutineHandle StartRoutine(Component* owner, Routine r);
-    void StartChildRoutine(Component* owner, Routine::Handle child,
-                           const std::shared_ptr<RoutineState>& parent);
-    void StopRoutine(const std::shared_ptr<RoutineState>& s);
-
-    struct DelayedCall {
-        Ref<Component> target;
-        std::function<void()> fn;
-        double due;
-        float repeat;
-        std::string key;
-        uint64_t order;
-        bool cancelled = false;
-    };
-    void AddDelayedCall(DelayedCall call);
-    std::vector<DelayedCall>& delayedCalls() { return m_calls; }
-
     /// Start steps of one frame run in ascending order of their component type's number (a type
     /// not listed takes its nearest listed base's, else 0); equal numbers keep the order the
     /// components woke in. The scene module fills it from the project settings.
@@ -139,13 +118,10 @@ private:
     void InsertSystem(EngineSystem* s);
     /// Runs one phase on every system in order; systems made meanwhile wait for the next phase.
     void EachSystem(const std::function<void(EngineSystem&)>& phase);
-    void FlushStarts();
-    void RunHookList(int list);
-    void CompactHookList(int list);
-    void ResumeRoutines();
-    void RunDelayedCalls();
-    void ResumeOne(const std::shared_ptr<RoutineState>& s);
-    void FinishRoutine(const std::shared_ptr<RoutineState>& s);
+    // Hook calls and their lists, routines and delayed calls: see Lifecycle.h and
+    // RoutineScheduler.h, engine-internal.
+    friend class Lifecycle;
+    friend class RoutineScheduler;
 
     EngineConfig m_config;
     Engine* m_previous = nullptr;
@@ -159,21 +135,9 @@ private:
     Scene* m_active = nullptr;
     int m_nextSceneHandle = 1;
 
-    std::vector<Component*> m_hooks[3]; // FixedUpdate, Update, LateUpdate
-    bool m_hooksDirty[3] = {false, false, false};
-    int m_iterating[3] = {0, 0, 0};
-    std::vector<Ref<Component>> m_startQueue;
+    std::unique_ptr<Lifecycle> m_lifecycle;
+    std::unique_ptr<RoutineScheduler> m_scheduler;
     std::unordered_map<std::string, int> m_startOrder;
-
-    struct PendingDestroy {
-        std::shared_ptr<Anchor> target;
-        double at;
-    };
-    std::vector<PendingDestroy> m_destroyQueue;
-
-    std::vector<std::shared_ptr<RoutineState>> m_routines;
-    std::vector<DelayedCall> m_calls;
-    uint64_t m_callOrder = 0;
     bool m_inFrame = false;
     bool m_quitRequested = false;
 };

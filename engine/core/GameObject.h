@@ -40,13 +40,13 @@ public:
 
     template <class T> T* GetComponent() const {
         for (auto& c : m_components)
-            if (auto* p = dynamic_cast<T*>(c.get()); p && !c->life().destroying) return p;
+            if (auto* p = dynamic_cast<T*>(c.get()); p && !c->destroying()) return p;
         return nullptr;
     }
     template <class T> std::vector<T*> GetComponents() const {
         std::vector<T*> out;
         for (auto& c : m_components)
-            if (auto* p = dynamic_cast<T*>(c.get()); p && !c->life().destroying) out.push_back(p);
+            if (auto* p = dynamic_cast<T*>(c.get()); p && !c->destroying()) out.push_back(p);
         return out;
     }
     template <class T> T* GetComponentInParent(bool includeInactive = false) const;
@@ -56,7 +56,9 @@ public:
     Component* GetComponent(const TypeInfo& type) const;
 
     /// Adds a component at run time; on an active object it wakes at once (Awake, OnEnable).
-    template <class T> T* AddComponent() { return static_cast<T*>(AddComponent(std::unique_ptr<Component>(new T()))); }
+    template <class T> T* AddComponent() {
+        return static_cast<T*>(AddComponent(std::unique_ptr<Component>(new T())));
+    }
     Component* AddComponent(std::unique_ptr<Component> c);
     Component* AddComponent(const TypeInfo& type);
     const std::vector<std::unique_ptr<Component>>& components() const { return m_components; }
@@ -65,25 +67,24 @@ public:
     /// Returns how many components took the call.
     int SendMessage(const std::string& operation, const std::string& argument = {});
 
-    /// Engine bookkeeping for the object's owner scene and life.
-    struct Internal;
+    /// Its components have had Awake (it has been active in the hierarchy once).
     bool awoken() const { return m_awoken; }
+    /// Destroy was called on it; it is gone at the end of the frame.
     bool destroying() const { return m_destroying; }
-    void MarkDestroying() { m_destroying = true; }
-    void ClearDormant() { m_dormant = false; }
-    bool dormant() const { return m_dormant; }
-    bool activeInHierarchyIgnoringDestroy() const;
 
 private:
-    friend struct GameObjectAccess;
+    friend class Lifecycle;
+    friend struct LifecycleClone;
     friend class Scene;
+    friend class Transform;
+    bool activeInHierarchyIgnoringDestroy() const;
     GameObject() = default;
     std::string m_name;
     int m_layer = 0;
     bool m_activeSelf = true;
-    bool m_awoken = false;       // components of this object have had Awake
-    bool m_destroying = false;   // Destroy was called; gone at the end of the frame
-    bool m_dormant = false;      // created by a loader; wakes on Activate
+    bool m_awoken = false;        // components of this object have had Awake
+    bool m_destroying = false;    // Destroy was called; gone at the end of the frame
+    bool m_dormant = false;       // created by a loader; wakes on Activate
     bool m_destroyingNow = false; // being torn down: reads inactive, ignores activation
     Transform* m_transform = nullptr;
     Scene* m_scene = nullptr;

@@ -1,6 +1,7 @@
 #include "engine/core/Routine.h"
 
 #include "engine/core/Engine.h"
+#include "engine/core/RoutineScheduler.h"
 
 namespace pea {
 
@@ -31,7 +32,7 @@ bool Routine::await_suspend(std::coroutine_handle<promise_type> parent) {
     auto& ps = parent.promise().state;
     Handle child = Release();
     if (!child) return false;
-    Engine::Current().StartChildRoutine(ps->owner, child, ps);
+    RoutineScheduler::Current().StartChild(ps->owner, child, ps);
     // A child that finished without waiting lets the parent go straight on.
     return ps->wait == RoutineState::Wait::Child;
 }

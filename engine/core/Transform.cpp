@@ -2,16 +2,13 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Field.h"
+#include "engine/core/Lifecycle.h"
 #include "engine/core/Log.h"
 
 #include <algorithm>
 #include <glm/gtc/matrix_transform.hpp>
 
 namespace pea {
-
-void EngineActivate(GameObject* go);
-void EngineDeactivate(GameObject* go);
-void EngineMoveToScene(GameObject* go, Scene& to);
 
 PEA_REGISTER(Transform) {}
 
@@ -198,7 +195,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
         m_parent = newParent;
         newParent->m_children.push_back(this);
         Scene* target = newParent->gameObject()->scene();
-        if (target != oldScene) EngineMoveToScene(go, *target);
+        if (target != oldScene) Lifecycle::MoveToScene(go, *target);
     } else {
         go->scene()->AddRoot(go);
     }
@@ -212,10 +209,10 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     }
     MarkDirty();
 
-    if (go->dormant()) return;
+    if (go->m_dormant) return;
     bool nowActive = go->activeInHierarchy();
-    if (nowActive && !wasActive) EngineActivate(go);
-    else if (!nowActive && wasActive) EngineDeactivate(go);
+    if (nowActive && !wasActive) Lifecycle::Activate(go);
+    else if (!nowActive && wasActive) Lifecycle::Deactivate(go);
 }
 
 Transform* Component::transform() const { return m_gameObject ? m_gameObject->transform() : nullptr; }

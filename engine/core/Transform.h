@@ -80,7 +80,8 @@ class Transform final : public Component {
 
 private:
     friend class GameObject;
-    friend struct GameObjectAccess;
+    friend class Lifecycle;
+    friend struct LifecycleClone;
     void MarkDirty();
     void DetachFromParent();
 
@@ -122,7 +123,7 @@ template <class T>
 void CollectInChildren(const GameObject* go, bool includeInactive, std::vector<T*>& out, bool firstOnly) {
     if (!includeInactive && !go->activeInHierarchy()) return;
     for (auto& c : go->components())
-        if (auto* p = dynamic_cast<T*>(c.get()); p && !c->life().destroying) {
+        if (auto* p = dynamic_cast<T*>(c.get()); p && !c->destroying()) {
             out.push_back(p);
             if (firstOnly) return;
         }

@@ -190,7 +190,7 @@ void ContactTracker::DeliverSide(const PairHead& p, bool sideA, Kind kind) {
         if (!go->activeInHierarchy() || (go->scene() && !go->scene()->isLoaded)) continue;
         for (size_t i = 0; i < go->components().size(); ++i) {
             Component* c = go->components()[i].get();
-            if (c->life().destroying || !(c->GetType().hooks & hookBit)) continue;
+            if (c->destroying() || !(c->GetType().hooks & hookBit)) continue;
             Collider& otherCollider = *w.colliders[other].collider;
             if (p.trigger) {
                 switch (kind) {

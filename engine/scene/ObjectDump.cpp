@@ -111,7 +111,7 @@ std::string DumpObject(const GameObject* root) {
         o["scale"] = Vec(t->localScale());
         Ordered comps = Ordered::array();
         for (auto& c : go->components()) {
-            if (c.get() == t || c->life().destroying) continue;
+            if (c.get() == t || c->destroying()) continue;
             Ordered cj;
             cj["$type"] = c->GetType().name;
             cj["enabled"] = c->enabled();

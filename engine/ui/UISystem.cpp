@@ -114,7 +114,7 @@ static void CollectUnder(GameObject* go, std::vector<Graphic*>& out) {
     // The registry's type chain answers "is it a Graphic" far faster than dynamic_cast.
     static const TypeInfo& graphic = Graphic::StaticType();
     for (auto& c : go->components())
-        if (c->GetType().IsA(graphic) && c->enabled() && !c->life().destroying)
+        if (c->GetType().IsA(graphic) && c->enabled() && !c->destroying())
             out.push_back(static_cast<Graphic*>(c.get()));
     for (Transform* child : go->transform()->children()) CollectUnder(child->gameObject(), out);
 }

@@ -3,6 +3,7 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Field.h"
+#include "engine/core/Singleton.h"
 #include "engine/scene/Resources.h"
 #include "game/core/GameManager.h"
 
@@ -65,11 +66,7 @@ void AudioManager::FillDictionaries() {
 }
 
 void AudioManager::Awake() {
-    if (instance && instance.get() != this) {
-        Destroy(gameObject());
-        return;
-    }
-    instance = this;
+    if (!ClaimInstance(instance, this, ClaimRule::KeepFirst)) return;
     FillDictionaries();
     auto* source = gameObject()->AddComponent<AudioSource>();
     source->playOnEnable = false;

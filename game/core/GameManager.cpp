@@ -3,6 +3,7 @@
 #include "engine/core/Field.h"
 #include "engine/core/Log.h"
 #include "engine/core/Preferences.h"
+#include "engine/core/Singleton.h"
 #include "engine/render/Light.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/Text.h"
@@ -21,14 +22,12 @@ namespace pea {
 PEA_REGISTER(GameManager) { t.Field("menuLights", &GameManager::menuLights); }
 
 void GameManager::Awake() {
-    if (!instance) {
-        instance = this;
-        DontDestroyOnLoad(gameObject());
+    bool claimedBefore = instance.get() == this;
+    if (!ClaimInstance(instance, this, ClaimRule::KeepFirst)) {
+        Log::Error("双重控制器");
         return;
     }
-    if (instance.get() == this) return;
-    Destroy(gameObject());
-    Log::Error("双重控制器");
+    if (!claimedBefore) DontDestroyOnLoad(gameObject());
 }
 
 void GameManager::Start() {

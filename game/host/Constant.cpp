@@ -3,6 +3,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Field.h"
 #include "engine/core/Log.h"
+#include "engine/core/Singleton.h"
 #include "engine/host/HostSystem.h"
 
 namespace pea {
@@ -28,7 +29,7 @@ const char* TrueFalse(bool b) { return b ? "True" : "False"; }
 void Constant::Awake() {
     Log::Info("Constant Start");
     // A second bridge stays alive but never takes over.
-    if (!instance) instance = this;
+    ClaimInstance(instance, this, ClaimRule::KeepFirstAlive);
 }
 
 Host* Constant::getAndroidJo() const {

@@ -2,6 +2,7 @@
 
 #include "engine/core/Field.h"
 #include "engine/core/Log.h"
+#include "engine/core/Singleton.h"
 
 namespace pea {
 
@@ -15,12 +16,7 @@ PEA_REGISTER_STRUCT(Pool) {
 PEA_REGISTER(ObjectPool) { t.Field("pools", &ObjectPool::pools); }
 
 void ObjectPool::Awake() {
-    if (instance && instance.get() != this) {
-        Destroy(gameObject());
-        return;
-    }
-    instance = this;
-    m_claimed = true;
+    m_claimed = ClaimInstance(instance, this, ClaimRule::KeepFirst);
 }
 
 void ObjectPool::Start() {

@@ -3,6 +3,7 @@
 #include "engine/audio/AudioListener.h"
 #include "engine/core/Field.h"
 #include "engine/core/Log.h"
+#include "engine/core/Singleton.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Canvas.h"
@@ -24,8 +25,7 @@ PEA_REGISTER(PanelManager) {
 
 void PanelManager::Awake() {
     // The newer manager wins: the older one's whole object goes.
-    if (instance && instance.get() != this) Destroy(instance->gameObject());
-    instance = this;
+    ClaimInstance(instance, this, ClaimRule::NewestWins);
 }
 
 std::vector<GameObject*> PanelManager::FindAllChildren(GameObject* parent, const TypeInfo& type) {

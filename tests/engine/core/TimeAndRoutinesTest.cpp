@@ -1,5 +1,6 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/RoutineScheduler.h"
 
 #include <gtest/gtest.h>
 
@@ -196,7 +197,7 @@ TEST_F(TimeTest, DelayedCallsRunWhileInactiveAndDropWithTheComponent) {
     Time::timeScale(1);
     Destroy(w);
     engine.RunFrames(10); // the call is dropped with the component: nothing runs, nothing crashes
-    EXPECT_TRUE(engine.delayedCalls().empty());
+    EXPECT_EQ(RoutineScheduler::Current().pendingCalls(), 0u);
 }
 
 TEST_F(TimeTest, SendMessageCallsTheNamedOperationOnEveryComponentWithIt) {

@@ -62,7 +62,8 @@ void BakeTile(const rcConfig& base, const NavMeshBuildSettings& s, const float* 
     cfg.bmax[2] = bmin[2] + static_cast<float>(job.tz + 1) * tileWorld + border;
 
     RcPtr<rcHeightfield> hf(rcAllocHeightfield());
-    if (!hf || !rcCreateHeightfield(&ctx, *hf, cfg.width, cfg.height, cfg.bmin, cfg.bmax, cfg.cs, cfg.ch)) return;
+    if (!hf || !rcCreateHeightfield(&ctx, *hf, cfg.width, cfg.height, cfg.bmin, cfg.bmax, cfg.cs, cfg.ch))
+        return;
     for (int t : job.tris)
         if (areas[t] != RC_NULL_AREA)
             rcRasterizeTriangle(&ctx, &verts[t * 9], &verts[t * 9 + 3], &verts[t * 9 + 6], areas[t], *hf,
@@ -88,7 +89,8 @@ void BakeTile(const rcConfig& base, const NavMeshBuildSettings& s, const float* 
         !rcBuildPolyMeshDetail(&ctx, *pmesh, *chf, cfg.detailSampleDist, cfg.detailSampleMaxError, *dmesh))
         return;
     if (pmesh->npolys == 0 || pmesh->nverts >= 0xffff) return;
-    for (int i = 0; i < pmesh->npolys; ++i) pmesh->flags[i] = pmesh->areas[i] == RC_WALKABLE_AREA ? kWalkFlag : 0;
+    for (int i = 0; i < pmesh->npolys; ++i)
+        pmesh->flags[i] = pmesh->areas[i] == RC_WALKABLE_AREA ? kWalkFlag : 0;
 
     dtNavMeshCreateParams p;
     std::memset(&p, 0, sizeof(p));
@@ -136,12 +138,16 @@ float NavMeshBuildSettings::ResolvedCellSize() const {
 
 std::string NavMeshBuildSettings::Problem() const {
     auto finite = [](float v) { return std::isfinite(v); };
-    if (!finite(agentRadius) || agentRadius < 0) return fmt::format("agentRadius must be 0 or more, found {}", agentRadius);
-    if (!finite(agentHeight) || agentHeight <= 0) return fmt::format("agentHeight must be above 0, found {}", agentHeight);
-    if (!finite(stepHeight) || stepHeight < 0) return fmt::format("stepHeight must be 0 or more, found {}", stepHeight);
+    if (!finite(agentRadius) || agentRadius < 0)
+        return fmt::format("agentRadius must be 0 or more, found {}", agentRadius);
+    if (!finite(agentHeight) || agentHeight <= 0)
+        return fmt::format("agentHeight must be above 0, found {}", agentHeight);
+    if (!finite(stepHeight) || stepHeight < 0)
+        return fmt::format("stepHeight must be 0 or more, found {}", stepHeight);
     if (!finite(maxSlope) || maxSlope < 0 || maxSlope >= 90)
         return fmt::format("maxSlope must lie in [0, 90) degrees, found {}", maxSlope);
-    if (!finite(cellSize) || cellSize < 0) return fmt::format("cellSize must be 0 (automatic) or more, found {}", cellSize);
+    if (!finite(cellSize) || cellSize < 0)
+        return fmt::format("cellSize must be 0 (automatic) or more, found {}", cellSize);
     if (tileSize < 16 || tileSize > kMaxTileSize)
         return fmt::format("tileSize must lie in [16, {}] voxels, found {}", kMaxTileSize, tileSize);
     if (!finite(minRegionArea) || minRegionArea < 0)
@@ -149,59 +155,69 @@ std::string NavMeshBuildSettings::Problem() const {
     return {};
 }
 
-NavMeshData NavMeshBuilder::Build(const std::vector<Vector3>& triangles, const NavMeshBuildSettings& s,
-                                  std::string* error) {
-    NavMeshData out;
-    out.agentRadius = s.agentRadius;
-    out.agentHeight = s.agentHeight;
-    out.stepHeight = s.stepHeight;
-    if (std::string problem = s.Problem(); !problem.empty()) {
-        Fail(error, "bad navmesh settings: " + problem);
-        return out;
-    }
+namespace {
 
-    // Flatten, drop corners that are not finite numbers, and mark which triangles are walkable.
-    const int triCount = static_cast<int>(triangles.size() / 3);
+// The input as Recast wants it: flat corner coordinates, an area per triangle, bounds.
+struct Geometry {
     std::vector<float> verts;
-    verts.reserve(static_cast<size_t>(triCount) * 9);
     std::vector<unsigned char> areas;
-    areas.reserve(triCount);
-    const float minUp = std::cos(s.maxSlope * Deg2Rad);
-    float bmin[3] = {INFINITY, INFINITY, INFINITY}, bmax[3] = {-INFINITY, -INFINITY, -INFINITY};
+    float bmin[3] = {INFINITY, INFINITY, INFINITY};
+    float bmax[3] = {-INFINITY, -INFINITY, -INFINITY};
     int walkable = 0;
+    int skipped = 0; // triangles with corners that are not finite numbers
+};
+
+// The tile grid over the bounds.
+struct Tiling {
+    int tilesX = 0, tilesZ = 0;
+    float tileWorld = 0;
+};
+
+// Flattens, drops corners that are not finite numbers, and marks which triangles are walkable.
+Geometry FlattenTriangles(const std::vector<Vector3>& triangles, float maxSlope) {
+    Geometry g;
+    const int triCount = static_cast<int>(triangles.size() / 3);
+    g.verts.reserve(static_cast<size_t>(triCount) * 9);
+    g.areas.reserve(triCount);
+    const float minUp = std::cos(maxSlope * Deg2Rad);
     for (int t = 0; t < triCount; ++t) {
         const Vector3* c = &triangles[static_cast<size_t>(t) * 3];
-        if (!std::isfinite(c[0].x + c[0].y + c[0].z + c[1].x + c[1].y + c[1].z + c[2].x + c[2].y + c[2].z)) continue;
+        if (!std::isfinite(c[0].x + c[0].y + c[0].z + c[1].x + c[1].y + c[1].z + c[2].x + c[2].y + c[2].z))
+            continue;
         for (int k = 0; k < 3; ++k)
             for (int a = 0; a < 3; ++a) {
-                verts.push_back(c[k][a]);
-                bmin[a] = std::min(bmin[a], c[k][a]);
-                bmax[a] = std::max(bmax[a], c[k][a]);
+                g.verts.push_back(c[k][a]);
+                g.bmin[a] = std::min(g.bmin[a], c[k][a]);
+                g.bmax[a] = std::max(g.bmax[a], c[k][a]);
             }
         // Either winding counts: colliders come from several sources and only the slope matters here.
         Vector3 n = Cross(c[1] - c[0], c[2] - c[0]);
         float len = Magnitude(n);
         bool up = len > 1e-12f && std::abs(n.y) / len >= minUp - 1e-6f;
-        areas.push_back(up ? RC_WALKABLE_AREA : RC_NULL_AREA);
-        walkable += up;
+        g.areas.push_back(up ? RC_WALKABLE_AREA : RC_NULL_AREA);
+        g.walkable += up;
     }
-    const int skipped = triCount - static_cast<int>(areas.size());
-    if (areas.empty()) {
-        Fail(error, skipped ? fmt::format("no usable triangles ({} had corners that are not finite numbers)", skipped)
-                            : "no walkable geometry");
-        return out;
-    }
-    if (walkable == 0) {
-        Fail(error, fmt::format("no walkable geometry: none of {} triangles is flatter than {} degrees",
-                                areas.size(), s.maxSlope));
-        return out;
-    }
+    g.skipped = triCount - static_cast<int>(g.areas.size());
+    return g;
+}
 
+std::string GeometryProblem(const Geometry& g, float maxSlope) {
+    if (g.areas.empty())
+        return g.skipped ? fmt::format("no usable triangles ({} had corners that are not finite numbers)",
+                                       g.skipped)
+                         : "no walkable geometry";
+    if (g.walkable == 0)
+        return fmt::format("no walkable geometry: none of {} triangles is flatter than {} degrees",
+                           g.areas.size(), maxSlope);
+    return {};
+}
+
+rcConfig RecastConfig(const NavMeshBuildSettings& s, const Geometry& g) {
     rcConfig cfg;
     std::memset(&cfg, 0, sizeof(cfg));
     cfg.cs = s.ResolvedCellSize();
     // Spans store heights in 13 bits, so tall worlds need coarser height steps.
-    cfg.ch = std::max(cfg.cs * 0.5f, (bmax[1] - bmin[1] + 1.f) / 8000.f);
+    cfg.ch = std::max(cfg.cs * 0.5f, (g.bmax[1] - g.bmin[1] + 1.f) / 8000.f);
     cfg.walkableSlopeAngle = s.maxSlope;
     cfg.walkableHeight = std::max(3, static_cast<int>(std::ceil(s.agentHeight / cfg.ch)));
     cfg.walkableClimb = static_cast<int>(std::floor(s.stepHeight / cfg.ch));
@@ -217,38 +233,54 @@ NavMeshData NavMeshBuilder::Build(const std::vector<Vector3>& triangles, const N
     // One cell of room below the lowest corner, less a hair, so a surface lying exactly on a cell
     // boundary (a floor at the very bottom, or at a whole number of cells up) is not rounded a
     // whole cell up by the rasteriser.
-    cfg.bmin[1] = bmin[1] - cfg.ch * 0.999f;
-    cfg.bmax[1] = bmax[1] + s.agentHeight;
+    cfg.bmin[1] = g.bmin[1] - cfg.ch * 0.999f;
+    cfg.bmax[1] = g.bmax[1] + s.agentHeight;
+    return cfg;
+}
 
-    // Grow the tiles until the grid fits Detour's tile index bits.
-    const int gridW = static_cast<int>(std::ceil((bmax[0] - bmin[0]) / cfg.cs)) + 1;
-    const int gridD = static_cast<int>(std::ceil((bmax[2] - bmin[2]) / cfg.cs)) + 1;
-    int tileSize = s.tileSize;
+// Grows the tiles until the grid fits Detour's tile index bits; sets the tile size in `cfg`.
+// False (with the reason) when even the largest tiles do not fit.
+bool ChooseTiles(rcConfig& cfg, int wantedTileSize, const Geometry& g, Tiling& out, std::string& problem) {
+    const int gridW = static_cast<int>(std::ceil((g.bmax[0] - g.bmin[0]) / cfg.cs)) + 1;
+    const int gridD = static_cast<int>(std::ceil((g.bmax[2] - g.bmin[2]) / cfg.cs)) + 1;
+    int tileSize = wantedTileSize;
     auto tilesAlong = [&](int cells) { return (cells + tileSize - 1) / tileSize; };
-    while (static_cast<long long>(tilesAlong(gridW)) * tilesAlong(gridD) > (1 << kMaxTileBits) && tileSize < kMaxTileSize)
+    while (static_cast<long long>(tilesAlong(gridW)) * tilesAlong(gridD) > (1 << kMaxTileBits) &&
+           tileSize < kMaxTileSize)
         tileSize *= 2;
-    const int tw = tilesAlong(gridW), td = tilesAlong(gridD);
-    if (static_cast<long long>(tw) * td > (1 << kMaxTileBits)) {
-        Fail(error, fmt::format("the walkable area ({:.0f} x {:.0f} m) is too large for voxels of {} m; raise cellSize",
-                                bmax[0] - bmin[0], bmax[2] - bmin[2], cfg.cs));
-        return out;
+    out.tilesX = tilesAlong(gridW);
+    out.tilesZ = tilesAlong(gridD);
+    if (static_cast<long long>(out.tilesX) * out.tilesZ > (1 << kMaxTileBits)) {
+        problem = fmt::format(
+            "the walkable area ({:.0f} x {:.0f} m) is too large for voxels of {} m; raise cellSize",
+            g.bmax[0] - g.bmin[0], g.bmax[2] - g.bmin[2], cfg.cs);
+        return false;
     }
     cfg.tileSize = tileSize;
     cfg.width = cfg.height = tileSize + cfg.borderSize * 2;
-    const float tileWorld = static_cast<float>(tileSize) * cfg.cs;
+    out.tileWorld = static_cast<float>(tileSize) * cfg.cs;
+    return true;
+}
 
-    // Bin each triangle into every tile its bounds (plus the border) overlap.
+// One job per tile that some triangle's bounds (plus the border) overlap, listing those triangles.
+std::vector<TileJob> BinTriangles(const rcConfig& cfg, const Geometry& g, const Tiling& tiles) {
+    const int tw = tiles.tilesX, td = tiles.tilesZ;
     std::vector<int> tileOfCell(static_cast<size_t>(tw) * td, -1);
     std::vector<TileJob> jobs;
     const float border = static_cast<float>(cfg.borderSize) * cfg.cs;
-    for (int t = 0; t < static_cast<int>(areas.size()); ++t) {
-        const float* v = &verts[static_cast<size_t>(t) * 9];
+    const float* bmin = g.bmin;
+    for (int t = 0; t < static_cast<int>(g.areas.size()); ++t) {
+        const float* v = &g.verts[static_cast<size_t>(t) * 9];
         float lo[2] = {std::min({v[0], v[3], v[6]}), std::min({v[2], v[5], v[8]})};
         float hi[2] = {std::max({v[0], v[3], v[6]}), std::max({v[2], v[5], v[8]})};
-        int x0 = std::clamp(static_cast<int>(std::floor((lo[0] - bmin[0] - border) / tileWorld)), 0, tw - 1);
-        int x1 = std::clamp(static_cast<int>(std::floor((hi[0] - bmin[0] + border) / tileWorld)), 0, tw - 1);
-        int z0 = std::clamp(static_cast<int>(std::floor((lo[1] - bmin[2] - border) / tileWorld)), 0, td - 1);
-        int z1 = std::clamp(static_cast<int>(std::floor((hi[1] - bmin[2] + border) / tileWorld)), 0, td - 1);
+        int x0 =
+            std::clamp(static_cast<int>(std::floor((lo[0] - bmin[0] - border) / tiles.tileWorld)), 0, tw - 1);
+        int x1 =
+            std::clamp(static_cast<int>(std::floor((hi[0] - bmin[0] + border) / tiles.tileWorld)), 0, tw - 1);
+        int z0 =
+            std::clamp(static_cast<int>(std::floor((lo[1] - bmin[2] - border) / tiles.tileWorld)), 0, td - 1);
+        int z1 =
+            std::clamp(static_cast<int>(std::floor((hi[1] - bmin[2] + border) / tiles.tileWorld)), 0, td - 1);
         for (int z = z0; z <= z1; ++z)
             for (int x = x0; x <= x1; ++x) {
                 int& slot = tileOfCell[static_cast<size_t>(z) * tw + x];
@@ -259,40 +291,88 @@ NavMeshData NavMeshBuilder::Build(const std::vector<Vector3>& triangles, const N
                 jobs[slot].tris.push_back(t);
             }
     }
+    return jobs;
+}
 
-    int threads = s.threads > 0 ? s.threads : static_cast<int>(std::min(8u, std::max(1u, std::thread::hardware_concurrency())));
+void BakeTiles(const rcConfig& cfg, const NavMeshBuildSettings& s, const Geometry& g, const Tiling& tiles,
+               std::vector<TileJob>& jobs) {
+    int threads = s.threads > 0
+                      ? s.threads
+                      : static_cast<int>(std::min(8u, std::max(1u, std::thread::hardware_concurrency())));
     threads = std::min<int>(threads, static_cast<int>(jobs.size()));
     std::atomic<size_t> next{0};
     auto work = [&] {
-        for (size_t i; (i = next.fetch_add(1)) < jobs.size();) BakeTile(cfg, s, bmin, tileWorld, verts, areas, jobs[i]);
+        for (size_t i; (i = next.fetch_add(1)) < jobs.size();)
+            BakeTile(cfg, s, g.bmin, tiles.tileWorld, g.verts, g.areas, jobs[i]);
     };
     std::vector<std::thread> pool;
     for (int i = 1; i < threads; ++i) pool.emplace_back(work);
     work();
     for (auto& th : pool) th.join();
+}
 
+// Sizes Detour's grid for the baked tiles and moves them into `out`; false (with the
+// reason) when no tile has a polygon or the polygons do not fit the reference bits.
+bool Assemble(std::vector<TileJob>& jobs, const Geometry& g, const Tiling& tiles, NavMeshData& out,
+              std::string& problem) {
     int maxPolys = 0;
     for (auto& j : jobs) maxPolys = std::max(maxPolys, j.polyCount);
     if (maxPolys == 0) {
-        Fail(error, "no walkable geometry: no surface is wide enough and clear enough for the agent");
-        return out;
+        problem = "no walkable geometry: no surface is wide enough and clear enough for the agent";
+        return false;
     }
-    const int tileBits = IntLog2(static_cast<unsigned>(tw * td));
+    const int tileCount = tiles.tilesX * tiles.tilesZ;
+    const int tileBits = IntLog2(static_cast<unsigned>(tileCount));
     const int polyBits = IntLog2(static_cast<unsigned>(maxPolys));
     if (tileBits + polyBits > kRefIndexBits) {
-        Fail(error, fmt::format("a tile holds {} polygons, more than {} tiles of this size allow; lower tileSize",
-                                maxPolys, tw * td));
-        return out;
+        problem =
+            fmt::format("a tile holds {} polygons, more than {} tiles of this size allow; lower tileSize",
+                        maxPolys, tileCount);
+        return false;
     }
-    out.grid.origin[0] = bmin[0];
-    out.grid.origin[1] = bmin[1];
-    out.grid.origin[2] = bmin[2];
-    out.grid.tileWidth = out.grid.tileHeight = tileWorld;
+    out.grid.origin[0] = g.bmin[0];
+    out.grid.origin[1] = g.bmin[1];
+    out.grid.origin[2] = g.bmin[2];
+    out.grid.tileWidth = out.grid.tileHeight = tiles.tileWorld;
     out.grid.maxTiles = 1 << tileBits;
     out.grid.maxPolysPerTile = 1 << polyBits;
     for (auto& j : jobs)
         if (!j.blob.empty()) out.tiles.push_back(std::move(j.blob));
-    if (skipped && error) *error = fmt::format("skipped {} triangles whose corners are not finite numbers", skipped);
+    return true;
+}
+
+} // namespace
+
+NavMeshData NavMeshBuilder::Build(const std::vector<Vector3>& triangles, const NavMeshBuildSettings& s,
+                                  std::string* error) {
+    NavMeshData out;
+    out.agentRadius = s.agentRadius;
+    out.agentHeight = s.agentHeight;
+    out.stepHeight = s.stepHeight;
+    if (std::string problem = s.Problem(); !problem.empty()) {
+        Fail(error, "bad navmesh settings: " + problem);
+        return out;
+    }
+    const Geometry geometry = FlattenTriangles(triangles, s.maxSlope);
+    if (std::string problem = GeometryProblem(geometry, s.maxSlope); !problem.empty()) {
+        Fail(error, problem);
+        return out;
+    }
+    rcConfig cfg = RecastConfig(s, geometry);
+    Tiling tiles;
+    std::string problem;
+    if (!ChooseTiles(cfg, s.tileSize, geometry, tiles, problem)) {
+        Fail(error, problem);
+        return out;
+    }
+    std::vector<TileJob> jobs = BinTriangles(cfg, geometry, tiles);
+    BakeTiles(cfg, s, geometry, tiles, jobs);
+    if (!Assemble(jobs, geometry, tiles, out, problem)) {
+        Fail(error, problem);
+        return out;
+    }
+    if (geometry.skipped && error)
+        *error = fmt::format("skipped {} triangles whose corners are not finite numbers", geometry.skipped);
     return out;
 }
 
@@ -305,7 +385,8 @@ uint64_t NavMeshBuilder::InputHash(const std::vector<Vector3>& triangles, const 
     const uint32_t versions[2] = {kBakeCodeVersion, static_cast<uint32_t>(DT_NAVMESH_VERSION)};
     mix(versions, sizeof(versions));
     // Threads change only the speed of a bake, not its output.
-    const float values[] = {s.agentRadius, s.agentHeight, s.stepHeight, s.maxSlope, s.cellSize, s.minRegionArea};
+    const float values[] = {s.agentRadius, s.agentHeight, s.stepHeight,
+                            s.maxSlope,    s.cellSize,    s.minRegionArea};
     mix(values, sizeof(values));
     mix(&s.tileSize, sizeof(s.tileSize));
     const uint64_t n = triangles.size();

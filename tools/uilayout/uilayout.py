@@ -277,10 +277,12 @@ def controller_panel(settings):
     bean = p.add("BeanIcon", score, rect((0, 0.5), (14, 0), (92, 92), (0, 0.5)), image(PINK, CIRCLE, raycast=False))
     p.add("Shine", bean, rect((0.5, 0.5), (-12, 14), (32, 32)), image("#FFFFFF99", CIRCLE, raycast=False))
     add_label(p, score, "糖豆", 36, "hud_score", rect((0, 0.5), (120, 0), (100, 80), (0, 0.5)), PINK_DARK, "MiddleLeft")
-    now = p.add("NowScore", score, rect((0, 0.5), (330, 0), (110, 90), (1, 0.5)),
-                label("0/", 60, INK, "MiddleRight"))
+    # The level writes "score/full" into one label while the level is open (and the bare
+    # score once it is cleared); the full score's own label stays hidden so it is not shown twice.
+    now = p.add("NowScore", score, rect((0, 0.5), (230, 0), (200, 90), (0, 0.5)),
+                label("0", 60, INK, "MiddleLeft"))
     full = p.add("FullScore", score, rect((0, 0.5), (330, 0), (110, 90), (0, 0.5)),
-                 label("0", 60, INK, "MiddleLeft"))
+                 label("0", 60, INK, "MiddleLeft"), active=False)
     badge = p.add("InfiJumpBadge", hud, rect((0, 1), (40, -176), (300, 120), (0, 1)), image(YELLOW, BAR, raycast=False),
                   active=False)
     buff = p.add("InfiJumpTime", badge, stretch(), label("剩余时间\n15s", 38, INK, spacing=1.05))

@@ -47,6 +47,7 @@ struct Options {
     std::string level;
     std::string view;
     std::vector<float> camera, target;
+    bool dev = false;
 };
 
 EngineConfig MakeConfig(const Options& o, const ScriptSession& session) {
@@ -64,6 +65,7 @@ constexpr const char* kStartupScene = "health";
 // scene; then the scene asked for on the command line (if any), a developer's shortcut
 // that replaces it.
 bool StartGame(const Options& o, ScriptSession& session, bool windowed) {
+    Engine::Current().devKeys = o.dev;
     if (!session.Begin(windowed)) return false;
     DesktopHostSettings host;
     host.channel = o.channel;
@@ -199,6 +201,7 @@ int RunApp(int argc, char** argv) {
     cli.add_option("--autoplay-level", o.bot.levels,
                    "with --autoplay: a level to play (PeaMap, PeaMap2, RaceMap), repeatable, in order")
         ->needs(autoplay);
+    cli.add_flag("--dev", o.dev, "development keys: D kills the player, Delete clears the preference store");
     cli.add_flag("--version", version, "print the version and exit");
     try {
         cli.parse(argc, argv);

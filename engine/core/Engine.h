@@ -4,6 +4,7 @@
 // the module systems).
 // A test creates a fresh one; the static facades (Time, Random, Input, PlayerPrefs)
 // read the current engine, which is the most recently created one still alive.
+#include "engine/core/Controls.h"
 #include "engine/core/EngineSystem.h"
 #include "engine/core/Keyboard.h"
 #include "engine/core/Pointer.h"
@@ -60,6 +61,12 @@ public:
     Keyboard keyboard;
     PointerQueue pointers;
     GamepadState gamepad;
+    MouseState mouse;
+    /// Keys, mouse and gamepad mapped to the game's actions.
+    Controls controls;
+    /// Development keys (D kills the player, Delete clears the preference store):
+    /// off unless the program runs with --dev, since D also steers.
+    bool devKeys = false;
     ScreenState screen;
     Preferences& prefs() { return *m_prefs; }
 

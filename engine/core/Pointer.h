@@ -6,6 +6,7 @@
 #include "engine/core/Math.h"
 
 #include <array>
+#include <cmath>
 #include <utility>
 #include <vector>
 
@@ -36,21 +37,61 @@ struct ScreenState {
     bool fullScreen = false;
 };
 
-/// One gamepad's state, axes in [-1, 1] (y up), triggers in [0, 1].
+/// One gamepad's state, axes in [-1, 1] (y up) as the device reports them (the
+/// dead zone is the player's setting, applied by Controls), triggers in [0, 1].
+/// The Stick* buttons are the left stick pushed past half way, for menu focus.
 struct GamepadState {
     bool connected = false;
     Vector2 leftStick{0};
     Vector2 rightStick{0};
     float leftTrigger = 0, rightTrigger = 0;
-    enum Button { South, East, West, North, Start, Back, LeftShoulder, RightShoulder, DpadUp, DpadDown, DpadLeft, DpadRight, Count };
+    enum Button {
+        South,
+        East,
+        West,
+        North,
+        Start,
+        Back,
+        LeftShoulder,
+        RightShoulder,
+        DpadUp,
+        DpadDown,
+        DpadLeft,
+        DpadRight,
+        StickUp,
+        StickDown,
+        StickLeft,
+        StickRight,
+        Count
+    };
     std::array<bool, Count> held{};
     std::array<bool, Count> down{}; // went down this frame
     void EndFrame() { down.fill(false); }
+    void Set(Button b, bool on) {
+        if (on && !held[b]) down[b] = true;
+        held[b] = on;
+    }
+    /// Moves the left stick and presses or lets go of the Stick* buttons to match.
+    void SetLeftStick(Vector2 v) {
+        leftStick = v;
+        constexpr float flick = 0.5f;
+        Set(StickUp, v.y > flick && v.y >= std::abs(v.x));
+        Set(StickDown, v.y < -flick && -v.y >= std::abs(v.x));
+        Set(StickRight, v.x > flick && v.x > std::abs(v.y));
+        Set(StickLeft, v.x < -flick && -v.x > std::abs(v.y));
+    }
     void ReleaseAll() {
         leftStick = rightStick = Vector2(0);
         leftTrigger = rightTrigger = 0;
         held.fill(false);
     }
+};
+
+/// The mouse beyond its pointer events: the right button turns the camera.
+struct MouseState {
+    bool rightHeld = false;
+    /// Pixels moved (y up) during this frame's input phase.
+    Vector2 delta{0};
 };
 
 /// Facade over the current engine's screen.

@@ -6,18 +6,21 @@
 namespace pea {
 
 struct TimeState {
-    double time = 0;              // scaled game time, seconds
-    double fixedTime = 0;         // scaled time of the current physics step
-    double unscaledTime = 0;      // real seconds since the engine started (headless: frames × frame time)
-    float deltaTime = 0;          // this frame's scaled seconds (0 while paused)
-    float unscaledDeltaTime = 0;  // this frame's real seconds
+    double time = 0;             // scaled game time, seconds
+    double fixedTime = 0;        // scaled time of the current physics step
+    double unscaledTime = 0;     // real seconds since the engine started (headless: frames × frame time)
+    float deltaTime = 0;         // this frame's scaled seconds (0 while paused)
+    float unscaledDeltaTime = 0; // this frame's real seconds
     float timeScale = 1;
+    /// The window lost focus or is minimised: scaled time and physics stand still
+    /// whatever the time scale, which stays as the game set it.
+    bool windowPaused = false;
     float fixedDeltaTime = 0.02f; // physics step, scaled seconds
     float maximumDeltaTime = 1.f / 3.f;
     int64_t frameCount = 0;
     bool inFixedStep = false;
     double fixedAccumulator = 0;
-    int clockStartSecond = 0;     // seconds field of the wall clock when the engine started (headless: 0)
+    int clockStartSecond = 0; // seconds field of the wall clock when the engine started (headless: 0)
 };
 
 /// Facade over the current engine's time.

@@ -53,15 +53,8 @@ int MapButton(uint8_t b) {
     }
 }
 
-// Sticks rest a little off centre; values inside the dead zone read as 0 and the
-// rest is rescaled so a full push still gives 1.
-float Axis(int16_t raw) {
-    constexpr float dead = 0.15f;
-    float v = std::max(-1.f, raw / 32767.f);
-    float a = std::fabs(v);
-    if (a < dead) return 0;
-    return std::copysign((a - dead) / (1 - dead), v);
-}
+// Raw stick values; the player's dead zone is applied where they are read (Controls).
+float Axis(int16_t raw) { return std::max(-1.f, raw / 32767.f); }
 
 } // namespace
 
@@ -92,6 +85,8 @@ int SdlInput::FingerSlot(int64_t sdlFinger, bool create) {
     return id;
 }
 
+void SdlInput::BeginEvents(Engine& engine) { engine.mouse.delta = Vector2(0); }
+
 void SdlInput::Handle(const SDL_Event& e, Engine& engine) {
     switch (e.type) {
     case SDL_KEYDOWN:
@@ -106,8 +101,13 @@ void SdlInput::Handle(const SDL_Event& e, Engine& engine) {
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP: {
         // Touches already arrive as fingers; SDL's copies of them as mouse clicks are dropped.
-        if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) return;
+        if (e.button.which == SDL_TOUCH_MOUSEID) return;
         bool down = e.type == SDL_MOUSEBUTTONDOWN;
+        if (e.button.button == SDL_BUTTON_RIGHT) {
+            engine.mouse.rightHeld = down;
+            return;
+        }
+        if (e.button.button != SDL_BUTTON_LEFT) return;
         if (down == m_mouseDown) return;
         m_mouseDown = down;
         m_mouse = ToPixels(float(e.button.x), float(e.button.y));
@@ -116,6 +116,9 @@ void SdlInput::Handle(const SDL_Event& e, Engine& engine) {
     }
     case SDL_MOUSEMOTION:
         if (e.motion.which == SDL_TOUCH_MOUSEID) return;
+        engine.mouse.delta += Vector2(float(e.motion.xrel) * m_scaleX, -float(e.motion.yrel) * m_scaleY);
+        // While the camera turns the cursor is hidden and held still: no pointer moves.
+        if (engine.mouse.rightHeld) return;
         m_mouse = ToPixels(float(e.motion.x), float(e.motion.y));
         engine.pointers.Push({PointerEvent::Kind::Move, -1, m_mouse});
         return;
@@ -126,9 +129,9 @@ void SdlInput::Handle(const SDL_Event& e, Engine& engine) {
         if (id < 0) return; // a finger that went down before we had focus
         // Finger positions are fractions of the window.
         Vector2 p(e.tfinger.x * m_drawableWidth, (1 - e.tfinger.y) * m_drawableHeight);
-        auto kind = e.type == SDL_FINGERDOWN   ? PointerEvent::Kind::Down
-                    : e.type == SDL_FINGERUP   ? PointerEvent::Kind::Up
-                                               : PointerEvent::Kind::Move;
+        auto kind = e.type == SDL_FINGERDOWN ? PointerEvent::Kind::Down
+                    : e.type == SDL_FINGERUP ? PointerEvent::Kind::Up
+                                             : PointerEvent::Kind::Move;
         engine.pointers.Push({kind, id, p});
         m_fingerAt[id] = p;
         if (e.type == SDL_FINGERUP) {
@@ -159,8 +162,8 @@ void SdlInput::Handle(const SDL_Event& e, Engine& engine) {
         g.connected = true;
         float v = Axis(e.caxis.value);
         switch (e.caxis.axis) {
-        case SDL_CONTROLLER_AXIS_LEFTX: g.leftStick.x = v; break;
-        case SDL_CONTROLLER_AXIS_LEFTY: g.leftStick.y = -v; break; // SDL's y points down
+        case SDL_CONTROLLER_AXIS_LEFTX: g.SetLeftStick({v, g.leftStick.y}); break;
+        case SDL_CONTROLLER_AXIS_LEFTY: g.SetLeftStick({g.leftStick.x, -v}); break; // SDL's y points down
         case SDL_CONTROLLER_AXIS_RIGHTX: g.rightStick.x = v; break;
         case SDL_CONTROLLER_AXIS_RIGHTY: g.rightStick.y = -v; break;
         case SDL_CONTROLLER_AXIS_TRIGGERLEFT: g.leftTrigger = std::max(0.f, e.caxis.value / 32767.f); break;
@@ -175,13 +178,24 @@ void SdlInput::Handle(const SDL_Event& e, Engine& engine) {
         if (b < 0) return;
         GamepadState& g = engine.gamepad;
         g.connected = true;
-        bool down = e.type == SDL_CONTROLLERBUTTONDOWN;
-        if (down && !g.held[b]) g.down[b] = true;
-        g.held[b] = down;
+        g.Set(GamepadState::Button(b), e.type == SDL_CONTROLLERBUTTONDOWN);
         return;
     }
     case SDL_WINDOWEVENT:
-        if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) ReleaseAll(engine);
+        switch (e.window.event) {
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+            ReleaseAll(engine);
+            m_focused = false;
+            break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED: m_focused = true; break;
+        case SDL_WINDOWEVENT_MINIMIZED: m_minimised = true; break;
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_MAXIMIZED:
+        case SDL_WINDOWEVENT_SHOWN: m_minimised = false; break;
+        default: break;
+        }
+        // Game time stands still while nobody can play; the death dialog's time scale is left alone.
+        engine.time.windowPaused = !m_focused || m_minimised;
         return;
     default: return;
     }
@@ -190,9 +204,11 @@ void SdlInput::Handle(const SDL_Event& e, Engine& engine) {
 void SdlInput::ReleaseAll(Engine& engine) {
     engine.keyboard.ReleaseAll();
     engine.gamepad.ReleaseAll();
+    engine.mouse = MouseState{};
     if (m_mouseDown) engine.pointers.Push({PointerEvent::Kind::Cancel, -1, m_mouse});
     m_mouseDown = false;
-    for (auto& [sdlId, id] : m_fingers) engine.pointers.Push({PointerEvent::Kind::Cancel, id, m_fingerAt[id]});
+    for (auto& [sdlId, id] : m_fingers)
+        engine.pointers.Push({PointerEvent::Kind::Cancel, id, m_fingerAt[id]});
     m_fingers.clear();
     m_fingerAt.clear();
 }

@@ -2,7 +2,9 @@
 // Turns SDL events into engine input: keys into engine.keyboard, the mouse and
 // touch fingers into pointer events (mouse id -1, fingers 0 and up, positions in
 // drawable pixels with the origin at the bottom-left), game controllers into
-// engine.gamepad. Losing focus releases everything that was held.
+// engine.gamepad, the right mouse button and mouse movement into engine.mouse.
+// Losing focus releases everything that was held; while the window is without
+// focus or minimised, game time is paused (engine.time.windowPaused).
 //
 // Pure translation with no SDL calls of its own except opening controllers, so
 // tests can feed it hand-made events without a display.
@@ -25,6 +27,8 @@ public:
 
     /// Window size in points and drawable size in pixels (they differ on high-DPI screens).
     void SetSizes(int windowWidth, int windowHeight, int drawableWidth, int drawableHeight);
+    /// Before each batch of events: this frame's mouse movement starts at zero.
+    void BeginEvents(Engine& engine);
     void Handle(const SDL_Event& e, Engine& engine);
     /// Keys, buttons, sticks and pointers all let go (pointers get Cancel events).
     void ReleaseAll(Engine& engine);
@@ -36,9 +40,10 @@ private:
     float m_scaleX = 1, m_scaleY = 1;
     int m_drawableWidth = 1, m_drawableHeight = 1;
     bool m_mouseDown = false;
+    bool m_focused = true, m_minimised = false;
     Vector2 m_mouse{0};
     std::map<int, Vector2> m_fingerAt; // our finger id -> last position
-    std::map<int64_t, int> m_fingers; // SDL finger id -> our finger id
+    std::map<int64_t, int> m_fingers;  // SDL finger id -> our finger id
     _SDL_GameController* m_controller = nullptr;
     int32_t m_controllerId = -1;
 };

@@ -31,8 +31,8 @@ std::unique_ptr<Window> Window::Create(const WindowOptions& o, std::string* why)
     if (o.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     std::unique_ptr<Window> w(new Window());
     w->m_input = std::make_unique<SdlInput>();
-    w->m_window = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, o.width, o.height,
-                                   flags);
+    w->m_window = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, o.width,
+                                   o.height, flags);
     if (!w->m_window) return fail(std::string("cannot open a window: ") + SDL_GetError());
     w->m_context = SDL_GL_CreateContext(w->m_window);
     if (!w->m_context) return fail(std::string("no OpenGL 3.3 core context: ") + SDL_GetError());
@@ -85,16 +85,23 @@ bool Window::PollEvents(Engine& engine) {
     SDL_GetWindowSize(m_window, &ww, &wh);
     SDL_GL_GetDrawableSize(m_window, &dw, &dh);
     m_input->SetSizes(ww, wh, dw, dh);
+    m_input->BeginEvents(engine);
     bool keepRunning = true;
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         if (e.type == SDL_QUIT) keepRunning = false;
         if (e.type == SDL_KEYDOWN && !e.key.repeat &&
-            (e.key.keysym.sym == SDLK_F11 || (e.key.keysym.sym == SDLK_RETURN && (e.key.keysym.mod & KMOD_ALT)))) {
+            (e.key.keysym.sym == SDLK_F11 ||
+             (e.key.keysym.sym == SDLK_RETURN && (e.key.keysym.mod & KMOD_ALT)))) {
             SetFullscreen(!m_fullscreen);
             continue;
         }
         m_input->Handle(e, engine);
+    }
+    // The cursor hides (and stays put) while the right button turns the camera.
+    if (engine.mouse.rightHeld != m_turning) {
+        m_turning = engine.mouse.rightHeld;
+        SDL_SetRelativeMouseMode(m_turning ? SDL_TRUE : SDL_FALSE);
     }
     engine.screen.fullScreen = m_fullscreen;
     float ddpi = 0;

@@ -45,6 +45,7 @@ private:
     SDL_Window* m_window = nullptr;
     void* m_context = nullptr;
     bool m_fullscreen = false;
+    bool m_turning = false;
     std::unique_ptr<SdlInput> m_input;
 };
 

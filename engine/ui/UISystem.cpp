@@ -40,7 +40,8 @@ template <class I, class F> void Execute(GameObject* go, const char* hook, F fn)
 
 std::vector<Ref<GameObject>> Ancestry(GameObject* go) {
     std::vector<Ref<GameObject>> chain;
-    for (Transform* t = go ? go->transform() : nullptr; t; t = t->parent()) chain.emplace_back(t->gameObject());
+    for (Transform* t = go ? go->transform() : nullptr; t; t = t->parent())
+        chain.emplace_back(t->gameObject());
     return chain;
 }
 
@@ -80,6 +81,7 @@ void UISystem::DrawCanvases(const RenderView& view, bool overlay) {
         c->Layout();
         list.Clear();
         list.AddCanvas(c);
+        focus.AddRing(c, list);
         m_renderer->Draw(list, overlay ? pixelsToClip : view.viewProjection, !overlay);
     }
 }
@@ -131,8 +133,8 @@ Graphic* UISystem::Raycast(Vector2 screenPoint) {
         graphics.clear();
         CollectGraphics(*it, graphics);
         for (auto g = graphics.rbegin(); g != graphics.rend(); ++g)
-            if ((*g)->raycastTarget &&
-                RectTransformUtility::RectangleContainsScreenPoint((*g)->rectTransform(), screenPoint, through))
+            if ((*g)->raycastTarget && RectTransformUtility::RectangleContainsScreenPoint(
+                                           (*g)->rectTransform(), screenPoint, through))
                 return *g;
     }
     return nullptr;
@@ -155,8 +157,10 @@ void UISystem::Hover(PointerState& s, GameObject* hit) {
 void UISystem::Release(PointerState& s, bool click) {
     if (!s.down) return;
     s.down = false;
-    Execute<IPointerUpHandler>(s.press.get(), "OnPointerUp", [&](IPointerUpHandler& h) { h.OnPointerUp(s.data); });
-    if (click && s.click && FindHandler<IPointerClickHandler>(s.data.pointerCurrentRaycast.get()) == s.click.get())
+    Execute<IPointerUpHandler>(s.press.get(), "OnPointerUp",
+                               [&](IPointerUpHandler& h) { h.OnPointerUp(s.data); });
+    if (click && s.click &&
+        FindHandler<IPointerClickHandler>(s.data.pointerCurrentRaycast.get()) == s.click.get())
         Execute<IPointerClickHandler>(s.click.get(), "OnPointerClick",
                                       [&](IPointerClickHandler& h) { h.OnPointerClick(s.data); });
     s.press.reset();
@@ -224,7 +228,12 @@ std::vector<int> UISystem::PressedPointers() const {
 void UISystem::Input() {
     HookRenderer();
     LayoutAll();
-    for (const PointerEvent& e : Engine::Current().pointers.TakeAll()) Dispatch(e);
+    Engine& engine = Engine::Current();
+    for (const PointerEvent& e : engine.pointers.TakeAll()) {
+        if (e.kind == PointerEvent::Kind::Down) focus.PointerUsed();
+        Dispatch(e);
+    }
+    focus.Update(engine, *this);
 }
 
 } // namespace pea

@@ -3,13 +3,15 @@
 //
 // Input phase (after the window has queued this frame's pointer events):
 //   1. every root canvas is laid out for the current screen size;
-//   2. each queued pointer event is routed to UI components (PointerEvents.h).
+//   2. each queued pointer event is routed to UI components (PointerEvents.h);
+//   3. the keyboard and gamepad focus moves or presses (FocusNavigator).
 // Render phase: inside the renderer's passes, when it draws (never headless),
 // each canvas is laid out again and drawn: camera canvases after their camera's
 // scene, overlays over everything, each by sorting order.
 #include "engine/core/EngineSystem.h"
 #include "engine/core/Pointer.h"
 #include "engine/core/Ref.h"
+#include "engine/ui/FocusNavigator.h"
 #include "engine/ui/PointerEvents.h"
 
 #include <map>
@@ -48,6 +50,9 @@ public:
     void Dispatch(const PointerEvent& e);
     /// Ids of the pointers held down at the moment.
     std::vector<int> PressedPointers() const;
+
+    /// Keyboard and gamepad focus over every Button (moved and pressed in the Input phase).
+    FocusNavigator focus;
 
     void Input() override;
     /// After the window, which fills the pointer queue.

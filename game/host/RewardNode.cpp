@@ -23,7 +23,8 @@ void RewardNode::OnDestroy() {
 }
 
 void RewardNode::Update() {
-    if (Input::GetKeyDown(KeyCode::Delete)) PlayerPrefs::DeleteAll();
+    // Development shortcut, only with --dev.
+    if (Engine::Current().devKeys && Input::GetKeyDown(KeyCode::Delete)) PlayerPrefs::DeleteAll();
 }
 
 void RewardNode::RewardSuccess() {

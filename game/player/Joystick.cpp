@@ -53,6 +53,7 @@ void Joystick::OnEnable() { ResetInput(); }
 bool Joystick::Claim(const PointerEventData& e) {
     if (touched) return false;
     touched = true;
+    deviceHeld = false;
     pointer_Id = e.pointerId;
     return true;
 }
@@ -91,17 +92,13 @@ void Joystick::OnDrag(const PointerEventData& e) {
 }
 
 void Joystick::FormatInput() {
-    if (axisOptions == ::pea::AxisOptions::Horizontal)
-        input = Vector2(input.x, 0);
-    else if (axisOptions == ::pea::AxisOptions::Vertical)
-        input = Vector2(0, input.y);
+    if (axisOptions == ::pea::AxisOptions::Horizontal) input = Vector2(input.x, 0);
+    else if (axisOptions == ::pea::AxisOptions::Vertical) input = Vector2(0, input.y);
 }
 
 void Joystick::HandleInput(float magnitude, Vector2 normalised, Vector2, Camera*) {
-    if (deadZone >= magnitude)
-        input = Vector2(0);
-    else if (magnitude > 1)
-        input = normalised;
+    if (deadZone >= magnitude) input = Vector2(0);
+    else if (magnitude > 1) input = normalised;
 }
 
 float Joystick::SnapFloat(float value, ::pea::AxisOptions snapAxis) const {
@@ -124,6 +121,7 @@ float Joystick::Vertical() const {
 
 void Joystick::ResetInput() {
     touched = false;
+    deviceHeld = false;
     SetInput(Vector2(0));
     if (GetComponent<FloatingJoystick>() && background) background->gameObject()->SetActive(false);
 }
@@ -131,6 +129,20 @@ void Joystick::ResetInput() {
 void Joystick::SetInput(Vector2 v) {
     input = v;
     if (handle) handle->anchoredPosition(v * BackgroundRadius() * handleRange);
+}
+
+void Joystick::FeedDevice(Vector2 v) {
+    if (touched) return;
+    if (v == Vector2(0)) {
+        if (deviceHeld) {
+            deviceHeld = false;
+            SetInput(Vector2(0));
+        }
+        return;
+    }
+    float length = glm::length(v);
+    deviceHeld = true;
+    SetInput(length > 1 ? v / length : v);
 }
 
 Vector2 Joystick::ScreenPointToAnchoredPosition(Vector2 screenPoint) const {

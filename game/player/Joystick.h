@@ -56,6 +56,12 @@ class Joystick : public Component, public IPointerDownHandler, public IDragHandl
     void ResetInput();
     /// Sets the input and places the handle to match.
     void SetInput(Vector2 v);
+    /// Keys or a gamepad steering, called in each physics step before the stick
+    /// is read: a held finger keeps the stick; otherwise `v` becomes the input,
+    /// and a zero `v` after steering frees the stick again.
+    void FeedDevice(Vector2 v);
+    /// A finger or a device is steering with the stick.
+    bool Held() const { return touched || deviceHeld; }
 
     // Editor values.
     float handleRange = 1;
@@ -74,7 +80,10 @@ class Joystick : public Component, public IPointerDownHandler, public IDragHandl
     /// The camera the canvas is drawn through, or empty for an overlay canvas.
     Ref<Camera> cam;
 
+    /// A finger holds the stick.
     bool touched = false;
+    /// Keys or a gamepad steer with it (no finger holds it).
+    bool deviceHeld = false;
     int32_t pointer_Id = 0;
     /// Each component in -1..1.
     Vector2 input{0};
@@ -91,7 +100,7 @@ class Joystick : public Component, public IPointerDownHandler, public IDragHandl
     /// background's half size in canvas units.
     virtual void HandleInput(float magnitude, Vector2 normalised, Vector2 radius, Camera* camera);
 
-  protected:
+protected:
     /// Takes the stick for the pressing finger unless one already holds it.
     bool Claim(const PointerEventData& e);
     bool IsOwner(const PointerEventData& e) const { return touched && e.pointerId == pointer_Id; }
@@ -103,7 +112,7 @@ class Joystick : public Component, public IPointerDownHandler, public IDragHandl
     /// (zero when the point cannot be converted into the stick's rectangle).
     Vector2 ScreenPointToAnchoredPosition(Vector2 screenPoint) const;
 
-  private:
+private:
     void FormatInput();
     float SnapFloat(float value, ::pea::AxisOptions snapAxis) const;
     Vector2 BackgroundRadius() const;

@@ -32,6 +32,7 @@ void LookJoystick::Start() {
 void LookJoystick::OnEnable() {
     touched = false;
     drag = false;
+    deviceTurning = false;
     shoot_follow = false;
     gravy_follow = false;
     input = Vector2(0);
@@ -76,7 +77,18 @@ void LookJoystick::OnPointerExit(const PointerEventData& e) {
     if (IsOwner(e)) ResetInput();
 }
 
+void LookJoystick::FeedDevice(Vector2 v) {
+    if (touched) {
+        deviceTurning = false;
+        return;
+    }
+    deviceTurning = v != Vector2(0);
+    if (deviceTurning) input = v;
+    else if (!drag) input = Vector2(0);
+}
+
 void LookJoystick::ResetInput() {
+    deviceTurning = false;
     touched = false;
     shoot_follow = false;
     gravy_follow = false;

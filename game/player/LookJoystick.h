@@ -38,6 +38,12 @@ class LookJoystick : public Component,
     float vertical() const { return input.y; }
     Vector2 Direction() const { return input; }
 
+    /// Keys, mouse or right stick turning, called in each physics step before the
+    /// pad is read: a held finger keeps the pad; otherwise `v` is the turn.
+    void FeedDevice(Vector2 v);
+    /// The camera turns this step (a finger is being measured or a device turns).
+    bool Turning() const { return drag || deviceTurning; }
+
     /// Lets go as if the owning finger had lifted, whichever finger holds the pad:
     /// both release lists run and the value is zero. `drag` ends at the next frame.
     void ResetInput();
@@ -66,6 +72,7 @@ class LookJoystick : public Component,
     bool gravy_follow = false;
     /// True while finger movement is being measured; the HUD turns the camera only then.
     bool drag = false;
+    bool deviceTurning = false;
     bool touched = false;
     int32_t pointer_Id = 0;
 
@@ -79,7 +86,7 @@ class LookJoystick : public Component,
     /// Dragging out of the pad lets go of it.
     void OnPointerExit(const PointerEventData& e) override;
 
-  private:
+private:
     bool IsOwner(const PointerEventData& e) const { return touched && e.pointerId == pointer_Id; }
     bool PressedOn(const Ref<RectTransform>& button, Vector2 screenPoint) const;
     void Place(const Ref<RectTransform>& button, bool follow, Vector2 rest) const;

@@ -2,6 +2,7 @@
 
 #include "engine/anim/Animator.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/core/Engine.h"
 #include "engine/core/Field.h"
 #include "engine/core/Keyboard.h"
 #include "engine/core/Log.h"
@@ -52,8 +53,8 @@ ControllerPanel* Hud() {
 }
 LevelBase* Level() { return GameManager::instance ? GameManager::instance->nowLevel.get() : nullptr; }
 
-// Development shortcut; the one place that asks for it.
-bool DieKeyDown() { return Input::GetKeyDown(KeyCode::D); }
+// Development shortcut, only with --dev: D also steers right.
+bool DieKeyDown() { return Engine::Current().devKeys && Input::GetKeyDown(KeyCode::D); }
 
 // Euler angles read back lie in [0, 360); pitch and roll that are a hair below
 // zero must ease back to 0, not swing round through 180.
@@ -142,7 +143,7 @@ void Player::FixedUpdate() {
     // floor's carry lands exactly once per step. When steering is blocked the
     // floor still carries the bean, as it does with the stick released.
     Joystick* stick = MoveStick();
-    bool steering = stick && stick->touched && nowMovePauseCold <= 0 && nowState != PlayerState::Impact;
+    bool steering = stick && stick->Held() && nowMovePauseCold <= 0 && nowState != PlayerState::Impact;
     if (!steering) thisRigd->MovePosition(thisRigd->position() + moveOffset * Time::fixedDeltaTime());
 }
 

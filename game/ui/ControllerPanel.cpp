@@ -1,10 +1,13 @@
 #include "game/ui/ControllerPanel.h"
 
+#include "engine/core/Engine.h"
 #include "engine/core/Field.h"
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UISystem.h"
 #include "game/core/GameManager.h"
 #include "game/core/LevelBase.h"
 #include "game/core/ToolsManager.h"
@@ -137,9 +140,51 @@ void ControllerPanel::FixedUpdate() {
         return;
     }
     Player* player = CurrentPlayer();
-    if (moveJoystick && moveJoystick->touched) player->PlayerMove(moveJoystick->Direction());
-    if (rotJoystick && rotJoystick->drag)
+    // Keys and gamepad go through the same stick and pad as a finger, so every
+    // device steers by this one path; a dialog over the level takes them instead.
+    const Engine& engine = Engine::Current();
+    bool playing = !DialogOpen();
+    if (moveJoystick) moveJoystick->FeedDevice(playing ? engine.controls.Move(engine) : Vector2(0));
+    if (rotJoystick) rotJoystick->FeedDevice(playing ? engine.controls.Look(engine) : Vector2(0));
+    if (moveJoystick && moveJoystick->Held()) player->PlayerMove(moveJoystick->Direction());
+    if (rotJoystick && rotJoystick->Turning())
         player->CameraRotate({rotJoystick->Horizontal(), rotJoystick->vertical()});
+}
+
+bool ControllerPanel::DialogOpen() const {
+    auto open = [](GameObject* go) { return go && go->activeSelf(); };
+    return (settingPanel && open(settingPanel->gameObject())) ||
+           (hintPanel && open(hintPanel->gameObject())) || open(LockHintPanel.get()) ||
+           (deathHintPanel && open(deathHintPanel->gameObject()));
+}
+
+void ControllerPanel::OnDisable() {
+    PanelBase::OnDisable();
+    if (auto* ui = Engine::Current().FindSystem<UISystem>()) ui->focus.enabled = true;
+}
+
+void ControllerPanel::Update() {
+    const Engine& engine = Engine::Current();
+    const Controls& c = engine.controls;
+    // While the level is played the arrows steer; the menu focus is for the dialogs.
+    UISystem::Get().focus.enabled = DialogOpen();
+    bool settingsOpen = settingPanel && settingPanel->gameObject()->activeSelf();
+    bool back = c.Pressed(engine, Action::Back);
+    if (settingsOpen && (back || c.Pressed(engine, Action::Settings))) {
+        if (settingPanel->closeSettingBtn) settingPanel->closeSettingBtn->onClick.Invoke();
+        else SetActive(settingPanel, false);
+        return;
+    }
+    if (LockHintPanel && LockHintPanel->activeSelf() && back) {
+        CloseLockHintPanel();
+        return;
+    }
+    if (DialogOpen()) return;
+    if ((back || c.Pressed(engine, Action::Settings)) && settingBtn && settingBtn->isActiveAndEnabled()) {
+        settingBtn->onClick.Invoke();
+        return;
+    }
+    if (c.Pressed(engine, Action::Jump)) JumpBtnDown();
 }
 
 void ControllerPanel::TryToOpenHintPanel(HintType type) {

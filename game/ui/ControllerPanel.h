@@ -81,8 +81,13 @@ class ControllerPanel : public PanelBase {
     void Awake() override;
     void Start() override;
     void FixedUpdate() override;
+    /// Jump, and Esc / Start opening the settings or backing out of the open dialog.
+    void Update() override;
+    void OnDisable() override;
+    /// A dialog (settings, hint, locked map, death) is open over the level.
+    bool DialogOpen() const;
 
-  private:
+private:
     Routine LevelReady();
 };
 

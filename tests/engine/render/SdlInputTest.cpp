@@ -1,6 +1,6 @@
 // Window events into engine input, with hand-made SDL events (no display needed).
-#include "engine/core/Engine.h"
 #include "engine/render/SdlInput.h"
+#include "engine/core/Engine.h"
 
 #include <SDL_touch.h>
 #include <gtest/gtest.h>
@@ -68,7 +68,7 @@ TEST_F(SdlInputTest, MouseAndFingersBecomePointersInPixelsFromTheBottomLeft) {
     Finger(SDL_FINGERDOWN, 42, 1.f, 0.f);
     Finger(SDL_FINGERMOTION, 9001, 0.5f, 0.5f);
     Finger(SDL_FINGERUP, 9001, 0.5f, 0.5f);
-    Finger(SDL_FINGERDOWN, 7, 0.f, 1.f); // takes the freed id 0
+    Finger(SDL_FINGERDOWN, 7, 0.f, 1.f);     // takes the freed id 0
     Finger(SDL_FINGERMOTION, 555, 0.f, 0.f); // never went down: ignored
     ExpectEvents(engine.pointers.TakeAll(), {
                                                 {K::Move, -1, 20, 680},
@@ -92,7 +92,7 @@ TEST_F(SdlInputTest, LosingFocusReleasesEverything) {
     pad.caxis.value = -32767; // pushed up: SDL's y grows downward
     Send(pad);
     pad.caxis.axis = SDL_CONTROLLER_AXIS_LEFTX;
-    pad.caxis.value = 2000; // inside the dead zone
+    pad.caxis.value = 2000; // raw: the dead zone is the player's setting, applied by Controls
     Send(pad);
     SDL_Event button{};
     button.type = SDL_CONTROLLERBUTTONDOWN;
@@ -105,7 +105,7 @@ TEST_F(SdlInputTest, LosingFocusReleasesEverything) {
     EXPECT_TRUE(engine.keyboard.GetKey(KeyCode::W));
     EXPECT_TRUE(engine.keyboard.GetKeyDown(KeyCode::Space));
     EXPECT_FLOAT_EQ(engine.gamepad.leftStick.y, 1);
-    EXPECT_FLOAT_EQ(engine.gamepad.leftStick.x, 0);
+    EXPECT_NEAR(engine.gamepad.leftStick.x, 2000 / 32767.f, 1e-6f);
     EXPECT_TRUE(engine.gamepad.held[GamepadState::South]);
     EXPECT_TRUE(engine.gamepad.down[GamepadState::South]);
     Key(SDL_KEYDOWN, SDLK_w, true); // key repeat is not a new press
@@ -126,3 +126,49 @@ TEST_F(SdlInputTest, LosingFocusReleasesEverything) {
     Mouse(SDL_MOUSEBUTTONUP, 100, 100); // the button was already let go
     EXPECT_TRUE(engine.pointers.empty());
 }
+
+namespace {
+
+TEST_F(SdlInputTest, LosingFocusOrMinimisingPausesGameTimeUntilBack) {
+    auto window = [&](SDL_WindowEventID id) {
+        SDL_Event e{};
+        e.type = SDL_WINDOWEVENT;
+        e.window.event = id;
+        Send(e);
+    };
+    EXPECT_FALSE(engine.time.windowPaused);
+    window(SDL_WINDOWEVENT_FOCUS_LOST);
+    EXPECT_TRUE(engine.time.windowPaused);
+    window(SDL_WINDOWEVENT_FOCUS_GAINED);
+    EXPECT_FALSE(engine.time.windowPaused);
+    window(SDL_WINDOWEVENT_MINIMIZED);
+    EXPECT_TRUE(engine.time.windowPaused);
+    window(SDL_WINDOWEVENT_FOCUS_LOST);
+    window(SDL_WINDOWEVENT_RESTORED);
+    EXPECT_TRUE(engine.time.windowPaused); // restored but another window has the focus
+    window(SDL_WINDOWEVENT_FOCUS_GAINED);
+    EXPECT_FALSE(engine.time.windowPaused);
+}
+
+TEST_F(SdlInputTest, TheRightButtonTurnsWithMouseMovementAndMovesNoPointer) {
+    SDL_Event right{};
+    right.type = SDL_MOUSEBUTTONDOWN;
+    right.button.button = SDL_BUTTON_RIGHT;
+    Send(right);
+    EXPECT_TRUE(engine.mouse.rightHeld);
+    input.BeginEvents(engine);
+    SDL_Event motion{};
+    motion.type = SDL_MOUSEMOTION;
+    motion.motion.xrel = 3, motion.motion.yrel = 2;
+    Send(motion);
+    Send(motion);
+    EXPECT_EQ(engine.mouse.delta, Vector2(12, -8)); // drawable pixels, y up
+    EXPECT_TRUE(engine.pointers.empty());           // the hidden cursor touches no control
+    input.BeginEvents(engine);
+    EXPECT_EQ(engine.mouse.delta, Vector2(0));
+    right.type = SDL_MOUSEBUTTONUP;
+    Send(right);
+    EXPECT_FALSE(engine.mouse.rightHeld);
+}
+
+} // namespace

@@ -135,10 +135,16 @@ TEST_F(RewardNodeTest, ASecondBridgeNeverTakesOver) {
     EXPECT_TRUE(Ref<Constant>(second));
 }
 
-TEST_F(RewardNodeTest, TheDeleteKeyErasesTheWholeStore) {
+TEST_F(RewardNodeTest, TheDeleteKeyErasesTheWholeStoreOnlyWithDevKeys) {
     PlayerPrefs::SetInt("coinNum", 900);
     PlayerPrefs::SetString("lang", "en");
     PlayerPrefs::SetInt("budan3", 1);
+    engine.keyboard.Press(KeyCode::Delete);
+    engine.RunFrames(1);
+    EXPECT_TRUE(PlayerPrefs::HasKey("coinNum")); // without --dev the key does nothing
+    engine.keyboard.Release(KeyCode::Delete);
+    engine.RunFrames(1);
+    engine.devKeys = true;
     engine.keyboard.Press(KeyCode::Backspace);
     engine.RunFrames(1);
     EXPECT_TRUE(PlayerPrefs::HasKey("coinNum"));

@@ -212,7 +212,13 @@ TEST(PlayerDeath, FallingBelowDieHighDiesOnce) {
     rig.RunSeconds(0.5f);
     EXPECT_EQ(deaths, 1);
 
-    // The development key dies in any state.
+    // D steers unless the development keys are on; then it dies in any state.
+    rig.engine.keyboard.Press(KeyCode::D);
+    rig.engine.RunFrames(1);
+    EXPECT_EQ(deaths, 1);
+    rig.engine.keyboard.Release(KeyCode::D);
+    rig.engine.RunFrames(1);
+    rig.engine.devKeys = true;
     rig.engine.keyboard.Press(KeyCode::D);
     rig.engine.RunFrames(1);
     EXPECT_EQ(deaths, 2);

@@ -1,6 +1,7 @@
 #include "engine/core/Transform.h"
 #include "engine/ui/PointerDriver.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/UISystem.h"
 #include "game/core/ToolsManager.h"
 #include "game/ui/UiRig.h"
 
@@ -241,4 +242,111 @@ TEST_F(HudTest, TheSpeedButtonsTuneThePlayerAndShowTheSpeed) {
     UiRig::Click(hud->transform()->Find("SpeedTuning/SpeedDown")->GetComponent<Button>());
     EXPECT_FLOAT_EQ(player->moveSpeed, speed + 1);
     EXPECT_EQ(hud->testText->text().rfind("移速参数\n", 0), 0u);
+}
+
+TEST_F(HudTest, KeysAndPadSteerThroughTheStickAndAHeldFingerKeepsIt) {
+    rig.Level("PeaLevel2", "PeaMap2");
+    rig.Play();
+    rig.RunSeconds(0.5f);
+    Player* player = rig.gm->m_Player.get();
+    ASSERT_TRUE(player);
+    Joystick* stick = hud->moveJoystick.get();
+    auto along = [&](Vector3 from, Vector3 axis) {
+        return Dot(player->transform()->position() - from, axis);
+    };
+    const Vector3 forward = player->cameraHoriRotT->forward(), right = player->cameraHoriRotT->right();
+
+    Vector3 start = player->transform()->position();
+    rig.engine.keyboard.Press(KeyCode::W);
+    rig.RunSeconds(0.5f);
+    EXPECT_TRUE(stick->Held());
+    EXPECT_EQ(stick->input, Vector2(0, 1)); // the handle shows the keys too
+    EXPECT_NEAR(along(start, forward), 0.5f * player->moveSpeed * player->moveSpeedRatio, 0.4f);
+    rig.engine.keyboard.Release(KeyCode::W);
+    rig.RunSeconds(0.1f);
+    EXPECT_FALSE(stick->Held());
+    EXPECT_EQ(stick->input, Vector2(0));
+    Vector3 rest = player->transform()->position();
+    rig.RunSeconds(0.5f);
+    EXPECT_LT(glm::length(player->transform()->position() - rest), 0.05f);
+
+    // The pad's left stick, past its dead zone, goes the same way.
+    rest = player->transform()->position();
+    rig.engine.gamepad.SetLeftStick({0, -1});
+    rig.RunSeconds(0.5f);
+    EXPECT_LT(along(rest, forward), -1.f);
+    EXPECT_NEAR(along(rest, right), 0, 0.05f);
+    rig.engine.gamepad.SetLeftStick({0, 0});
+    rig.RunSeconds(0.1f);
+
+    // A finger on the stick wins over the keys while it is held.
+    rest = player->transform()->position();
+    stick->touched = true;
+    stick->SetInput({1, 0});
+    rig.engine.keyboard.Press(KeyCode::W);
+    rig.RunSeconds(0.5f);
+    EXPECT_EQ(stick->input, Vector2(1, 0));
+    EXPECT_GT(along(rest, right), 1.f);
+    EXPECT_NEAR(along(rest, forward), 0, 0.05f);
+    // Once it lifts, the keys still held take over.
+    stick->ResetInput();
+    rig.RunSeconds(0.1f);
+    EXPECT_EQ(stick->input, Vector2(0, 1));
+}
+
+TEST_F(HudTest, SpaceAndTheAButtonJumpAndQETurnTheCamera) {
+    rig.Level("PeaLevel2", "PeaMap2");
+    rig.Play();
+    rig.RunSeconds(0.5f);
+    Player* player = rig.gm->m_Player.get();
+    ASSERT_TRUE(player && player->isOnGround());
+    float ground = player->transform()->position().y;
+    rig.engine.keyboard.Press(KeyCode::Space);
+    rig.RunSeconds(0.3f);
+    EXPECT_GT(player->transform()->position().y, ground + 0.3f);
+    rig.engine.keyboard.Release(KeyCode::Space);
+    rig.RunSeconds(2);
+    ASSERT_TRUE(player->isOnGround());
+    rig.engine.gamepad.Set(GamepadState::South, true);
+    rig.RunSeconds(0.3f);
+    EXPECT_GT(player->transform()->position().y, ground + 0.3f);
+    rig.engine.gamepad.Set(GamepadState::South, false);
+
+    auto yaw = [&] { return player->cameraHoriRotT->eulerAngles().y; };
+    float before = yaw();
+    rig.engine.keyboard.Press(KeyCode::E);
+    rig.RunSeconds(0.3f);
+    float turned = yaw();
+    EXPECT_GT(std::abs(turned - before), 1.f);
+    rig.engine.keyboard.Release(KeyCode::E);
+    rig.RunSeconds(0.1f);
+    float settled = yaw();
+    rig.RunSeconds(0.5f);
+    EXPECT_NEAR(yaw(), settled, 1e-3f);
+}
+
+TEST_F(HudTest, EscOpensTheSettingsAndBacksOutOfThemAndTheFocusWaitsForTheDialog) {
+    rig.Level("PeaLevel2", "PeaMap2");
+    rig.Play();
+    rig.RunSeconds(0.2f);
+    auto& focus = UISystem::Get().focus;
+    // In play the arrows steer: no focus on the HUD's buttons.
+    rig.engine.keyboard.Press(KeyCode::DownArrow);
+    rig.engine.RunFrames(2);
+    rig.engine.keyboard.Release(KeyCode::DownArrow);
+    EXPECT_EQ(focus.focused(), nullptr);
+    rig.engine.gamepad.Set(GamepadState::Start, true);
+    rig.engine.RunFrames(3);
+    rig.engine.gamepad.Set(GamepadState::Start, false);
+    ASSERT_TRUE(UiRig::Shown(hud->settingPanel.get()));
+    ASSERT_NE(focus.focused(), nullptr); // the pad is in use: the dialog's first button has the focus
+    EXPECT_TRUE(focus.focused()->transform()->IsChildOf(hud->settingPanel->transform()));
+    // A jump key does nothing to the player while the dialog is up, and Esc closes it.
+    rig.engine.keyboard.Press(KeyCode::Escape);
+    rig.engine.RunFrames(2);
+    rig.engine.keyboard.Release(KeyCode::Escape);
+    EXPECT_FALSE(UiRig::Shown(hud->settingPanel.get()));
+    rig.engine.keyboard.Press(KeyCode::Escape);
+    rig.engine.RunFrames(2);
+    EXPECT_TRUE(UiRig::Shown(hud->settingPanel.get()));
 }

@@ -1,0 +1,85 @@
+#pragma once
+// Controls: the one mapping from keys, mouse and gamepad to what the game asks
+// for (steer, turn the camera, jump, back out, open settings, move the menu
+// focus, press). Everything that feeds the engine's keyboard, mouse and gamepad
+// state (the window, scripted runs, tests) gets the same mapping, and the HUD
+// reads these values in the same physics step as a finger's.
+#include "engine/core/Keyboard.h"
+#include "engine/core/Math.h"
+
+#include <string>
+#include <vector>
+
+namespace pea {
+
+class Engine;
+
+/// What a key can be bound to; the names are the key map's entry names.
+enum class Action {
+    MoveUp,
+    MoveDown,
+    MoveLeft,
+    MoveRight,
+    LookLeft,
+    LookRight,
+    Jump,
+    Back,
+    Submit,
+    Settings,
+    Count
+};
+
+/// Keys for each action (any of them triggers it).
+struct KeyMap {
+    std::vector<KeyCode> keys[int(Action::Count)];
+    KeyMap(); // the defaults: WASD and arrows, Q/E, Space, Esc, Enter
+    std::vector<KeyCode>& operator[](Action a) { return keys[int(a)]; }
+    const std::vector<KeyCode>& operator[](Action a) const { return keys[int(a)]; }
+    bool operator==(const KeyMap&) const = default;
+
+    static const char* ActionName(Action a);
+    /// The action of an entry name such as "move_up"; false when there is none.
+    static bool ActionByName(const std::string& name, Action& out);
+};
+
+/// Key names as they appear in the settings file ("W", "Space", "UpArrow").
+std::string KeyName(KeyCode k);
+/// KeyCode::None for a name that is not a key.
+KeyCode KeyByName(const std::string& name);
+
+/// The player's input settings (loaded from the desktop settings file).
+struct ControlSettings {
+    /// Multiplies every camera turn from mouse, keys and right stick.
+    float cameraSensitivity = 1;
+    bool invertLook = false;
+    /// Radial: stick lengths up to this read as zero.
+    float deadZone = 0.15f;
+    KeyMap keys;
+    bool operator==(const ControlSettings&) const = default;
+};
+
+enum class NavDirection { None, Up, Down, Left, Right };
+
+class Controls {
+public:
+    ControlSettings settings;
+
+    /// Steering from keys and the left stick, each component in -1..1, length at most 1.
+    Vector2 Move(const Engine& e) const;
+    /// Camera turn for one physics step from Q/E, the mouse moved with the right
+    /// button held and the right stick, in the look pad's units (length up to 1
+    /// before sensitivity). Zero when nothing turns.
+    Vector2 Look(const Engine& e) const;
+    /// The action's key or gamepad button went down this frame.
+    bool Pressed(const Engine& e, Action a) const;
+    /// Arrow keys, D-pad or a left-stick flick this frame, for the menu focus.
+    NavDirection Navigate(const Engine& e) const;
+
+    /// Lengths up to `dead` become 0; the rest is rescaled so a full push still reaches 1.
+    static Vector2 RadialDeadZone(Vector2 raw, float dead);
+
+private:
+    bool KeyHeld(const Engine& e, Action a) const;
+};
+
+} // namespace pea

@@ -1,0 +1,52 @@
+#pragma once
+// FocusNavigator: menus without a pointer. Arrow keys, the D-pad or a flick of
+// the left stick move a visible focus between the buttons a pointer could
+// press right now (a dialog's backdrop hides the buttons beneath it), and
+// Enter or the pad's A presses the focused one. The focus appears with the
+// first navigation input and goes away when a pointer presses, so mouse and
+// touch players never see it.
+#include "engine/core/Controls.h"
+#include "engine/core/Math.h"
+#include "engine/core/Ref.h"
+
+#include <vector>
+
+namespace pea {
+
+class Button;
+class Engine;
+class UISystem;
+struct UIDrawList;
+class Canvas;
+
+class FocusNavigator {
+public:
+    /// Off while arrows steer rather than navigate (a level being played).
+    bool enabled = true;
+
+    FocusNavigator();
+    ~FocusNavigator();
+
+    Button* focused() const;
+    void Focus(Button* b);
+    /// The frame's navigation: drops a focus that can no longer be pressed, moves it, presses it.
+    void Update(Engine& engine, UISystem& ui);
+    /// A pointer pressed: the player has switched to mouse or touch.
+    void PointerUsed();
+
+    /// Buttons active, interactable and on top at their centre, in canvas order.
+    static std::vector<Button*> Candidates(UISystem& ui);
+    /// The nearest candidate from `from` in direction `d`, preferring ones in line; null when none.
+    static Button* Next(const std::vector<Button*>& candidates, Button* from, NavDirection d);
+    /// The button's centre in screen pixels.
+    static Vector2 ScreenCentre(Button* b);
+
+    /// The focus ring, when the focused button is drawn by `canvas`.
+    void AddRing(Canvas* canvas, UIDrawList& list) const;
+
+private:
+    Ref<Button> m_focused;
+    bool m_active = false; // the player uses keys or a pad for the menus
+};
+
+} // namespace pea

@@ -4,6 +4,7 @@
 #include "app/ScriptSession.h"
 #include "app/ViewCamera.h"
 
+#include "engine/core/DesktopSettings.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/host/DesktopHost.h"
@@ -132,9 +133,15 @@ int RunWindowed(const Options& o) {
     render.shadowMapSize = o.shadowMap;
     if (!StartGame(o, session, true)) return 1;
     if (o.autoplay && !AttachAutoPlay(engine, o.bot)) return 1;
+    // The player's desktop settings; a scripted run keeps the defaults so it plays the same anywhere.
+    DesktopSettings settings =
+        session.scripted() ? DesktopSettings{} : DesktopSettings::Load(DesktopSettings::DefaultPath());
+    engine.controls.settings = settings.controls;
     DesktopOptions d;
-    d.window.fullscreen = o.fullscreen;
-    d.window.vsync = !o.noVsync;
+    d.window.fullscreen = o.fullscreen || settings.fullscreen;
+    d.window.vsync = !o.noVsync && settings.vsync;
+    d.window.width = settings.windowWidth;
+    d.window.height = settings.windowHeight;
     d.frames = o.frames;
     d.screenshotPath = o.screenshot;
     return session.Finish(RunDesktop(engine, d));

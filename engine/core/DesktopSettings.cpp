@@ -1,0 +1,194 @@
+#include "engine/core/DesktopSettings.h"
+
+#include "engine/core/Log.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <fmt/format.h>
+#include <fstream>
+#include <sstream>
+
+namespace pea {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string Trim(const std::string& s) {
+    size_t a = s.find_first_not_of(" \t\r"), b = s.find_last_not_of(" \t\r");
+    return a == std::string::npos ? std::string() : s.substr(a, b - a + 1);
+}
+
+bool ParseBool(const std::string& v, bool& out) {
+    if (v == "true" || v == "on" || v == "yes" || v == "1") return out = true, true;
+    if (v == "false" || v == "off" || v == "no" || v == "0") return out = false, true;
+    return false;
+}
+
+bool ParseFloat(const std::string& v, float& out) {
+    char* end = nullptr;
+    float f = std::strtof(v.c_str(), &end);
+    if (v.empty() || *end || !std::isfinite(f)) return false;
+    out = f;
+    return true;
+}
+
+bool ParseInt(const std::string& v, int& out) {
+    char* end = nullptr;
+    long n = std::strtol(v.c_str(), &end, 10);
+    if (v.empty() || *end) return false;
+    out = int(n);
+    return true;
+}
+
+std::string Format(float f) { return fmt::format("{:g}", f); }
+
+} // namespace
+
+std::string DesktopSettings::DefaultPath() {
+    if (const char* p = std::getenv("PEA_SETTINGS"); p && *p) return p;
+    std::string base;
+    if (const char* x = std::getenv("XDG_CONFIG_HOME"); x && *x) base = x;
+    else if (const char* h = std::getenv("HOME"); h && *h) base = std::string(h) + "/.config";
+    else base = ".";
+    return base + "/pea-party/settings.ini";
+}
+
+DesktopSettings DesktopSettings::Parse(const std::string& text, const std::string& fileName,
+                                       std::vector<std::string>& problems) {
+    DesktopSettings s;
+    std::istringstream in(text);
+    std::string raw;
+    int lineNo = 0;
+    auto problem = [&](const std::string& what) {
+        problems.push_back(fmt::format("{}:{}: {}", fileName, lineNo, what));
+    };
+    while (std::getline(in, raw)) {
+        ++lineNo;
+        std::string line = Trim(raw.substr(0, raw.find('#')));
+        if (line.empty()) continue;
+        size_t eq = line.find('=');
+        if (eq == std::string::npos) {
+            problem(fmt::format("\"{}\" is not name = value; ignored", line));
+            continue;
+        }
+        std::string name = Trim(line.substr(0, eq)), value = Trim(line.substr(eq + 1));
+        auto bad = [&](const char* expected) {
+            problem(fmt::format("{} = \"{}\": expected {}; the default is kept", name, value, expected));
+        };
+        float f = 0;
+        int n = 0;
+        bool b = false;
+        if (name == "camera_sensitivity") {
+            if (ParseFloat(value, f) && f >= kMinSensitivity && f <= kMaxSensitivity)
+                s.controls.cameraSensitivity = f;
+            else bad("a number from 0.1 to 5");
+        } else if (name == "dead_zone") {
+            if (ParseFloat(value, f) && f >= 0 && f <= kMaxDeadZone) s.controls.deadZone = f;
+            else bad("a number from 0 to 0.9");
+        } else if (name == "invert_look") {
+            if (ParseBool(value, b)) s.controls.invertLook = b;
+            else bad("true or false");
+        } else if (name == "fullscreen") {
+            if (ParseBool(value, b)) s.fullscreen = b;
+            else bad("true or false");
+        } else if (name == "vsync") {
+            if (ParseBool(value, b)) s.vsync = b;
+            else bad("true or false");
+        } else if (name == "window_width" || name == "window_height") {
+            if (ParseInt(value, n) && n >= 320 && n <= 16384)
+                (name == "window_width" ? s.windowWidth : s.windowHeight) = n;
+            else bad("a whole number of pixels from 320 to 16384");
+        } else if (name.rfind("key.", 0) == 0) {
+            Action a;
+            if (!KeyMap::ActionByName(name.substr(4), a)) {
+                problem(
+                    fmt::format("\"{}\" is no action that keys can be bound to; ignored", name.substr(4)));
+                continue;
+            }
+            std::vector<KeyCode> keys;
+            bool ok = true;
+            std::istringstream list(value);
+            std::string item;
+            while (std::getline(list, item, ',')) {
+                item = Trim(item);
+                if (item.empty()) continue;
+                KeyCode k = KeyByName(item);
+                if (k == KeyCode::None) {
+                    problem(
+                        fmt::format("{}: \"{}\" is not a key name; the default keys are kept", name, item));
+                    ok = false;
+                    break;
+                }
+                keys.push_back(k);
+            }
+            if (ok) s.controls.keys[a] = keys;
+        } else {
+            problem(fmt::format("unknown setting \"{}\"; ignored", name));
+        }
+    }
+    return s;
+}
+
+DesktopSettings DesktopSettings::Load(const std::string& path, std::vector<std::string>* problems) {
+    std::vector<std::string> local;
+    std::vector<std::string>& out = problems ? *problems : local;
+    std::error_code ec;
+    if (!fs::exists(path, ec)) return {};
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        out.push_back(path + ": cannot be read; the default settings are used");
+        Log::Error(out.back());
+        return {};
+    }
+    std::stringstream text;
+    text << in.rdbuf();
+    size_t before = out.size();
+    DesktopSettings s = Parse(text.str(), path, out);
+    for (size_t i = before; i < out.size(); ++i) Log::Error(out[i]);
+    return s;
+}
+
+std::string DesktopSettings::ToText() const {
+    std::string t = "# Pea Party desktop settings. One name = value per line; # starts a comment.\n";
+    t += "camera_sensitivity = " + Format(controls.cameraSensitivity) + "\n";
+    t += std::string("invert_look = ") + (controls.invertLook ? "true" : "false") + "\n";
+    t += "dead_zone = " + Format(controls.deadZone) + "\n";
+    t += std::string("fullscreen = ") + (fullscreen ? "true" : "false") + "\n";
+    t += std::string("vsync = ") + (vsync ? "true" : "false") + "\n";
+    t += "window_width = " + std::to_string(windowWidth) + "\n";
+    t += "window_height = " + std::to_string(windowHeight) + "\n";
+    t += "# Keys: letters, digits, F1..F12, Space, Return, Escape, Tab, Backspace, Delete,\n"
+         "# UpArrow, DownArrow, LeftArrow, RightArrow, Left/RightShift, Left/RightControl, Left/RightAlt.\n";
+    for (int i = 0; i < int(Action::Count); ++i) {
+        t += std::string("key.") + KeyMap::ActionName(Action(i)) + " =";
+        const auto& keys = controls.keys[Action(i)];
+        for (size_t k = 0; k < keys.size(); ++k) t += (k ? ", " : " ") + KeyName(keys[k]);
+        t += "\n";
+    }
+    return t;
+}
+
+bool DesktopSettings::Save(const std::string& path) const {
+    std::error_code ec;
+    fs::path p(path);
+    if (p.has_parent_path()) fs::create_directories(p.parent_path(), ec);
+    // Written beside and moved over, so a crash mid-write never leaves half a file.
+    std::string temp = path + ".tmp";
+    {
+        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+        out << ToText();
+        if (!out) {
+            Log::Error("{}: the settings could not be written", path);
+            return false;
+        }
+    }
+    fs::rename(temp, path, ec);
+    if (ec) {
+        Log::Error("{}: the settings could not be written ({})", path, ec.message());
+        return false;
+    }
+    return true;
+}
+
+} // namespace pea

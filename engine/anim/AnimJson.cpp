@@ -1,9 +1,11 @@
 #include "engine/anim/AnimJson.h"
 
+#include "engine/core/JsonText.h"
 #include "engine/core/Log.h"
 
 #include <algorithm>
-#include <fstream>
+#include <cmath>
+#include <limits>
 
 namespace pea {
 
@@ -22,16 +24,9 @@ std::string DescribeJson(const OrderedJson& j) {
 }
 
 bool AnimJsonReader::Parse(OrderedJson& out) {
-    std::ifstream in(m_file, std::ios::binary);
-    if (!in) {
-        Log::Error("{}: cannot read the file", m_file);
-        ++m_errors;
-        return false;
-    }
-    try {
-        out = OrderedJson::parse(in);
-    } catch (const OrderedJson::parse_error& e) {
-        Log::Error("{}: malformed JSON: {}", m_file, e.what());
+    std::string error;
+    if (!JsonText::ReadFile(m_file, out, error)) {
+        Log::Error("{}", error);
         ++m_errors;
         return false;
     }
@@ -54,7 +49,12 @@ bool AnimJsonReader::Number(const OrderedJson& j, const std::string& where, floa
         Error(where, "expected a number, found " + DescribeJson(j));
         return false;
     }
-    out = j.get<float>();
+    double d = j.get<double>();
+    if (!(std::abs(d) <= double(std::numeric_limits<float>::max()))) {
+        Error(where, j.dump() + " is outside the range of a number field");
+        return false;
+    }
+    out = float(d);
     return true;
 }
 

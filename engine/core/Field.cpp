@@ -32,7 +32,7 @@ bool detail::ReadFloats(const Json& j, float* out, int n, FieldReader& r, const 
                     JsonKindName(j[i]));
             return false;
         }
-        out[i] = j[i].get<float>();
+        if (!ReadNumber(out[i], j[i], r)) return false;
     }
     return true;
 }

@@ -10,7 +10,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cmath>
 #include <concepts>
+#include <limits>
 #include <map>
 #include <string>
 #include <type_traits>
@@ -64,22 +66,59 @@ template <> struct FieldTraits<bool> {
     static Json Write(const bool& v, FieldWriter&) { return v; }
 };
 
+namespace detail {
+/// Reads a number into `v` only when it fits T: a whole number within T's range for
+/// integer fields, a finite value within T's range for floating ones. Anything else
+/// is reported and leaves `v` as it was.
+template <class T> bool ReadNumber(T& v, const Json& j, FieldReader& r) {
+    if (!ExpectNumber(j, r)) return false;
+    using L = std::numeric_limits<T>;
+    auto outside = [&] {
+        if constexpr (std::is_integral_v<T>)
+            r.Error(j.dump() + " is outside the range of this whole-number field (" +
+                    std::to_string(L::min()) + ".." + std::to_string(L::max()) + ")");
+        else
+            r.Error(j.dump() + " is outside the range of a number field");
+        return false;
+    };
+    if constexpr (std::is_integral_v<T>) {
+        if (j.is_number_unsigned()) {
+            if (j.get<uint64_t>() > static_cast<uint64_t>(L::max())) return outside();
+        } else if (j.is_number_integer()) {
+            int64_t i = j.get<int64_t>();
+            if constexpr (L::is_signed) {
+                if (i < static_cast<int64_t>(L::min()) || i > static_cast<int64_t>(L::max()))
+                    return outside();
+            } else if (i < 0 || static_cast<uint64_t>(i) > static_cast<uint64_t>(L::max())) {
+                return outside();
+            }
+        } else {
+            double d = j.get<double>();
+            if (d != std::trunc(d)) {
+                r.Error("expected a whole number, found " + j.dump());
+                return false;
+            }
+            // Compared as doubles before converting: converting an out-of-range double is undefined.
+            const double hi = std::ldexp(1.0, L::digits); // exclusive
+            const double lo = L::is_signed ? -hi : 0.0;   // inclusive
+            if (!(d >= lo && d < hi)) return outside();
+            v = static_cast<T>(d);
+            return true;
+        }
+        v = j.get<T>();
+    } else {
+        double d = j.get<double>();
+        if (!(std::abs(d) <= static_cast<double>(L::max()))) return outside();
+        v = static_cast<T>(d);
+    }
+    return true;
+}
+} // namespace detail
+
 template <class T>
 struct FieldTraits<T, std::enable_if_t<std::is_arithmetic_v<T> && !std::is_same_v<T, bool>>> {
     static std::string Kind() { return std::is_integral_v<T> ? "int" : "float"; }
-    static void Read(T& v, const Json& j, FieldReader& r) {
-        if (!detail::ExpectNumber(j, r)) return;
-        if constexpr (std::is_integral_v<T>) {
-            if (!j.is_number_integer()) {
-                double d = j.get<double>();
-                if (d != static_cast<double>(static_cast<long long>(d))) {
-                    r.Error("expected a whole number, found " + j.dump());
-                    return;
-                }
-            }
-        }
-        v = j.get<T>();
-    }
+    static void Read(T& v, const Json& j, FieldReader& r) { detail::ReadNumber(v, j, r); }
     static Json Write(const T& v, FieldWriter&) { return v; }
 };
 
@@ -98,8 +137,9 @@ template <NamedEnum E> struct FieldTraits<E> {
         if (j.is_string()) {
             if (auto e = EnumParse<E>(j.get<std::string>())) v = *e;
             else r.Error("\"" + j.get<std::string>() + "\" is not a value of " + EnumInfo<E>().typeName);
-        } else if (j.is_number_integer()) {
-            v = static_cast<E>(j.get<long long>());
+        } else if (j.is_number()) {
+            std::underlying_type_t<E> n{};
+            if (detail::ReadNumber(n, j, r)) v = static_cast<E>(n);
         } else {
             r.Error(std::string("expected a name of ") + EnumInfo<E>().typeName + ", found " +
                     JsonKindName(j));

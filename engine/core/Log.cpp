@@ -1,5 +1,7 @@
 #include "engine/core/Log.h"
 
+#include "engine/core/InputFile.h"
+
 #include <cstdio>
 #include <map>
 
@@ -26,14 +28,17 @@ void Log::Write(LogLevel level, const std::string& line) {
     {
         std::lock_guard lock(s.mutex);
         const char* tag = level == LogLevel::Error ? "[error] " : "[info] ";
+        // Text from outside (names, host arguments) may hold control characters: printed
+        // raw, a newline would start a line that looks like one of ours.
+        const std::string printed = Printable(line, std::string::npos);
         if (s.toStderr && (level == LogLevel::Error || !s.quiet)) {
             std::fputs(tag, stderr);
-            std::fputs(line.c_str(), stderr);
+            std::fputs(printed.c_str(), stderr);
             std::fputc('\n', stderr);
         }
         if (s.file) {
             std::fputs(tag, s.file);
-            std::fputs(line.c_str(), s.file);
+            std::fputs(printed.c_str(), s.file);
             std::fputc('\n', s.file);
             std::fflush(s.file);
         }

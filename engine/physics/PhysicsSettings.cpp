@@ -1,5 +1,7 @@
 #include "engine/physics/PhysicsSettings.h"
 
+#include "engine/core/JsonText.h"
+
 #include "engine/core/Log.h"
 #include "engine/scene/Resources.h"
 
@@ -58,9 +60,12 @@ struct Reader {
 // A layer given by name or number; -1 (reported) when it names none.
 int ReadLayer(const Json& j, const std::string& field, const PhysicsSettings& s, Reader& r) {
     if (j.is_number_integer()) {
-        long long n = j.get<long long>();
-        if (n >= 0 && n < PhysicsSettings::kLayerCount) return static_cast<int>(n);
-        r.Error(field, "layer " + std::to_string(n) + " is outside 0..31");
+        // Read as the kind stored, so 2^64-1 is not taken for -1.
+        bool inRange = j.is_number_unsigned()
+                           ? j.get<uint64_t>() < uint64_t(PhysicsSettings::kLayerCount)
+                           : j.get<int64_t>() >= 0 && j.get<int64_t>() < PhysicsSettings::kLayerCount;
+        if (inRange) return static_cast<int>(j.get<int64_t>());
+        r.Error(field, "layer " + j.dump() + " is outside 0..31");
         return -1;
     }
     if (j.is_string()) {
@@ -77,10 +82,9 @@ int ReadLayer(const Json& j, const std::string& field, const PhysicsSettings& s,
 bool PhysicsSettings::Parse(const std::string& text, const std::string& fileName, PhysicsSettings& out) {
     Reader r{fileName};
     Json root;
-    try {
-        root = Json::parse(text);
-    } catch (const Json::parse_error& e) {
-        r.Error("(file)", std::string("malformed JSON: ") + e.what());
+    std::string error;
+    if (!JsonText::Parse(text, fileName, root, error)) {
+        Log::Error("{}", error);
         return false;
     }
     if (!root.is_object()) {
@@ -143,14 +147,12 @@ bool PhysicsSettings::Parse(const std::string& text, const std::string& fileName
 }
 
 bool PhysicsSettings::Load(const std::string& path, PhysicsSettings& out) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        Log::Error("{}: cannot be read", path);
+    std::string text, error;
+    if (!InputFile::Read(path, text, error)) {
+        Log::Error("{}: {}", path, error);
         return false;
     }
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return Parse(ss.str(), path, out);
+    return Parse(text, path, out);
 }
 
 std::string PhysicsSettings::ProjectPath() { return Resources::AssetsRoot() + "/ProjectSettings/Physics.json"; }

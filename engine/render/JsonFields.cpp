@@ -1,23 +1,16 @@
 #include "engine/render/JsonFields.h"
 
+#include "engine/core/JsonText.h"
 #include "engine/core/Log.h"
 
 #include <algorithm>
-#include <fstream>
 
 namespace pea {
 
 JsonFile::JsonFile(std::string filePath) : m_path(std::move(filePath)) {
-    std::ifstream in(m_path, std::ios::binary);
-    if (!in) {
-        Log::Error("{}: cannot read the file", m_path);
-        m_failed = true;
-        return;
-    }
-    try {
-        m_json = Json::parse(in);
-    } catch (const Json::parse_error& e) {
-        Log::Error("{}: malformed JSON: {}", m_path, e.what());
+    std::string error;
+    if (!JsonText::ReadFile(m_path, m_json, error)) {
+        Log::Error("{}", error);
         m_failed = true;
         return;
     }

@@ -1,5 +1,6 @@
 #include "engine/scene/Resources.h"
 
+#include "engine/core/InputFile.h"
 #include "engine/core/Log.h"
 
 #include <cstdlib>
@@ -29,15 +30,12 @@ Registry& R() {
 }
 
 std::shared_ptr<Resource> LoadText(const std::string& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        Log::Error("cannot read {}", file);
+    auto t = std::make_shared<TextAsset>();
+    std::string error;
+    if (!InputFile::Read(file, t->text, error)) {
+        Log::Error("{}: {}", file, error);
         return nullptr;
     }
-    std::stringstream ss;
-    ss << in.rdbuf();
-    auto t = std::make_shared<TextAsset>();
-    t->text = ss.str();
     return t;
 }
 } // namespace

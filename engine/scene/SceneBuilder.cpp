@@ -328,7 +328,7 @@ const SceneSource* SceneBuilder::FindPrefab(const std::string& path) {
         return nullptr;
     }
     if (!src->ok()) {
-        if (src->json().is_null() && src->error().ends_with("cannot read the file"))
+        if (src->missing())
             Error("prefab " + Quote(path) + " not found (" + src->displayPath() + ")");
         else ReportLine(src->error());
         return nullptr;
@@ -389,10 +389,11 @@ void SceneBuilder::ApplyAttribute(GameObject* go, uint32_t key, const Layer& lay
         break;
     }
     case kLayer: {
-        int layerNumber = 0;
-        FieldTraits<int>::Read(layerNumber, v, *this);
+        // Read wide, so 4294967297 is reported as out of range instead of wrapping to layer 1.
+        int64_t layerNumber = 0;
+        if (!detail::ReadNumber(layerNumber, v, *this)) break;
         if (layerNumber < 0 || layerNumber > 31) Error("expected a layer number 0..31, found " + v.dump());
-        else go->layer(layerNumber);
+        else go->layer(static_cast<int>(layerNumber));
         break;
     }
     case kTag: FieldTraits<std::string>::Read(go->tag, v, *this); break;

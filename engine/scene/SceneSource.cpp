@@ -1,10 +1,10 @@
 #include "engine/scene/SceneSource.h"
 
+#include "engine/core/JsonText.h"
 #include "engine/scene/Resources.h"
 
 #include <cstring>
-#include <fstream>
-#include <sstream>
+#include <filesystem>
 
 namespace pea {
 
@@ -108,44 +108,27 @@ struct LineWalker {
     }
 };
 
-// "[json.exception.parse_error.101] parse error at line 3, column 5: syntax error ..." -> "syntax error ..."
-std::string ParseErrorText(const std::string& what) {
-    size_t column = what.find("column ");
-    size_t colon = column == std::string::npos ? std::string::npos : what.find(": ", column);
-    if (colon != std::string::npos) return what.substr(colon + 2);
-    size_t bracket = what.find("] ");
-    return bracket == std::string::npos ? what : what.substr(bracket + 2);
-}
-
 } // namespace
 
 std::shared_ptr<SceneSource> SceneSource::FromText(std::string text, std::string displayPath) {
     auto src = std::make_shared<SceneSource>();
     src->m_display = std::move(displayPath);
     src->m_text = std::move(text);
-    try {
-        src->m_json = Json::parse(src->m_text);
-    } catch (const Json::parse_error& e) {
-        size_t end = std::min<size_t>(e.byte, src->m_text.size());
-        int line = 1;
-        for (size_t i = 0; i + 1 < end; ++i) line += src->m_text[i] == '\n';
-        src->m_error = src->m_display + ":" + std::to_string(line) + ": malformed JSON: " + ParseErrorText(e.what());
-    }
+    if (!JsonText::Parse(src->m_text, src->m_display, src->m_json, src->m_error)) src->m_text.clear();
     return src;
 }
 
 std::shared_ptr<SceneSource> SceneSource::FromFile(const std::string& path, const std::string& displayPath) {
     std::string display = displayPath.empty() ? DisplayPath(path) : displayPath;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    std::string text, error;
+    if (!InputFile::Read(path, text, error)) {
         auto src = std::make_shared<SceneSource>();
         src->m_display = display;
-        src->m_error = src->m_display + ": cannot read the file";
+        src->m_missing = !std::filesystem::exists(path);
+        src->m_error = display + ": " + error;
         return src;
     }
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return FromText(ss.str(), display);
+    return FromText(std::move(text), display);
 }
 
 int SceneSource::LineOf(const Json* value) const {

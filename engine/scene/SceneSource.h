@@ -21,8 +21,10 @@ public:
     static std::shared_ptr<SceneSource> FromText(std::string text, std::string displayPath);
 
     bool ok() const { return m_error.empty(); }
-    /// One line: "<file>:<line>: malformed JSON: ..." or "<file>: cannot read the file".
+    /// One line: "<file>:<line>: malformed JSON: ..." or "<file>: <why it cannot be read>".
     const std::string& error() const { return m_error; }
+    /// True when the file does not exist at all (as opposed to existing and being unreadable).
+    bool missing() const { return m_missing; }
     /// The file as messages name it: relative to the assets folder's parent when inside it.
     const std::string& displayPath() const { return m_display; }
     const Json& json() const { return m_json; }
@@ -37,6 +39,7 @@ private:
     Json m_json;
     mutable std::unordered_map<const Json*, int> m_lines;
     mutable bool m_indexed = false;
+    bool m_missing = false;
 };
 
 /// The prefab files of one load, each read and parsed once, found under `<assets>/prefabs/`.

@@ -45,7 +45,7 @@ struct AnimFilesTest : AnimWorld {
             std::string file = Write(fileName, c.json);
             EXPECT_FALSE(load(file));
             const std::string first = log.lines().empty() ? "no error" : log.lines()[0].text;
-            EXPECT_TRUE(log.Contains(file + ": ")) << first;
+            EXPECT_TRUE(log.Contains(file + ":")) << first;
             EXPECT_TRUE(log.Contains(c.message)) << first;
         }
     }
@@ -107,7 +107,7 @@ TEST_F(AnimFilesTest, BadControllersAreRefusedNamingFileAndKey) {
          "transitions[0].blend: the blend time must not be negative"},
         {R"({"states": {"A": {"clip": {"curves": [{"property": "size", "keys": [[0, 1]]}]}}}})",
          "states.A.clip.curves[0].property: \"size\" is not position, euler or scale"},
-        {"{\"states\": {\n  \"A\": {},\n}}", "line 3"},
+        {"{\"states\": {\n  \"A\": {},\n}}", ":3: malformed JSON"},
     };
     ExpectRefused("bad.controller.json", [](const std::string& f) { return AnimatorController::LoadFile(f); }, cases);
 }

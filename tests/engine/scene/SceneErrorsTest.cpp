@@ -114,6 +114,47 @@ const BadCase kBadCases[] = {
   {"id": 1, "name": "A", "layer": 32}
 ]})",
      "bad.json:2: object 1 \"A\", field layer: expected a layer number 0..31, found 32"},
+    {"layer that would wrap to a valid one",
+     R"({"objects": [
+  {"id": 1, "name": "A", "layer": 4294967297}
+]})",
+     "bad.json:2: object 1 \"A\", field layer: expected a layer number 0..31, found 4294967297"},
+    {"layer beyond any whole number",
+     R"({"objects": [
+  {"id": 1, "name": "A", "layer": 1e20}
+]})",
+     "bad.json:2: object 1 \"A\", field layer: 1e+20 is outside the range of this whole-number field "
+     "(-9223372036854775808..9223372036854775807)"},
+    {"int field given a number beyond its range",
+     R"({"objects": [
+  {"id": 1, "name": "A", "components": [{"$type": "ProbeKinds", "count": 3e9}]}
+]})",
+     "bad.json:2: object 1 \"A\", component ProbeKinds, field count: 3000000000.0 is outside the range of "
+     "this "
+     "whole-number field (-2147483648..2147483647)"},
+    {"int field given a whole number beyond its range",
+     R"({"objects": [
+  {"id": 1, "name": "A", "components": [{"$type": "ProbeKinds", "count": 4294967297}]}
+]})",
+     "bad.json:2: object 1 \"A\", component ProbeKinds, field count: 4294967297 is outside the range of this "
+     "whole-number field (-2147483648..2147483647)"},
+    {"float field given a number beyond its range",
+     R"({"objects": [
+  {"id": 1, "name": "A", "components": [{"$type": "ProbeKinds", "speed": 1e300}]}
+]})",
+     "bad.json:2: object 1 \"A\", component ProbeKinds, field speed: 1e+300 is outside the range of a number "
+     "field"},
+    {"vector element beyond float range",
+     R"({"objects": [
+  {"id": 1, "name": "A", "position": [0, -1e39, 0]}
+]})",
+     "bad.json:2: object 1 \"A\", field position: -1e+39 is outside the range of a number field"},
+    {"number beyond double range",
+     R"({"objects": [
+  {"id": 1, "name": "A",
+   "components": [{"$type": "ProbeKinds", "speed": 1e400}]}
+]})",
+     "bad.json:3: malformed JSON: number overflow parsing '1e400'"},
     {"missing id",
      R"({"objects": [
   {"name": "A"}
@@ -254,7 +295,9 @@ TEST_F(SceneErrorReportTest, ErrorsGoToTheLogByDefault) {
     EXPECT_TRUE(log.Contains("bad.json:1: object 1, field layer: expected a layer number 0..31, found -1"));
 }
 
-TEST_F(SceneErrorReportTest, DeeplyNestedBadValuesAreReportedWithoutDeepRecursion) {
+TEST_F(SceneErrorReportTest, NestingDeeperThanAnyAssetIsRefusedWhereItGoesTooDeep) {
+    // Later readers (error messages that quote a value) walk values recursively, so a
+    // file nested beyond any real asset is refused as a whole, at the line where it does.
     const int depth = 100000;
     std::string deep = std::string(depth, '[') + std::string(depth, ']');
     Scene& s = engine.CreateScene("Bad");
@@ -263,11 +306,7 @@ TEST_F(SceneErrorReportTest, DeeplyNestedBadValuesAreReportedWithoutDeepRecursio
         "   \"value\": " +
             deep + ", \"other\": " + deep + "}]}\n]}",
         s);
-    ASSERT_EQ(r.errors.size(), 2u) << ::testing::PrintToString(r.errors);
-    EXPECT_EQ(
-        r.errors[0],
-        "bad.json:3: object 1 \"A\", component ProbeLink, field value: expected a number, found a list");
-    EXPECT_EQ(r.errors[1],
-              "bad.json:3: object 1 \"A\", component ProbeLink, field other: expected an object id, an id "
-              "path like \"10/3\" into a prefab instance, {\"prefab\": path} or null, found a list");
+    EXPECT_EQ(r.errors,
+              std::vector<std::string>{"bad.json:3: malformed JSON: nested deeper than 256 levels"});
+    EXPECT_TRUE(s.GetRootGameObjects().empty());
 }

@@ -2,6 +2,7 @@
 
 #include "engine/audio/OggVorbisStream.h"
 #include "engine/audio/WavFile.h"
+#include "engine/core/InputFile.h"
 #include "engine/core/Log.h"
 
 #include <algorithm>
@@ -20,6 +21,7 @@ public:
     explicit PcmStream(const AudioClip& clip) : m_clip(&clip) {}
     int64_t Read(int16_t* out, int64_t frames) override {
         int64_t n = std::clamp<int64_t>(m_clip->samples() - m_pos, 0, frames);
+        if (n == 0) return 0; // an empty clip has no sample buffer at all
         int ch = m_clip->channels();
         std::memcpy(out, m_clip->pcm().data() + m_pos * ch, size_t(n * ch) * sizeof(int16_t));
         m_pos += n;
@@ -54,13 +56,13 @@ std::shared_ptr<AudioClip> AudioClip::Create(std::string name, int channels, int
 }
 
 std::shared_ptr<AudioClip> AudioClip::LoadFile(const std::string& filePath, float streamLongerThan) {
-    std::ifstream in(filePath, std::ios::binary);
-    if (!in) {
-        Log::Error("AudioClip: cannot read {}", filePath);
+    std::string raw, readError;
+    if (!InputFile::Read(filePath, raw, readError)) {
+        Log::Error("AudioClip: {}: {}", filePath, readError);
         return nullptr;
     }
-    auto bytes = std::make_shared<std::vector<uint8_t>>(std::istreambuf_iterator<char>(in),
-                                                        std::istreambuf_iterator<char>());
+    auto bytes = std::make_shared<std::vector<uint8_t>>(raw.begin(), raw.end());
+    raw = {};
     std::string name = std::filesystem::path(filePath).stem().string();
     std::string ext = std::filesystem::path(filePath).extension().string();
     std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char ch) { return char(std::tolower(ch)); });

@@ -8,6 +8,14 @@ namespace pea {
 
 /// Decoded samples: `channels` interleaved 16-bit samples per frame.
 struct PcmData {
+    /// Sample rates outside this range are refused: no real clip has one, and a
+    /// damaged header would otherwise decide how much memory is asked for.
+    static constexpr uint32_t kMinRate = 8000;
+    static constexpr uint32_t kMaxRate = 192000;
+    /// The most a clip may decode to in memory (10 minutes at the highest rate);
+    /// longer clips stream.
+    static constexpr int64_t kMaxDecodedFrames = int64_t(kMaxRate) * 600;
+
     int channels = 0;
     int frequency = 0;
     std::vector<int16_t> samples;

@@ -84,6 +84,11 @@ std::unique_ptr<OggVorbisStream> OggVorbisStream::Open(Bytes bytes, std::string&
         error = "chained streams are not supported";
         return nullptr;
     }
+    if (info->rate < long(PcmData::kMinRate) || info->rate > long(PcmData::kMaxRate)) {
+        error = fmt::format("sample rate {} Hz is outside {}..{} Hz", info->rate, PcmData::kMinRate,
+                            PcmData::kMaxRate);
+        return nullptr;
+    }
     s->m_channels = info->channels;
     s->m_frequency = int(info->rate);
     ogg_int64_t total = ov_pcm_total(&f.vf, -1);
@@ -118,8 +123,24 @@ bool OggVorbisStream::Seek(int64_t frame) { return ov_pcm_seek(&m_file->vf, fram
 bool OggVorbisStream::ReadAll(PcmData& out, std::string& error) {
     out.channels = m_channels;
     out.frequency = m_frequency;
-    out.samples.assign(size_t(m_frames) * m_channels, 0);
-    int64_t got = Read(out.samples.data(), m_frames);
+    out.samples.clear();
+    // The declared length comes from the last page's header and may be anything:
+    // memory grows with what actually decodes, never ahead of it.
+    if (m_frames > PcmData::kMaxDecodedFrames) {
+        error = fmt::format("{} frames is longer than a clip may decode to ({})", m_frames,
+                            PcmData::kMaxDecodedFrames);
+        return false;
+    }
+    constexpr int64_t kChunk = 1 << 14;
+    int64_t got = 0;
+    while (got < m_frames) {
+        int64_t want = std::min(kChunk, m_frames - got);
+        out.samples.resize(size_t(got + want) * m_channels);
+        int64_t n = Read(out.samples.data() + got * m_channels, want);
+        got += n;
+        if (n < want) break;
+    }
+    out.samples.resize(size_t(got) * m_channels);
     if (got < m_frames) {
         error = fmt::format("stream ends after {} of {} frames (damaged?)", got, m_frames);
         return false;

@@ -97,8 +97,9 @@ bool WavFile::Decode(const uint8_t* data, size_t size, PcmData& out, std::string
                 error = fmt::format("{} channels is not supported (only mono and stereo)", channels);
                 return false;
             }
-            if (rate < 1000 || rate > 384000) {
-                error = fmt::format("sample rate {} Hz is out of range", rate);
+            if (rate < PcmData::kMinRate || rate > PcmData::kMaxRate) {
+                error = fmt::format("sample rate {} Hz is outside {}..{} Hz", rate, PcmData::kMinRate,
+                                    PcmData::kMaxRate);
                 return false;
             }
             if (blockAlign != channels * (bits / 8)) {

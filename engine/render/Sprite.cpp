@@ -60,6 +60,6 @@ std::shared_ptr<Sprite> Sprite::LoadFile(const std::string& filePath) {
     return file.failed() ? nullptr : sprite;
 }
 
-PEA_RESOURCE_LOADER(Sprite, (std::vector<std::string>{".png", ".jpg", ".jpeg"}), Sprite::LoadFile);
+PEA_RESOURCE_LOADER(Sprite, (std::vector<std::string>{".png"}), Sprite::LoadFile);
 
 } // namespace pea

@@ -1,5 +1,6 @@
 #include "engine/render/Texture2D.h"
 
+#include "engine/core/InputFile.h"
 #include "engine/core/Log.h"
 #include "engine/render/GlContext.h"
 
@@ -8,8 +9,7 @@
 
 #include <algorithm>
 #include <cstring>
-#include <fstream>
-#include <iterator>
+#include <limits>
 
 namespace pea {
 
@@ -30,8 +30,28 @@ Texture2D::~Texture2D() {
 }
 
 std::shared_ptr<Texture2D> Texture2D::LoadMemory(const void* data, size_t size, const std::string& what) {
+    // The game ships PNG only; the decoder knows more formats, and their code would be reachable from a file.
+    static const unsigned char kPng[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    if (size < sizeof kPng || std::memcmp(data, kPng, sizeof kPng) != 0) {
+        Log::Error("{}: not a PNG image", what);
+        return nullptr;
+    }
+    if (size > static_cast<size_t>(std::numeric_limits<int>::max())) {
+        Log::Error("{}: the file is too large", what);
+        return nullptr;
+    }
     int w = 0, h = 0, n = 0;
-    stbi_uc* img = stbi_load_from_memory(static_cast<const stbi_uc*>(data), static_cast<int>(size), &w, &h, &n, 4);
+    const auto* bytes = static_cast<const stbi_uc*>(data);
+    // The header is checked before decoding: a tiny file may declare a picture of gigabytes.
+    if (!stbi_info_from_memory(bytes, static_cast<int>(size), &w, &h, &n)) {
+        Log::Error("{}: cannot decode the image ({})", what, stbi_failure_reason());
+        return nullptr;
+    }
+    if (w < 1 || h < 1 || w > kMaxSize || h > kMaxSize) {
+        Log::Error("{}: the image is {}x{}; at most {}x{} is allowed", what, w, h, kMaxSize, kMaxSize);
+        return nullptr;
+    }
+    stbi_uc* img = stbi_load_from_memory(bytes, static_cast<int>(size), &w, &h, &n, 4);
     if (!img) {
         Log::Error("{}: cannot decode the image ({})", what, stbi_failure_reason());
         return nullptr;
@@ -45,12 +65,11 @@ std::shared_ptr<Texture2D> Texture2D::LoadMemory(const void* data, size_t size, 
 }
 
 std::shared_ptr<Texture2D> Texture2D::LoadFile(const std::string& filePath) {
-    std::ifstream in(filePath, std::ios::binary);
-    if (!in) {
-        Log::Error("{}: cannot read the file", filePath);
+    std::string bytes, error;
+    if (!InputFile::Read(filePath, bytes, error)) {
+        Log::Error("{}: {}", filePath, error);
         return nullptr;
     }
-    std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     return LoadMemory(bytes.data(), bytes.size(), filePath);
 }
 
@@ -103,6 +122,6 @@ const std::shared_ptr<Texture2D>& Texture2D::White() {
     return white;
 }
 
-PEA_RESOURCE_LOADER(Texture2D, (std::vector<std::string>{".png", ".jpg", ".jpeg"}), Texture2D::LoadFile);
+PEA_RESOURCE_LOADER(Texture2D, (std::vector<std::string>{".png"}), Texture2D::LoadFile);
 
 } // namespace pea

@@ -28,9 +28,12 @@ public:
     ~Texture2D() override;
     Texture2D(const Texture2D&) = delete;
 
-    /// Decodes a PNG or JPEG file; null with an error line naming the file on failure.
+    /// Pictures wider or taller than this are refused before they are decoded.
+    static constexpr int kMaxSize = 8192;
+
+    /// Decodes a PNG file; null with an error line naming the file on failure.
     static std::shared_ptr<Texture2D> LoadFile(const std::string& filePath);
-    /// Decodes an image held in memory; `what` names it in error lines.
+    /// Decodes a PNG image held in memory; `what` names it in error lines.
     static std::shared_ptr<Texture2D> LoadMemory(const void* data, size_t size, const std::string& what);
 
     int width() const { return m_width; }

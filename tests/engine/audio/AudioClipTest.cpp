@@ -243,3 +243,105 @@ TEST(AudioClip, ResourcesFindClipsByPathWithoutExtension) {
     EXPECT_EQ(none, nullptr);
     EXPECT_EQ(log.ErrorCount(), 0); // a missing clip is the caller's to report
 }
+
+namespace {
+
+// Ogg pages carry a checksum, so a patched header must be sealed again to reach the decoder.
+uint32_t OggCrc(const std::vector<uint8_t>& page) {
+    uint32_t crc = 0;
+    for (uint8_t byte : page) {
+        crc ^= uint32_t(byte) << 24;
+        for (int k = 0; k < 8; ++k)
+            crc = crc & 0x80000000u ? (crc << 1) ^ 0x04c11db7u : crc << 1;
+    }
+    return crc;
+}
+std::vector<std::vector<uint8_t>> OggPages(const std::vector<uint8_t>& file) {
+    std::vector<std::vector<uint8_t>> pages;
+    for (size_t at = 0; at + 27 <= file.size();) {
+        size_t segments = file[at + 26], body = 0;
+        for (size_t s = 0; s < segments; ++s)
+            body += file[at + 27 + s];
+        size_t size = 27 + segments + body;
+        pages.emplace_back(file.begin() + long(at), file.begin() + long(at + size));
+        at += size;
+    }
+    return pages;
+}
+std::vector<uint8_t> Seal(std::vector<std::vector<uint8_t>> pages) {
+    std::vector<uint8_t> out;
+    for (auto& p : pages) {
+        std::fill(p.begin() + 22, p.begin() + 26, 0);
+        uint32_t crc = OggCrc(p);
+        for (int i = 0; i < 4; ++i)
+            p[22 + size_t(i)] = uint8_t(crc >> (8 * i));
+        out.insert(out.end(), p.begin(), p.end());
+    }
+    return out;
+}
+std::vector<uint8_t> ToneBytes() {
+    std::ifstream in(kTone, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+} // namespace
+
+TEST(AudioClip, RatesOutsideWhatAnyClipUsesAreRefusedBeforeAnythingIsAllocated) {
+    auto pages = OggPages(ToneBytes());
+    ASSERT_EQ(pages.size(), 3u);
+    auto withRate = [&](uint32_t rate) {
+        auto p = pages;
+        for (int i = 0; i < 4; ++i)
+            p[0][27 + 1 + 12 + size_t(i)] = uint8_t(rate >> (8 * i)); // after "\1vorbis", version, channels
+        return Seal(p);
+    };
+    std::vector<uint8_t> wavFast = MakeWav({"", 1, 16, 1, false}, {0, 0.5});
+    wavFast[12 + 12 + 8 + 4] = 0x00, wavFast[12 + 12 + 8 + 5] = 0x00,
+                          wavFast[12 + 12 + 8 + 6] = 0x10; // 1 MHz
+    struct Case {
+        const char* name;
+        std::vector<uint8_t> bytes;
+        const char* says;
+    } cases[] = {
+        {"negative.ogg", withRate(0xfffffff0u), "sample rate 4294967280 Hz is outside 8000..192000 Hz"},
+        {"slow.ogg", withRate(4000), "sample rate 4000 Hz is outside 8000..192000 Hz"},
+        {"fast.wav", wavFast, "sample rate 1048576 Hz is outside 8000..192000 Hz"},
+    };
+    TempDir dir;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LogCapture log;
+        std::string file = dir.Write(c.name, c.bytes);
+        EXPECT_EQ(AudioClip::LoadFile(file), nullptr);
+        EXPECT_EQ(log.errors(), std::vector<std::string>{"AudioClip: " + file + ": " + c.says});
+    }
+}
+
+TEST(AudioClip, AnEmptyClipIsAValidSilentClip) {
+    auto pages = OggPages(ToneBytes());
+    ASSERT_EQ(pages.size(), 3u);
+    // The three header packets, then an end-of-stream page with no audio.
+    std::vector<uint8_t> end = {'O', 'g', 'g', 'S', 0, 4};
+    end.insert(end.end(), pages[2].begin() + 6, pages[2].begin() + 26);
+    std::fill(end.begin() + 6, end.begin() + 14, 0); // granule position 0
+    end.push_back(0);                                // no segments
+    TempDir dir;
+    const std::pair<const char*, std::vector<uint8_t>> files[] = {
+        {"empty.wav", MakeWav({"", 1, 16, 1, false}, {})},
+        {"empty.ogg", Seal({pages[0], pages[1], end})},
+    };
+    for (auto& [name, bytes] : files) {
+        SCOPED_TRACE(name);
+        LogCapture log;
+        auto clip = AudioClip::LoadFile(dir.Write(name, bytes));
+        ASSERT_TRUE(clip) << ::testing::PrintToString(log.errors());
+        EXPECT_EQ(log.ErrorCount(), 0);
+        EXPECT_EQ(clip->samples(), 0);
+        EXPECT_EQ(clip->length(), 0.f);
+        auto stream = clip->OpenStream();
+        ASSERT_TRUE(stream);
+        int16_t out[4] = {1, 2, 3, 4};
+        EXPECT_EQ(stream->Read(out, 2), 0);
+        EXPECT_EQ(out[0], 1);
+    }
+}

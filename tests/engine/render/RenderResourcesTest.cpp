@@ -47,7 +47,7 @@ TEST_F(RenderResourcesTest, TextureKeepsTheBottomRowFirstAndNeedsNoGl) {
 TEST_F(RenderResourcesTest, UndecodableImageIsAnErrorNamingTheFile) {
     LogCapture log;
     EXPECT_FALSE(Resources::Load<Texture2D>("notapng"));
-    EXPECT_TRUE(log.Contains("notapng.png: cannot decode"));
+    EXPECT_TRUE(log.Contains("notapng.png: not a PNG image"));
 }
 
 TEST_F(RenderResourcesTest, SpriteTakesItsSettingsFromTheFileBeside) {
@@ -104,7 +104,7 @@ TEST_F(RenderResourcesTest, BadMaterialsAreRefusedWithFileAndKey) {
         {"Mats/bad_key", "bad_key.mat.json: colour: unknown key"},
         {"Mats/bad_texture", "bad_texture.mat.json: mainTexture: resource \"nowhere/none\" not found"},
         {"Mats/bad_smooth", "bad_smooth.mat.json: smoothness: must lie in 0..1"},
-        {"Mats/bad_json", "bad_json.mat.json: malformed JSON"},
+        {"Mats/bad_json", "bad_json.mat.json:1: malformed JSON"},
     };
     for (auto& c : cases) {
         LogCapture log;
@@ -112,4 +112,28 @@ TEST_F(RenderResourcesTest, BadMaterialsAreRefusedWithFileAndKey) {
         EXPECT_TRUE(log.Contains(c.message)) << c.path << " wanted: " << c.message;
     }
     EXPECT_FALSE(Resources::Load<Material>("Mats/absent"));
+}
+
+TEST(Texture2DLimits, OnlyPngIsDecodedAndTheHeaderSizeIsCheckedFirst) {
+    // A PNG header alone, declaring a picture of gigabytes.
+    auto header = [](uint32_t w, uint32_t h) {
+        std::string b("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR", 16);
+        for (uint32_t v : {w, h})
+            for (int i = 3; i >= 0; --i)
+                b += char((v >> (8 * i)) & 0xff);
+        b += std::string("\x08\0\0\0\0\0\0\0\0", 9); // 8-bit grey, then a checksum
+        return b;
+    };
+    const std::pair<std::string, const char*> cases[] = {
+        {header(23170, 23170), "pic.png: the image is 23170x23170; at most 8192x8192 is allowed"},
+        {header(8193, 1), "pic.png: the image is 8193x1; at most 8192x8192 is allowed"},
+        {std::string("\xff\xd8\xff\xe0\0\x10JFIF\0", 11), "pic.png: not a PNG image"},
+        {"GIF89a", "pic.png: not a PNG image"},
+        {"", "pic.png: not a PNG image"},
+    };
+    for (auto& [bytes, says] : cases) {
+        LogCapture log;
+        EXPECT_FALSE(Texture2D::LoadMemory(bytes.data(), bytes.size(), "pic.png"));
+        EXPECT_EQ(log.errors(), std::vector<std::string>{says});
+    }
 }

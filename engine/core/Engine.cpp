@@ -147,6 +147,8 @@ void Engine::Step(float frameSeconds) {
     Engine* saved = g_current;
     g_current = this;
     m_inFrame = true;
+    // A frame's preference changes are written once, when it ends.
+    m_prefs->HoldWrites();
     if (frameSeconds < 0) frameSeconds = 0;
     float clamped = std::min(frameSeconds, time.maximumDeltaTime);
     time.unscaledDeltaTime = frameSeconds;
@@ -187,6 +189,7 @@ void Engine::Step(float frameSeconds) {
     // Pointer events nobody took this frame (no UI loaded) must not pile up.
     pointers.TakeAll();
     EachSystem([](EngineSystem& s) { s.EndFrame(); });
+    m_prefs->ReleaseWrites();
     m_inFrame = false;
     g_current = saved ? saved : this;
 }

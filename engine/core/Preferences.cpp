@@ -1,16 +1,20 @@
 #include "engine/core/Preferences.h"
 
 #include "engine/core/Engine.h"
+#include "engine/core/InputFile.h"
 #include "engine/core/Log.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
-#include <fstream>
 #include <sstream>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace pea {
@@ -102,8 +106,7 @@ std::optional<std::map<std::string, Preferences::Value>> Preferences::Parse(cons
             char* endp = nullptr;
             errno = 0;
             long long n = std::strtoll(value.c_str(), &endp, 10);
-            if (*endp || errno || n < INT32_MIN || n > INT32_MAX)
-                return fail("bad integer \"" + value + "\"");
+            if (*endp || errno || n < INT32_MIN || n > INT32_MAX) return fail("bad integer \"" + value + "\"");
             values[k] = static_cast<int>(n);
         } else if (kind == "s") {
             std::string v;
@@ -133,77 +136,199 @@ std::string Preferences::DefaultPath() {
     return base + "/pea-party/prefs";
 }
 
+namespace {
+
+// The length of the line Serialize writes for one entry.
+size_t EntryBytes(const std::string& key, const Preferences::Value& v) {
+    if (auto* i = std::get_if<int>(&v)) return 4 + Escape(key).size() + std::to_string(*i).size();
+    return 4 + Escape(key).size() + Escape(std::get<std::string>(v)).size();
+}
+
+size_t StoreBytes(const std::map<std::string, Preferences::Value>& values) {
+    size_t n = std::strlen(kHeader) + 16;
+    for (auto& [k, v] : values)
+        n += EntryBytes(k, v);
+    return n;
+}
+
+// Writers of one store take this lock on its folder, so a second running copy of
+// the game waits instead of interleaving its read-merge-write with ours. The lock
+// is on the folder, not a file in it, so nothing but the store appears there.
+struct FolderLock {
+    int fd = -1;
+    explicit FolderLock(const std::string& dir) {
+        fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (fd < 0) return;
+        while (::flock(fd, LOCK_EX) != 0 && errno == EINTR) {
+        }
+    }
+    ~FolderLock() {
+        if (fd >= 0) ::close(fd); // closing releases the lock
+    }
+};
+
+std::string FolderOf(const std::string& path) {
+    fs::path p(path);
+    return p.has_parent_path() ? p.parent_path().string() : ".";
+}
+
+} // namespace
+
 Preferences::Preferences(std::string path) : m_path(std::move(path)) {
     if (!m_path.empty()) Load();
 }
 
+Preferences::~Preferences() {
+    m_holds = 0;
+    Flush();
+}
+
 void Preferences::Load() {
-    std::error_code ec;
-    if (!fs::exists(m_path, ec)) return;
-    std::ifstream in(m_path, std::ios::binary);
-    std::string error;
-    std::optional<std::map<std::string, Value>> parsed;
-    if (!in) {
-        error = std::string("cannot read: ") + std::strerror(errno);
-    } else {
-        std::stringstream ss;
-        ss << in.rdbuf();
-        parsed = Parse(ss.str(), error);
+    struct stat st {};
+    if (::lstat(m_path.c_str(), &st) != 0 && errno == ENOENT) {
+        m_saving = true; // nothing yet: the first change creates the file
+        return;
     }
-    if (parsed) {
+    std::string text, error;
+    if (!InputFile::Read(m_path, text, error, kMaxFileBytes)) {
+        // Not ours to move or replace: a folder, a device, a file we may not read.
+        Log::Error(
+            "preferences {}: {}; it is left as it is, and settings are kept in memory only for this run",
+            Printable(m_path), error);
+        return;
+    }
+    m_saving = true;
+    if (auto parsed = Parse(text, error)) {
         m_values = std::move(*parsed);
         return;
     }
+    FolderLock lock(FolderOf(m_path));
+    // Another copy of the game may have replaced the file since it was read.
+    std::string now, ignored;
+    if (InputFile::Read(m_path, now, ignored, kMaxFileBytes) && now != text) {
+        if (auto parsed = Parse(now, ignored)) {
+            m_values = std::move(*parsed);
+            return;
+        }
+    }
+    std::error_code ec;
     auto stamp = std::chrono::system_clock::now().time_since_epoch() / std::chrono::seconds(1);
     std::string aside = m_path + ".bad-" + std::to_string(stamp);
-    for (int n = 2; fs::exists(aside, ec); ++n)
+    for (int n = 2; fs::exists(fs::symlink_status(aside, ec)); ++n)
         aside = m_path + ".bad-" + std::to_string(stamp) + "-" + std::to_string(n);
     fs::rename(m_path, aside, ec);
-    Log::Error("preferences {}: {}; kept aside as {}, starting from defaults", m_path, error,
-               ec ? std::string("(could not move: ") + ec.message() + ")" : aside);
+    Log::Error("preferences {}: {}; kept aside as {}, starting from defaults", Printable(m_path), error,
+               ec ? std::string("(could not move: ") + ec.message() + ")" : Printable(aside));
 }
 
-void Preferences::Save() {
-    if (m_path.empty()) return;
-    std::string text = Serialize(m_values);
-    fs::path p(m_path);
+bool Preferences::Fits(const std::string& key, const Value& value) const {
+    size_t bytes = StoreBytes(m_values) + EntryBytes(key, value);
+    if (auto it = m_values.find(key); it != m_values.end()) bytes -= EntryBytes(key, it->second);
+    if (bytes <= kMaxFileBytes) return true;
+    Log::Error("preferences: the change to \"{}\" is refused: the store would pass {} bytes",
+               Printable(key, 64), kMaxFileBytes);
+    return false;
+}
+
+void Preferences::Changed(Change c) {
+    if (!m_saving) return;
+    m_pending.push_back(std::move(c));
+    if (m_holds == 0) Flush();
+}
+
+void Preferences::ReleaseWrites() {
+    if (m_holds > 0 && --m_holds == 0) Flush();
+}
+
+void Preferences::Flush() {
+    if (m_pending.size() == m_failedAt) return; // nothing new since the last write (or its failure)
     std::error_code ec;
-    if (p.has_parent_path()) fs::create_directories(p.parent_path(), ec);
-    std::string tmp = m_path + ".tmp";
+    std::string dir = FolderOf(m_path);
+    fs::create_directories(dir, ec);
+    FolderLock lock(dir);
+    // Start from the file as it is now, so keys another copy wrote since we read it stay.
+    std::map<std::string, Value> merged = m_values;
+    std::string text, error;
+    if (InputFile::Read(m_path, text, error, kMaxFileBytes)) {
+        if (auto parsed = Parse(text, error)) {
+            merged = std::move(*parsed);
+            for (Change& c : m_pending) {
+                if (c.kind == Change::Set)
+                    merged[c.key] = c.value;
+                else if (c.kind == Change::Erase)
+                    merged.erase(c.key);
+                else
+                    merged.clear();
+            }
+        }
+    }
+    if (!WriteFile(Serialize(merged))) {
+        m_failedAt = m_pending.size(); // retried with the next change, not every frame
+        return;
+    }
+    ++m_writes;
+    RemoveStaleTemporaries();
+    m_values = std::move(merged);
+    m_pending.clear();
+    m_failedAt = 0;
+    m_lastWriteOk = true;
+}
+
+// A copy killed mid-write leaves its temporary behind. Called with the folder
+// locked, so no temporary of a live writer can be among them.
+void Preferences::RemoveStaleTemporaries() {
+    fs::path store(m_path);
+    const std::string prefix = store.filename().string() + ".";
+    std::error_code ec;
+    for (auto it = fs::directory_iterator(FolderOf(m_path), ec); !ec && it != fs::directory_iterator();
+         it.increment(ec)) {
+        std::string name = it->path().filename().string();
+        if (name.size() != prefix.size() + 6 || name.compare(0, prefix.size(), prefix) != 0) continue;
+        if (!std::all_of(name.begin() + long(prefix.size()), name.end(),
+                         [](char c) { return std::isalnum(static_cast<unsigned char>(c)); }))
+            continue;
+        if (it->is_regular_file(ec) && !it->is_symlink(ec)) fs::remove(it->path(), ec);
+    }
+}
+
+bool Preferences::WriteFile(const std::string& text) {
     auto failed = [&](const char* step) {
-        Log::Error("preferences {}: {} failed: {}", m_path, step, std::strerror(errno));
+        Log::Error("preferences {}: {} failed: {}", Printable(m_path), step, std::strerror(errno));
         m_lastWriteOk = false;
+        return false;
     };
-    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    // A fresh name, created exclusively: an existing file or link at that name is never written through.
+    std::string tmp = m_path + ".XXXXXX";
+    int fd = ::mkostemp(tmp.data(), O_CLOEXEC);
     if (fd < 0) return failed("creating the temporary file");
+    auto discard = [&](const char* step) {
+        int saved = errno;
+        ::close(fd);
+        ::unlink(tmp.c_str());
+        errno = saved;
+        return failed(step);
+    };
     size_t done = 0;
     while (done < text.size()) {
         ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            ::close(fd);
-            ::unlink(tmp.c_str());
-            return failed("writing");
-        }
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return discard("writing");
         done += static_cast<size_t>(n);
     }
-    if (::fsync(fd) != 0) {
-        ::close(fd);
-        ::unlink(tmp.c_str());
-        return failed("flushing");
-    }
+    if (::fsync(fd) != 0) return discard("flushing");
     ::close(fd);
     if (::rename(tmp.c_str(), m_path.c_str()) != 0) {
+        int saved = errno;
         ::unlink(tmp.c_str());
+        errno = saved;
         return failed("replacing the file");
     }
-    std::string dir = p.has_parent_path() ? p.parent_path().string() : ".";
-    int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    int dfd = ::open(FolderOf(m_path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dfd >= 0) {
         ::fsync(dfd);
         ::close(dfd);
     }
-    m_lastWriteOk = true;
+    return true;
 }
 
 int Preferences::GetInt(const std::string& key, int def) const {
@@ -220,8 +345,9 @@ void Preferences::SetInt(const std::string& key, int value) {
     }
     auto it = m_values.find(key);
     if (it != m_values.end() && std::get_if<int>(&it->second) && std::get<int>(it->second) == value) return;
+    if (!Fits(key, value)) return;
     m_values[key] = value;
-    Save();
+    Changed({Change::Set, key, value});
 }
 
 std::string Preferences::GetString(const std::string& key, const std::string& def) const {
@@ -240,21 +366,22 @@ void Preferences::SetString(const std::string& key, const std::string& value) {
     if (it != m_values.end() && std::get_if<std::string>(&it->second) &&
         std::get<std::string>(it->second) == value)
         return;
+    if (!Fits(key, value)) return;
     m_values[key] = value;
-    Save();
+    Changed({Change::Set, key, value});
 }
 
 bool Preferences::HasKey(const std::string& key) const { return m_values.count(key) > 0; }
 
 void Preferences::DeleteKey(const std::string& key) {
     if (m_observer) m_observer(key, nullptr);
-    if (m_values.erase(key)) Save();
+    if (m_values.erase(key)) Changed({Change::Erase, key, 0});
 }
 
 void Preferences::DeleteAll() {
     if (m_observer) m_observer({}, nullptr);
     m_values.clear();
-    Save();
+    Changed({Change::Clear, {}, 0});
 }
 
 static Preferences& P() { return Engine::Current().prefs(); }

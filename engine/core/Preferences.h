@@ -1,11 +1,19 @@
 #pragma once
 // The preference store: integer and string values by key, kept in one file.
 //
-// Every change is durable when the call returns: the whole store is written to
-// a temporary file beside the real one, flushed to disk, renamed over it, and
-// the folder is flushed too, so a crash or power cut leaves the old file or the
-// new one, never a torn one. A file that cannot be read is moved aside with one
-// error line and the store starts empty, so the game falls back to its defaults.
+// Every change is durable when the call returns, or, while the engine runs a
+// frame, when that frame ends (a frame's changes are written together, so a flood
+// of changes costs one write per frame). The whole store is written to a fresh
+// temporary file beside the real one, flushed to disk, renamed over it, and the
+// folder is flushed too, so a crash or power cut leaves the old file or the new
+// one, never a torn one. Writers hold a lock on the folder and merge their own
+// changes into what is on disk, so two running copies of the game never tear the
+// file or drop each other's keys.
+//
+// A regular file that was read and does not parse is moved aside with one error
+// line and the store starts empty. Anything else at the path (a folder, a device,
+// a file that cannot be read) is left alone: the store then lives in memory only,
+// and says so once.
 //
 // Keys and values may hold any bytes; they are escaped in the file.
 #include <functional>
@@ -13,6 +21,7 @@
 #include <optional>
 #include <string>
 #include <variant>
+#include <vector>
 
 namespace pea {
 
@@ -20,6 +29,12 @@ class Preferences {
 public:
     /// An empty path keeps the store in memory only (tests, benchmarks).
     explicit Preferences(std::string path = {});
+    ~Preferences();
+    Preferences(const Preferences&) = delete;
+    Preferences& operator=(const Preferences&) = delete;
+
+    /// The largest store the game reads or writes; a change that would make it larger is refused.
+    static constexpr size_t kMaxFileBytes = size_t(1) << 20;
 
     int GetInt(const std::string& key, int defaultValue = 0) const;
     void SetInt(const std::string& key, int value);
@@ -30,8 +45,17 @@ public:
     void DeleteAll();
 
     const std::string& path() const { return m_path; }
+    /// False when changes are kept in memory only (no path, or the path could not be used).
+    bool saving() const { return m_saving; }
     /// False after a write failed (reported once per failure).
     bool lastWriteOk() const { return m_lastWriteOk; }
+
+    /// While held (the engine holds it for each frame), changes wait in memory;
+    /// the last release writes them out in one go.
+    void HoldWrites() { ++m_holds; }
+    void ReleaseWrites();
+    /// How many times the file has been written (a flood of changes in one frame is one write).
+    int writeCount() const { return m_writes; }
 
     /// Where the store lives by default: $PEA_PREFS, else $XDG_DATA_HOME/pea-party/prefs,
     /// else ~/.local/share/pea-party/prefs.
@@ -49,10 +73,25 @@ public:
     void SetWriteObserver(WriteObserver observer) { m_observer = std::move(observer); }
 
 private:
+  // A change not yet written, replayed over the file's current contents when it is.
+  struct Change {
+      enum Kind { Set, Erase, Clear } kind;
+      std::string key;
+      Value value;
+  };
     void Load();
-    void Save();
+    void Changed(Change c);
+    void Flush();
+    bool WriteFile(const std::string& text);
+    void RemoveStaleTemporaries();
+    bool Fits(const std::string& key, const Value& value) const;
     std::string m_path;
     std::map<std::string, Value> m_values;
+    std::vector<Change> m_pending;
+    size_t m_failedAt = 0; // pending changes when the last write failed
+    int m_holds = 0;
+    int m_writes = 0;
+    bool m_saving = false;
     bool m_lastWriteOk = true;
     WriteObserver m_observer;
 };

@@ -46,6 +46,12 @@ void RewardNode::buySuccess() {
 }
 
 void RewardNode::budan(const std::string& sNum) {
+    // Product numbers are short; longer text from the host would only grow the store.
+    constexpr size_t kMaxProductText = 64;
+    if (sNum.size() > kMaxProductText) {
+        Log::Error("budan: refused a product text of {} bytes (at most {})", sNum.size(), kMaxProductText);
+        return;
+    }
     Log::Info("budan" + sNum);
     // The host's text is only ever part of a key in the store, never a path.
     PlayerPrefs::SetInt("budan" + sNum, 1);

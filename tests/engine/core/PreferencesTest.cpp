@@ -7,6 +7,8 @@
 #include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -97,6 +99,111 @@ TEST_F(PreferencesTest, AKillDuringWritesLeavesTheOldOrTheNewFile) {
         EXPECT_EQ(log.ErrorCount(), 0) << "round " << round;
         EXPECT_TRUE(p.HasKey("n"));
     }
+}
+
+TEST_F(PreferencesTest, WhatIsNotARegularReadableStoreIsLeftAloneAndTheGameRunsInMemory) {
+    struct Case {
+        const char* what;
+        std::function<void()> make;
+        fs::file_type type;
+    } cases[] = {
+        {"a folder", [&] { fs::create_directories(fs::path(path) / "inside"); }, fs::file_type::directory},
+        {"a device", [&] { fs::create_symlink("/dev/null", path); }, fs::file_type::character},
+        {"a pipe", [&] { ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0); }, fs::file_type::fifo},
+        {"a store too large to be ours",
+         [&] { std::ofstream(path) << std::string(Preferences::kMaxFileBytes + 1, 'x'); },
+         fs::file_type::regular},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(dir);
+        fs::create_directories(fs::path(path).parent_path());
+        c.make();
+        LogCapture log;
+        {
+            Preferences p(path);
+            EXPECT_FALSE(p.saving());
+            p.SetInt("coinNum", 5);
+            p.SetString("lang", "en");
+            EXPECT_EQ(p.GetInt("coinNum"), 5); // the run still has its settings
+        }
+        ASSERT_EQ(log.ErrorCount(), 1) << "said once";
+        EXPECT_NE(log.errors()[0].find("kept in memory only"), std::string::npos) << log.errors()[0];
+        EXPECT_EQ(fs::status(path).type(), c.type) << "untouched";
+        int entries = 0;
+        for (auto& e : fs::directory_iterator(fs::path(path).parent_path()))
+            entries += e.path() != fs::path(path);
+        EXPECT_EQ(entries, 0) << "nothing moved aside or written beside";
+    }
+}
+
+TEST_F(PreferencesTest, ALinkAtATemporaryNameIsNeverWrittenThrough) {
+    fs::create_directories(fs::path(path).parent_path());
+    const fs::path victim = dir / "victim";
+    std::ofstream(victim) << "keep me";
+    // The name earlier versions used for their temporary, and names like the ones used now.
+    for (const char* suffix : {".tmp", ".XXXXXX", ".aaaaaa"})
+        fs::create_symlink(victim, path + suffix);
+    Preferences p(path);
+    for (int i = 0; i < 20; ++i)
+        p.SetInt("n", i);
+    std::ifstream in(victim);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "keep me");
+    EXPECT_EQ(Preferences(path).GetInt("n"), 19);
+}
+
+TEST_F(PreferencesTest, TwoRunningCopiesNeverTearTheFileNorDropEachOthersKeys) {
+    { Preferences(path).SetInt("shared", 0); }
+    const int kWrites = 150;
+    pid_t writers[2];
+    for (int w = 0; w < 2; ++w) {
+        writers[w] = ::fork();
+        ASSERT_GE(writers[w], 0);
+        if (writers[w] == 0) {
+            Preferences p(path);
+            for (int i = 0; i < kWrites; ++i) {
+                p.SetInt(std::string(1, char('a' + w)) + std::to_string(i), i);
+                p.SetString("pad", std::string(static_cast<size_t>(i * 37 % 3000), char('a' + w)));
+            }
+            ::_exit(0);
+        }
+    }
+    for (pid_t w : writers) {
+        int status = 0;
+        ::waitpid(w, &status, 0);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    }
+    LogCapture log;
+    Preferences p(path);
+    EXPECT_EQ(log.ErrorCount(), 0);
+    int missing = 0;
+    for (int w = 0; w < 2; ++w)
+        for (int i = 0; i < kWrites; ++i)
+            missing += p.GetInt(std::string(1, char('a' + w)) + std::to_string(i), -1) != i;
+    EXPECT_EQ(missing, 0);
+    EXPECT_TRUE(p.HasKey("shared"));
+    EXPECT_EQ(FilesBeside(), 1) << "no temporaries left behind";
+}
+
+TEST_F(PreferencesTest, ChangesHeldForAFrameAreWrittenOnceWhenItEnds) {
+    Preferences p(path);
+    p.HoldWrites();
+    for (int i = 0; i < 500; ++i)
+        p.SetInt("k" + std::to_string(i), i);
+    EXPECT_EQ(p.writeCount(), 0);
+    EXPECT_FALSE(fs::exists(path));
+    p.ReleaseWrites();
+    EXPECT_EQ(p.writeCount(), 1);
+    EXPECT_EQ(Preferences(path).GetInt("k499"), 499);
+    p.SetInt("now", 1); // outside a frame, durable when the call returns
+    EXPECT_EQ(p.writeCount(), 2);
+    EXPECT_EQ(Preferences(path).GetInt("now"), 1);
+    // The store has a ceiling: a change that would pass it is refused, the rest stays.
+    LogCapture log;
+    p.SetString("big", std::string(Preferences::kMaxFileBytes, 'x'));
+    EXPECT_FALSE(p.HasKey("big"));
+    EXPECT_EQ(log.ErrorCount(), 1);
+    EXPECT_EQ(Preferences(path).GetInt("k0", -1), 0);
 }
 
 TEST(PreferencesFormat, ParseRejectsWhatSerializeNeverWrites) {

@@ -108,6 +108,35 @@ TEST_F(RewardNodeTest, BudanStoresAFlagUnderAKeyMadeOfTheArgumentAndNothingElse)
     fs::remove_all(dir);
 }
 
+TEST_F(RewardNodeTest, AFloodOfBudanNoticesCostsOneWritePerFrameAndLongTextIsRefused) {
+    const fs::path dir = fs::temp_directory_path() / ("pea-budan-flood-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    EngineConfig config;
+    config.prefsPath = (dir / "prefs").string();
+    {
+        Engine withFile(config);
+        HostSystem::Get().Attach(host);
+        GameObject::Create("SDKNode")->AddComponent<RewardNode>();
+        withFile.RunFrames(1);
+        Preferences& prefs = withFile.prefs();
+        LogCapture log;
+        for (int i = 0; i < 2000; ++i)
+            host->Message("SDKNode", "budan", std::string(1000, 'x') + std::to_string(i));
+        withFile.RunFrames(1);
+        EXPECT_EQ(log.ErrorCount(), 2000);
+        EXPECT_EQ(prefs.writeCount(), 0) << "nothing of the long texts is stored";
+        for (int i = 0; i < 2000; ++i)
+            host->Message("SDKNode", "budan", std::to_string(i));
+        withFile.RunFrames(1);
+        EXPECT_EQ(prefs.writeCount(), 1) << "one write for the frame's 2000 notices";
+    }
+    Preferences reread(config.prefsPath);
+    EXPECT_EQ(reread.GetInt("budan0"), 1);
+    EXPECT_EQ(reread.GetInt("budan1999"), 1);
+    EXPECT_LE(fs::file_size(config.prefsPath), 40000u);
+    fs::remove_all(dir);
+}
+
 TEST_F(RewardNodeTest, TheReceiverSurvivesSceneChangesAndAnswersWithoutABridgeAreRefused) {
     EXPECT_EQ(node->gameObject()->scene(), &engine.PersistentScene());
     engine.DestroyScene(engine.ActiveScene()); // the bridge's scene goes; the receiver stays

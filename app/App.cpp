@@ -6,6 +6,7 @@
 
 #include "engine/core/DesktopSettings.h"
 #include "engine/core/Engine.h"
+#include "engine/core/InputFile.h"
 #include "engine/core/Log.h"
 #include "engine/host/DesktopHost.h"
 #include "engine/host/HostSystem.h"
@@ -91,7 +92,7 @@ bool StartGame(const Options& o, ScriptSession& session, bool windowed) {
         LevelShortcut::Create(*level);
     }
     if (o.scene.empty() || SceneManager::LoadScene(o.scene)) return true;
-    std::fprintf(stderr, "pea-party: the scene \"%s\" did not load\n", o.scene.c_str());
+    std::fprintf(stderr, "pea-party: the scene \"%s\" did not load\n", Printable(o.scene).c_str());
     return false;
 }
 
@@ -101,7 +102,7 @@ int RunCheckScenes(const Options& o) {
     Engine engine(config);
     std::vector<std::string> files = o.checkFiles.empty() ? SceneChecker::ShippedFiles() : o.checkFiles;
     CheckReport report = SceneChecker::Check(files, [](const std::string& line) {
-        std::fputs(line.c_str(), stderr);
+        std::fputs(Printable(line, std::string::npos).c_str(), stderr);
         std::fputc('\n', stderr);
     });
     std::printf("checked %d file%s: %d error%s\n", report.files, report.files == 1 ? "" : "s", report.errors,
@@ -214,6 +215,10 @@ int RunApp(int argc, char** argv) {
         cli.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
         return cli.exit(e);
+    }
+    if (scene->count() > 0 && o.scene.empty()) {
+        std::fputs("pea-party: --scene needs a scene name (it was given an empty one)\n", stderr);
+        return 2;
     }
     o.checkScenes = check->count() > 0;
     std::erase(o.checkFiles, std::string()); // the flag given alone leaves one empty value

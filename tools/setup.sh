@@ -8,6 +8,8 @@ libsdl2-dev libepoxy-dev libglm-dev libbullet-dev librecast-dev
 libopenal-dev libvorbis-dev libogg-dev
 nlohmann-json3-dev libtinygltf-dev libfreetype-dev libstb-dev libfmt-dev libcli11-dev
 fonts-wqy-microhei xvfb xauth libgl1-mesa-dri"
+# "setup.sh fuzz" adds what the fuzz targets build with: clang and its libFuzzer runtime.
+[ "${1:-}" = fuzz ] && PKGS="$PKGS clang libclang-rt-14-dev"
 missing=""
 for p in $PKGS; do
   dpkg-query -W -f='${Status}\n' "$p" 2>/dev/null | grep -q "install ok installed" || missing="$missing $p"

@@ -20,6 +20,7 @@ size_t MemRead(void* dst, size_t size, size_t count, void* src) {
     auto* m = static_cast<Memory*>(src);
     size_t want = size * count;
     size_t n = std::min(want, m->bytes->size() - m->pos);
+    if (n == 0) return 0; // an empty file has no bytes to copy from
     std::memcpy(dst, m->bytes->data() + m->pos, n);
     m->pos += n;
     return size ? n / size : 0;

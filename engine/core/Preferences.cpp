@@ -1,6 +1,5 @@
 #include "engine/core/Preferences.h"
 
-#include "engine/core/Engine.h"
 #include "engine/core/InputFile.h"
 #include "engine/core/Log.h"
 
@@ -383,14 +382,5 @@ void Preferences::DeleteAll() {
     m_values.clear();
     Changed({Change::Clear, {}, 0});
 }
-
-static Preferences& P() { return Engine::Current().prefs(); }
-int PlayerPrefs::GetInt(const std::string& k, int d) { return P().GetInt(k, d); }
-void PlayerPrefs::SetInt(const std::string& k, int v) { P().SetInt(k, v); }
-std::string PlayerPrefs::GetString(const std::string& k, const std::string& d) { return P().GetString(k, d); }
-void PlayerPrefs::SetString(const std::string& k, const std::string& v) { P().SetString(k, v); }
-bool PlayerPrefs::HasKey(const std::string& k) { return P().HasKey(k); }
-void PlayerPrefs::DeleteKey(const std::string& k) { P().DeleteKey(k); }
-void PlayerPrefs::DeleteAll() { P().DeleteAll(); }
 
 } // namespace pea

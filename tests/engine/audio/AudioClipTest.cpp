@@ -214,7 +214,7 @@ TEST(AudioClip, DamagedOggIsRefusedWithTheFileAndTheReason) {
     TempDir dir;
     std::vector<uint8_t> garbled = bytes;
     for (size_t i = 0; i < 200 && i < garbled.size(); ++i) garbled[i] ^= 0x5A;
-    for (auto& [name, b] : {std::pair{"text.ogg", std::vector<uint8_t>{'h', 'e', 'l', 'l', 'o'}}, std::pair{"garbled.ogg", garbled}}) {
+    for (auto& [name, b] : {std::pair{"text.ogg", std::vector<uint8_t>{'h', 'e', 'l', 'l', 'o'}}, std::pair{"garbled.ogg", garbled}, std::pair{"nothing.ogg", std::vector<uint8_t>{}}}) {
         SCOPED_TRACE(name);
         LogCapture log;
         std::string file = dir.Write(name, b);

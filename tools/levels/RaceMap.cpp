@@ -29,7 +29,7 @@ Obj& Floor(Scene& s, const std::string& name, double z0, double z1, double y = 0
 
 /// A ramp rising 2 m toward +Z over 8 m.
 Obj& Ramp(Scene& s, const std::string& name, double z0, double y, bool up = true) {
-    Obj& r = s.Object(name).At({0, y, up ? z0 + 4 : z0 + 4}).Scale({kWidth / 4, 1, 1});
+    Obj& r = s.Object(name).At({0, y, z0 + 4}).Scale({kWidth / 4, 1, 1});
     if (!up) r.Euler({0, 180, 0});
     // The slope's surface: a box tilted 14 degrees (2 m over 8 m), for the body and the mesh.
     r.Add("MeshRenderer", {{"model", "Models/Platforms/Ramp_4x8_up2"}});
@@ -100,8 +100,7 @@ LEVEL(RaceMap) {
     s.Prefab("Traps/ObjectPool", "ObjectPool").At({0, -40, 0});
 
     Obj& start = s.Object("Start point").At({0, 0.05, 3});
-    Obj& player = s.Prefab("Player", "Player").At({0, 0.05, 3});
-    (void)player;
+    s.Prefab("Player", "Player").At({0, 0.05, 3});
 
     // Stage 1: the start straight, two belts that carry forward, a first low laser to hop.
     Floor(s, "Start floor", -4, 58);
@@ -115,14 +114,14 @@ LEVEL(RaceMap) {
     // Stage 2: a 4 m gap, then cannons firing across the path.
     RacerPath(s, 58, 62, 0);
     Obj& jump21 = Target(s, "Stage 2 jump", {0, 0, 55}, "jump");
-    Obj& rev2 = s.Prefab("Levels/RevivePoint", "Revive stage 2").At({0, 0, 66});
+    s.Prefab("Levels/RevivePoint", "Revive stage 2").At({0, 0, 66});
     Floor(s, "Stage 2 floor", 62, 120);
     Fences(s, 62, 120, 0);
     for (int i = 0; i < 3; ++i) {
         double z = 78 + 14 * i, side = i % 2 ? 1 : -1;
         s.Prefab("Traps/Cannon", "Cannon")
             .At({side * (kWidth / 2 + 1.2), 0, z})
-            .Euler({0, side > 0 ? -90 : 90, 0})
+            .Euler({0, side > 0 ? -90.0 : 90.0, 0})
             .Override("2", {{"components",
                              Json::array({Json{{"$type", "ShellShoter"}, {"shotLag", 0.8 + i * 0.7}}})}});
         s.Object("Cannon pad")
@@ -148,7 +147,7 @@ LEVEL(RaceMap) {
     Fences(s, 128, 160, 2);
     Obj& jump31 = Target(s, "Stage 3 jump", {0, 2, 157}, "jump");
     RacerPath(s, 160, 164.5, 2);
-    Obj& rev3 = s.Prefab("Levels/RevivePoint", "Revive stage 3").At({0, 2, 168});
+    s.Prefab("Levels/RevivePoint", "Revive stage 3").At({0, 2, 168});
     Floor(s, "Terrace 2", 164.5, 196, 2);
     Fences(s, 164.5, 196, 2);
     s.Prefab("Traps/Rocket", "Rocket A").At({-4, 4.5, 140});
@@ -171,14 +170,14 @@ LEVEL(RaceMap) {
     }
     s.Prefab("Traps/JumpBed", "Jump bed left").At({-4.5, 0, 236});
     s.Prefab("Traps/JumpBed", "Jump bed right").At({4.5, 0, 244});
-    Obj& rev4 = s.Prefab("Levels/RevivePoint", "Revive stage 4").At({0, 0, 210});
+    s.Prefab("Levels/RevivePoint", "Revive stage 4").At({0, 0, 210});
 
     // Stage 5: the home straight: a last laser to hop, a belt that carries to the line.
     Floor(s, "Final stretch", 268, 336);
     Fences(s, 268, 336, 0);
     s.Prefab("Traps/Laser", "Laser hurdle 2").At({0, -0.55, 300});
     s.Prefab("Traps/ConveyorBelt", "Belt home").At({0, 0.01, 316});
-    Obj& rev5 = s.Prefab("Levels/RevivePoint", "Revive stage 5").At({0, 0, 278});
+    s.Prefab("Levels/RevivePoint", "Revive stage 5").At({0, 0, 278});
     Obj& finish = Target(s, "Finish", {0, 0, 332}, "finish");
     s.Object("Finish arch")
         .At({0, 0, 330})
@@ -188,7 +187,6 @@ LEVEL(RaceMap) {
         s.Object("Finish flag")
             .At({side * 7.5, 0, 326})
             .Add("MeshRenderer", {{"model", side < 0 ? "Models/Props/Flag" : "Models/Props/Flag_Blue"}});
-    (void)rev2, (void)rev3, (void)rev4, (void)rev5, (void)t11;
 
     Dressing(s, -4, 336);
 

@@ -38,8 +38,18 @@ public:
     static std::vector<Button*> Candidates(UISystem& ui);
     /// The nearest candidate from `from` in direction `d`, preferring ones in line; null when none.
     static Button* Next(const std::vector<Button*>& candidates, Button* from, NavDirection d);
-    /// The button's centre in screen pixels.
+    /// The left button of the top row; null when there are none.
+    static Button* TopLeft(const std::vector<Button*>& candidates);
+    /// The button's centre and size in screen pixels.
     static Vector2 ScreenCentre(Button* b);
+    static Vector2 ScreenSize(Button* b);
+    /// How far two buttons' centres may differ across a row (`vertical`: up or
+    /// down) or a column and still be in line: half the smaller button.
+    static float LineTolerance(Button* a, Button* b, bool vertical);
+
+    /// The radius of the button's corners in canvas units: half its shorter side
+    /// for a disc or a pill, a nine-slice picture's border, 0 for a square.
+    static float CornerRadius(Button* b);
 
     /// The focus ring, when the focused button is drawn by `canvas`.
     void AddRing(Canvas* canvas, UIDrawList& list) const;

@@ -1,5 +1,6 @@
 // Keyboard and gamepad focus moving between buttons and pressing them.
 #include "UiWorld.h"
+#include "engine/render/Sprite.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/UIDrawList.h"
 
@@ -83,6 +84,47 @@ TEST_F(FocusTest, ADialogTakesTheFocusAndItsBackdropHidesTheButtonsBeneath) {
     EXPECT_EQ(focus().focused(), quit);
 }
 
+// Buttons of one row or column are seldom on exactly the same line; a few units
+// out of line must not make a row neighbour count as above or below.
+TEST_F(FocusTest, ButtonsSlightlyOutOfLineStayInTheirRowOrColumn) {
+    struct Case {
+        const char* what;
+        Button* from;
+        KeyCode key;
+        Button* expected;
+    };
+    shop->interactable(false);
+    Key(KeyCode::DownArrow);
+    ASSERT_EQ(focus().focused(), play);
+    for (const Case& c : std::initializer_list<Case>{
+             // options sits 10 units below play, yet it is beside play, not beneath it.
+             {"down from play, shop disabled", play, KeyCode::DownArrow, quit},
+             {"up from options: nothing above", options, KeyCode::UpArrow, options},
+             {"down from options", options, KeyCode::DownArrow, quit},
+             {"up from quit", quit, KeyCode::UpArrow, options},
+             {"left from options", options, KeyCode::LeftArrow, play},
+         }) {
+        focus().Focus(c.from);
+        Key(c.key);
+        EXPECT_EQ(focus().focused(), c.expected) << c.what;
+    }
+    // In a column a button a little to the right is still above or below, not beside.
+    shop->interactable(true);
+    Button* extra = MakeButton("extra", {206, 40}); // under shop, 6 units to the right
+    engine.RunFrames(1);
+    focus().Focus(extra);
+    Key(KeyCode::RightArrow);
+    EXPECT_EQ(focus().focused(), quit) << "right from extra goes to the column beside, not up to shop";
+}
+
+TEST_F(FocusTest, TheFirstFocusIsTheLeftButtonOfTheTopRowEvenWhenItsNeighbourSitsHigher) {
+    // options is raised 6 units above play: still the same row, and play is on its left.
+    options->GetComponent<RectTransform>()->anchoredPosition({440, 406});
+    engine.RunFrames(1);
+    Key(KeyCode::DownArrow);
+    EXPECT_EQ(focus().focused(), play);
+}
+
 TEST_F(FocusTest, APointerPressHidesTheFocusAndTheRingIsDrawnAroundTheButton) {
     Key(KeyCode::DownArrow);
     ASSERT_EQ(focus().focused(), play);
@@ -90,7 +132,7 @@ TEST_F(FocusTest, APointerPressHidesTheFocusAndTheRingIsDrawnAroundTheButton) {
     plain.AddCanvas(canvas);
     ringed.AddCanvas(canvas);
     focus().AddRing(canvas, ringed);
-    ASSERT_EQ(ringed.vertices.size(), plain.vertices.size() + 16);
+    ASSERT_GE(ringed.vertices.size(), plain.vertices.size() + 8);
     // Every ring vertex lies just outside the focused button (200..360 x 400..460).
     for (size_t i = plain.vertices.size(); i < ringed.vertices.size(); ++i) {
         Vector3 p = ringed.vertices[i].position;
@@ -106,6 +148,37 @@ TEST_F(FocusTest, APointerPressHidesTheFocusAndTheRingIsDrawnAroundTheButton) {
     UIDrawList after;
     focus().AddRing(canvas, after);
     EXPECT_TRUE(after.vertices.empty());
+}
+
+TEST_F(FocusTest, TheRingAroundARoundButtonIsRound) {
+    // A disc picture: opaque inside the circle, see-through in the corners.
+    auto texture = std::make_shared<Texture2D>(64, 64, Color{0, 0, 0, 0});
+    for (int y = 0; y < 64; ++y)
+        for (int x = 0; x < 64; ++x)
+            if (glm::length(Vector2(x + 0.5f, y + 0.5f) - Vector2(32)) < 32)
+                texture->SetPixel(x, y, Color::white());
+    Button* round = MakeButton("round", {600, 420});
+    round->GetComponent<RectTransform>()->sizeDelta({120, 120});
+    round->GetComponent<Image>()->sprite = Sprite::Create(texture);
+    engine.RunFrames(1);
+    focus().Focus(round);
+    UIDrawList plain, ringed;
+    plain.AddCanvas(canvas);
+    ringed.AddCanvas(canvas);
+    focus().AddRing(canvas, ringed);
+    ASSERT_GT(ringed.vertices.size(), plain.vertices.size() + 16); // a square ring has 8
+    const Vector2 centre(660, 480);
+    float nearest = 1e9f, farthest = 0;
+    for (size_t i = plain.vertices.size(); i < ringed.vertices.size(); ++i) {
+        float d = glm::length(Vector2(ringed.vertices[i].position) - centre);
+        nearest = std::min(nearest, d);
+        farthest = std::max(farthest, d);
+    }
+    // Every vertex is on one of two circles just outside the disc's radius of 60.
+    EXPECT_GT(nearest, 60.f);
+    EXPECT_LT(farthest, 80.f);
+    EXPECT_NEAR(FocusNavigator::CornerRadius(round), 60.f, 1e-3f);
+    EXPECT_FLOAT_EQ(FocusNavigator::CornerRadius(play), 0.f); // a plain square
 }
 
 } // namespace

@@ -164,27 +164,37 @@ void ControllerPanel::OnDisable() {
 }
 
 void ControllerPanel::Update() {
-    const Engine& engine = Engine::Current();
-    const Controls& c = engine.controls;
     // While the level is played the arrows steer; the menu focus is for the dialogs.
     UISystem::Get().focus.enabled = DialogOpen();
-    bool settingsOpen = settingPanel && settingPanel->gameObject()->activeSelf();
-    bool back = c.Pressed(engine, Action::Back);
-    if (settingsOpen && (back || c.Pressed(engine, Action::Settings))) {
-        if (settingPanel->closeSettingBtn) settingPanel->closeSettingBtn->onClick.Invoke();
-        else SetActive(settingPanel, false);
-        return;
-    }
-    if (LockHintPanel && LockHintPanel->activeSelf() && back) {
-        CloseLockHintPanel();
-        return;
-    }
+    bool back = ActionPressed(Action::Back), settings = ActionPressed(Action::Settings);
+    if ((back || settings) && BackOutOfDialog(settings)) return;
     if (DialogOpen()) return;
-    if ((back || c.Pressed(engine, Action::Settings)) && settingBtn && settingBtn->isActiveAndEnabled()) {
-        settingBtn->onClick.Invoke();
-        return;
+    if ((back || settings) && PressButton(settingBtn.get())) return;
+    if (ActionPressed(Action::Jump)) JumpBtnDown();
+}
+
+bool ControllerPanel::BackOutOfDialog(bool settingsKey) {
+    auto open = [](GameObject* go) { return go && go->activeSelf(); };
+    // The topmost dialog first: the death dialog lies over the rest, the settings under them.
+    if (deathHintPanel && open(deathHintPanel->gameObject())) {
+        if (!settingsKey) PressButton(deathHintPanel->cancelBtn.get());
+        return true;
     }
-    if (c.Pressed(engine, Action::Jump)) JumpBtnDown();
+    if (open(LockHintPanel.get())) {
+        if (!settingsKey) CloseLockHintPanel();
+        return true;
+    }
+    if (hintPanel && open(hintPanel->gameObject())) {
+        // A hint has one way out: its confirm button (the last hint's leads to the reward map).
+        if (!settingsKey && !PressButton(hintPanel->confrimBtn.get()))
+            PressButton(hintPanel->finalConfrim.get());
+        return true;
+    }
+    if (settingPanel && open(settingPanel->gameObject())) {
+        if (!PressButton(settingPanel->closeSettingBtn.get())) SetActive(settingPanel, false);
+        return true;
+    }
+    return false;
 }
 
 void ControllerPanel::TryToOpenHintPanel(HintType type) {

@@ -86,6 +86,10 @@ class ControllerPanel : public PanelBase {
     void OnDisable() override;
     /// A dialog (settings, hint, locked map, death) is open over the level.
     bool DialogOpen() const;
+    /// Esc or B (or, for the settings, Start) leaves the topmost open dialog the
+    /// way its own button does: the death dialog's cancel, a hint's confirm, the
+    /// locked door's close, the settings' close. False when no dialog is open.
+    bool BackOutOfDialog(bool settingsKey);
 
 private:
     Routine LevelReady();

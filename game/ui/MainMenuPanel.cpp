@@ -59,4 +59,15 @@ void MainMenuPanel::Start() {
     if (settingPanel) settingPanel->parentPanel = PanelType::MainMenuPanel;
 }
 
+void MainMenuPanel::Update() {
+    bool back = ActionPressed(Action::Back), settings = ActionPressed(Action::Settings);
+    if (!back && !settings) return;
+    GameObject* dialog = settingPanel ? settingPanel->gameObject() : nullptr;
+    if (dialog && dialog->activeSelf()) {
+        if (!PressButton(settingPanel->closeSettingBtn.get())) dialog->SetActive(false);
+    } else if (settings) {
+        PressButton(settingBtn.get());
+    }
+}
+
 } // namespace pea

@@ -28,6 +28,8 @@ class MainMenuPanel : public PanelBase {
     void Init() override;
     void Awake() override;
     void Start() override;
+    /// Start opens the settings; Esc, B or Start close them again.
+    void Update() override;
 };
 
 } // namespace pea

@@ -27,4 +27,8 @@ void NewMenuPanel::Start() {
         });
 }
 
+void NewMenuPanel::Update() {
+    if (reward && reward->gameObject()->activeSelf() && ActionPressed(Action::Back)) reward->ClosePanel();
+}
+
 } // namespace pea

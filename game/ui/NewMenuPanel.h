@@ -15,6 +15,8 @@ class NewMenuPanel : public PanelBase {
 
     void Init() override;
     void Start() override;
+    /// Esc or B closes the tap-to-fill bar.
+    void Update() override;
 };
 
 } // namespace pea

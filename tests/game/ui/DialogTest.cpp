@@ -213,3 +213,66 @@ TEST_F(DialogTest, TheStartHintShowsAtEachLevelStartAndOnlyOnceInARun) {
     EXPECT_TRUE(UiRig::Shown(hint));
     EXPECT_EQ(hint->hintText->text(), "搜集糖豆！在倒计时结束前完成目标！");
 }
+
+// Esc and the pad's B leave every dialog the way its own button would, in a
+// level and in the menus, and never open the settings on the way out.
+TEST_F(DialogTest, EscAndBBackOutOfEveryDialog) {
+    struct Dialog {
+        const char* name;
+        std::function<void()> open;
+        std::function<GameObject*()> shown;
+    };
+    MainMenuPanel* menu = rig.pm->mainMenuPanel.get();
+    auto* start = static_cast<NewMenuPanel*>(rig.pm->panelDic[PanelType::NewMenuPanel].get());
+    auto hudDialogs = std::vector<Dialog>{
+        {"settings", [&] { UiRig::Click(hud->settingBtn.get()); },
+         [&] { return hud->settingPanel->gameObject(); }},
+        {"hint", [&] { hud->TryToOpenHintPanel(HintType::挖矿提示); }, [&] { return hint->gameObject(); }},
+        {"last hint", [&] { hud->TryToOpenHintPanel(HintType::通关提示); },
+         [&] { return hint->gameObject(); }},
+        {"locked door", [&] { hud->OpenLockHintPanel(); }, [&] { return hud->LockHintPanel.get(); }},
+        {"death", [&] { death->OpenDeathHintPanel(DeathHintOpenType::角色死亡); },
+         [&] { return death->gameObject(); }},
+    };
+    auto press = [&](bool pad) {
+        if (pad) rig.engine.gamepad.Set(GamepadState::East, true);
+        else rig.engine.keyboard.Press(KeyCode::Escape);
+        rig.engine.RunFrames(1);
+        rig.engine.gamepad.Set(GamepadState::East, false);
+        rig.engine.keyboard.Release(KeyCode::Escape);
+        rig.engine.RunFrames(1);
+    };
+    rig.Level("PeaLevel2", "PeaMap2");
+    rig.Play();
+    for (bool pad : {false, true})
+        for (const Dialog& d : hudDialogs) {
+            SCOPED_TRACE(std::string(d.name) + (pad ? " with B" : " with Esc"));
+            hint->InitHintMark();
+            d.open();
+            rig.engine.RunFrames(1); // buttons are wired when a dialog first shows
+            ASSERT_TRUE(d.shown()->activeSelf());
+            press(pad);
+            EXPECT_FALSE(d.shown()->activeSelf());
+            EXPECT_FALSE(hud->DialogOpen()); // backing out opened nothing else
+            EXPECT_EQ(Time::timeScale(), 1.f);
+        }
+
+    // The menus: the settings dialog (Start opens it too) and the start screen's tap bar.
+    rig.pm->OpenPanel(PanelType::MainMenuPanel);
+    rig.engine.RunFrames(1);
+    for (bool pad : {false, true}) {
+        rig.engine.gamepad.Set(GamepadState::Start, true);
+        rig.engine.RunFrames(1);
+        rig.engine.gamepad.Set(GamepadState::Start, false);
+        rig.engine.RunFrames(1);
+        ASSERT_TRUE(UiRig::Shown(menu->settingPanel.get()));
+        press(pad);
+        EXPECT_FALSE(UiRig::Shown(menu->settingPanel.get()));
+        EXPECT_EQ(rig.pm->nowOpenPanel, PanelType::MainMenuPanel);
+    }
+    rig.pm->OpenPanel(PanelType::NewMenuPanel);
+    rig.engine.RunFrames(1);
+    start->reward->OpenPanel();
+    press(false);
+    EXPECT_FALSE(UiRig::Shown(start->reward.get()));
+}

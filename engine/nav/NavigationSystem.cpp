@@ -80,14 +80,15 @@ bool NavigationSystem::Bake(const std::vector<Vector3>& triangles, const NavMesh
     return Adopt(data, why, {});
 }
 
-bool NavigationSystem::BakeOrLoad(const std::vector<Vector3>& triangles, const NavMeshBuildSettings& settings) {
+bool NavigationSystem::BakeOrLoad(const std::vector<Vector3>& triangles,
+                                  const NavMeshBuildSettings& settings) {
     bakeFromScenes = false;
     m_bakedKey = 0;
     return BakeOrLoadFor(triangles, settings, {});
 }
 
-bool NavigationSystem::BakeOrLoadFor(const std::vector<Vector3>& triangles, const NavMeshBuildSettings& settings,
-                                     const std::string& source) {
+bool NavigationSystem::BakeOrLoadFor(const std::vector<Vector3>& triangles,
+                                     const NavMeshBuildSettings& settings, const std::string& source) {
     const uint64_t key = NavMeshBuilder::InputHash(triangles, settings);
     if (auto cached = NavMeshCache::Load(cacheFolder, key)) return Adopt(*cached, {}, source);
     auto started = std::chrono::steady_clock::now();
@@ -141,14 +142,26 @@ void NavigationSystem::AddSettings(NavMeshSettings* settings) {
 }
 
 void NavigationSystem::RemoveSettings(NavMeshSettings* settings) {
-    std::erase_if(m_settings, [settings](const Ref<NavMeshSettings>& r) { return !r || r.get() == settings; });
+    std::erase_if(m_settings,
+                  [settings](const Ref<NavMeshSettings>& r) { return !r || r.get() == settings; });
     m_settingsChanged = true;
 }
 
 void NavigationSystem::FollowScenes() {
     if (!bakeFromScenes) return;
     std::erase_if(m_settings, [](const Ref<NavMeshSettings>& r) { return !r; });
-    if (m_agents.empty() && m_settings.empty()) {
+    // A scene being unloaded is no longer among the loaded ones, but its agents and settings
+    // stay enabled until the frame's end destroys them: they ask for no mesh of what is left
+    // (the menu scene a race returns to has nothing walkable, and would be reported as such).
+    auto live = [](const Component& c) {
+        const Scene* s = c.gameObject()->scene();
+        return !s || s->isLoaded;
+    };
+    const bool walks =
+        std::any_of(m_agents.begin(), m_agents.end(), [&](NavMeshAgent* a) { return live(*a); }) ||
+        std::any_of(m_settings.begin(), m_settings.end(),
+                    [&](const Ref<NavMeshSettings>& r) { return live(*r); });
+    if (!walks) {
         // Nothing on the loaded scenes walks: let the mesh go until something does.
         if (m_mesh) Install(nullptr);
         m_bakedScenes.clear();
@@ -243,12 +256,13 @@ Vector3 NavigationSystem::PlacementExtents(const NavMeshAgent& agent) const {
 void NavigationSystem::SyncParams(NavMeshAgent& a) {
     if (a.m_crowdIndex < 0) return;
     const float values[] = {a.speed, a.acceleration, a.radius, a.height, a.angularSpeed, a.stoppingDistance};
-    static const char* names[] = {"speed", "acceleration", "radius", "height", "angularSpeed", "stoppingDistance"};
+    static const char* names[] = {"speed",  "acceleration", "radius",
+                                  "height", "angularSpeed", "stoppingDistance"};
     for (int i = 0; i < 6; ++i)
         if (!std::isfinite(values[i]) || values[i] < 0) {
             if (!a.m_warnedParams)
-                Log::Error("NavMeshAgent on \"{}\": {} must be a number of 0 or more, found {}; using 0", a.name(),
-                           names[i], values[i]);
+                Log::Error("NavMeshAgent on \"{}\": {} must be a number of 0 or more, found {}; using 0",
+                           a.name(), names[i], values[i]);
             a.m_warnedParams = true;
         }
     dtCrowdAgentParams p;
@@ -363,7 +377,8 @@ float NavigationSystem::RemainingDistance(const NavMeshAgent& agent) const {
     if (!agent.m_hasDestination) return 0;
     if (agent.m_arrived) return agent.m_arrivedRemaining;
     const dtCrowdAgent* ag = CrowdAgent(agent);
-    if (!ag) return Distance(agent.transform()->position() - Vec3::up * agent.baseOffset, agent.m_destination);
+    if (!ag)
+        return Distance(agent.transform()->position() - Vec3::up * agent.baseOffset, agent.m_destination);
     if (!agent.m_targetSent || Pending(*ag)) return Distance(V(ag->npos), V(ag->targetPos));
     return PolylineLength(PathCorners(agent));
 }
@@ -423,14 +438,16 @@ void NavigationSystem::WriteBack(NavMeshAgent& agent, float dt) {
 }
 
 void NavigationSystem::Input() {
-    if (debugDrawKey != KeyCode::None && Engine::Current().keyboard.GetKeyDown(debugDrawKey)) debugDraw = !debugDraw;
+    if (debugDrawKey != KeyCode::None && Engine::Current().keyboard.GetKeyDown(debugDrawKey))
+        debugDraw = !debugDraw;
 }
 
 void NavigationSystem::Navigate(float dt) {
     FollowScenes();
     Step(dt);
     if (debugDraw)
-        if (auto* render = Engine::Current().FindSystem<RenderSystem>()) m_debug.Draw(m_mesh, m_agents, *render);
+        if (auto* render = Engine::Current().FindSystem<RenderSystem>())
+            m_debug.Draw(m_mesh, m_agents, *render);
 }
 
 void NavigationSystem::Step(float dt) {

@@ -32,10 +32,10 @@ public:
     ~NavigationSystem() override;
 
     /// The mesh follows the loaded scenes: whenever the set of loaded scenes changes while an
-    /// agent or a NavMeshSettings is enabled, it is baked (or taken from the cache) from the
-    /// walkable static colliders of every loaded scene, at the next agent enabled or Navigate.
-    /// Colliders switched on or off later in a scene's life do not rebake by themselves: call
-    /// RebakeScenes. Bake, BakeOrLoad and SetNavMesh turn this off; RebakeScenes turns it on.
+    /// agent or a NavMeshSettings of a loaded scene is enabled, it is baked (or taken from the cache) from
+    /// the walkable static colliders of every loaded scene, at the next agent enabled or Navigate. Colliders
+    /// switched on or off later in a scene's life do not rebake by themselves: call RebakeScenes. Bake,
+    /// BakeOrLoad and SetNavMesh turn this off; RebakeScenes turns it on.
     bool bakeFromScenes = true;
     /// Gathers the loaded scenes' walkable geometry now and rebakes if it changed since the last bake.
     /// Returns whether the mesh has any walkable polygon.

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 using namespace pea;
 
 namespace {
@@ -67,7 +69,8 @@ TEST_F(NavSceneTest, ALoadedSceneBakesFromItsWalkableStaticCollidersAndItsAgents
 
     const Vector3 goal{0, 2, 22};
     runner->SetDestination(goal);
-    for (int i = 0; i < 60 * 15 && (engine.time.frameCount < 2 || runner->hasPath()); ++i) engine.RunFrames(1);
+    for (int i = 0; i < 60 * 15 && (engine.time.frameCount < 2 || runner->hasPath()); ++i)
+        engine.RunFrames(1);
     Vector3 at = runner->transform()->position() - Vec3::up * runner->baseOffset;
     EXPECT_LE(Distance(at, goal), runner->stoppingDistance + 0.05f);
     EXPECT_FALSE(runner->hasPath());
@@ -131,5 +134,37 @@ TEST_F(NavSceneTest, TheMeshFollowsScenesAsTheyLoadAndUnload) {
     engine.DestroyScene(level);
     engine.RunFrames(1);
     EXPECT_FALSE(nav.navMesh()) << "nothing walks any more";
+    EXPECT_EQ(log.ErrorCount(), 0) << log.errors().front();
+}
+
+TEST_F(NavSceneTest, ALevelOnItsWayOutAsksForNoMeshAndItsAgentsStaySafe) {
+    // Unloading marks the level unloaded at once but destroys it at the frame's end: meanwhile
+    // its agents still walk, and the start scene left behind has nothing walkable. That is no
+    // fault to report; the mesh goes, and the agents stand still until they are destroyed.
+    LogCapture log;
+    engine.SetActiveScene(engine.CreateScene("Start"));
+    GameObject::Create("menu");
+    Scene& level = engine.CreateScene("Level");
+    engine.SetActiveScene(level);
+    GameObject::Create("settings")->AddComponent<NavMeshSettings>();
+    Platform("floor", {0, -0.5f, 0}, {10, 1, 10});
+    GameObject* go = GameObject::Create("walker");
+    auto* agent = go->AddComponent<NavMeshAgent>();
+    agent->SetDestination({3, 0, 3});
+    engine.RunFrames(2);
+    ASSERT_TRUE(agent->isOnNavMesh());
+
+    level.isLoaded = false; // as the scene system marks a scene it will unload
+    engine.RunFrames(2);
+    EXPECT_FALSE(nav.navMesh());
+    EXPECT_FALSE(agent->isOnNavMesh());
+    agent->SetDestination({-3, 0, -3}); // no crowd, no mesh: refused, not a crash
+    EXPECT_FALSE(agent->Warp({1, 0, 1}));
+    EXPECT_TRUE(std::isfinite(agent->remainingDistance()));
+    engine.RunFrames(2);
+
+    engine.DestroyScene(level);
+    engine.RunFrames(2);
+    EXPECT_FALSE(nav.navMesh());
     EXPECT_EQ(log.ErrorCount(), 0) << log.errors().front();
 }

@@ -54,13 +54,16 @@ void AutoMoveFloor::FixedUpdate() {
     std::erase_if(followCharacters, [](const Ref<Character>& c) { return !c; });
     float dt = Time::fixedDeltaTime();
     Transform* t = transform();
-    if (Distance(t->localPosition(), targetPosList[0]) < 0.001f && followCharacters.empty()) return;
+    // Rest at point 0 only before a leg starts: the way home reaches the point a step or so
+    // before its time is up, and must still end (velocity cleared, the next leg aimed out).
+    const bool legStarted = moveTimeIndex < moveTime;
+    if (!legStarted && Distance(t->localPosition(), targetPosList[0]) < 0.001f && followCharacters.empty())
+        return;
     if (targetWaitIndex > 0) {
         targetWaitIndex -= dt;
         if (targetWaitIndex <= 0) {
             moveFollowSpeed = LegVelocity();
-            for (auto& c : followCharacters)
-                c->moveOffset = moveFollowSpeed;
+            for (auto& c : followCharacters) c->moveOffset = moveFollowSpeed;
         }
         return;
     }

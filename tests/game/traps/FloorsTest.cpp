@@ -57,6 +57,29 @@ TEST_F(FloorsTest, APlatformRestsAtItsFirstPointUntilRiddenThenCarriesItsRiderBy
     EXPECT_NEAR(player->transform()->position().x - start.x, 4.f, 0.1f);
 }
 
+TEST_F(FloorsTest, APlatformBackAtItsFirstPointRestsStillAndItsNextRideGoesOutAgain) {
+    // The way home ends on the point a step or so before the leg's time is up; it must
+    // still finish the leg, or it rests with the homeward velocity and hands that to the
+    // next rider, carrying them backwards off the edge they boarded from.
+    AutoMoveFloor* floor = Platform({{10, 1, 0}, {14, 1, 0}}, 2.5f, 0.6f);
+    Character* c = GameObject::Create("rider")->AddComponent<Character>();
+    floor->AddFollowObj(c);
+    Seconds(3.3f); // out to the far end
+    EXPECT_NEAR(floor->transform()->position().x, 14, 1e-3f);
+    floor->RemoveFollowObj(c);
+    Seconds(5);
+    EXPECT_NEAR(floor->transform()->position().x, 10, 1e-3f);
+    EXPECT_EQ(floor->moveFollowSpeed, Vector3(0));
+    EXPECT_EQ(floor->targetIndex(), 1);
+
+    c->moveOffset = Vector3(0);
+    floor->AddFollowObj(c);
+    EXPECT_EQ(c->moveOffset, Vector3(0));
+    Seconds(1);
+    EXPECT_NEAR(c->moveOffset.x, 4 / 2.5f, 1e-4f);
+    EXPECT_GT(floor->transform()->position().x, 10.5f);
+}
+
 TEST_F(FloorsTest, RidersAreCountedOnceAndOffsetsAreAddedAndTakenBack) {
     AutoMoveFloor* floor = Platform({{10, 1, 0}, {14, 1, 0}}, 1.f, 0.5f);
     Character* c = GameObject::Create("rider")->AddComponent<Character>();

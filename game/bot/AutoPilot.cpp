@@ -11,14 +11,18 @@
 #include "engine/ui/PointerEvents.h"
 #include "game/core/GameManager.h"
 #include "game/core/LevelBase.h"
+#include "game/levels/PeaLevel.h"
 #include "game/levels/TPDoor.h"
 #include "game/player/Joystick.h"
 #include "game/player/LookJoystick.h"
 #include "game/player/Player.h"
+#include "game/props/MagicCube.h"
 #include "game/props/Pea.h"
 #include "game/race/RaceLevel.h"
 #include "game/race/TargetPos.h"
+#include "game/traps/AutoMoveFloor.h"
 #include "game/traps/LaserTrap.h"
+#include "game/traps/Switch.h"
 #include "game/ui/ControllerPanel.h"
 
 #include <fmt/format.h>
@@ -63,11 +67,15 @@ const NavMesh* Mesh() {
 constexpr float kWalkableStep = 0.35f;
 constexpr float kJumpableStep = 1.9f;
 constexpr float kProbeAhead = 1.1f;
+// A goal this far above the feet while they fall (down a shaft, not a jump's way down) is passed.
+constexpr float kFallenPast = 2.5f;
 constexpr float kReached = 0.7f;
 // Metres before a beam at which the button goes down (0.9 m pass before the push).
 constexpr float kHopFrom = 2.6f;
 // Farthest landing a jump from the probe point is sure to reach (7 m carry, some margin).
 constexpr float kLandingReach = 6.5f;
+// How far past the near edge of a landing the jump aims.
+constexpr float kLandingPast = 1.2f;
 constexpr float kLongestEdgeWait = 15.f;
 constexpr float kFinishRadius = 0.8f; // the finish line lies 0.5-1.5 m before the point
 constexpr float kGiveUpAfter = 8.f;   // seconds without getting nearer to the goal
@@ -87,6 +95,8 @@ void AutoPilot::Reset() {
     m_hasGoal = false;
     m_path.clear();
     m_skip.clear();
+    m_pressed.clear();
+    m_seenMaps.clear();
     m_atFinish = false;
     m_slowTime = 0;
     m_jumpCooldown = 0;
@@ -118,32 +128,57 @@ bool AutoPilot::ChooseGoal(Player& player) {
         }
     } else {
         float bestScore = std::numeric_limits<float>::max();
-        for (Pea* pea : FindObjectsOfType<Pea>()) {
-            const GameObject* go = pea->gameObject();
-            if (!go->activeInHierarchy()) continue;
-            if (auto it = m_skip.find(go); it != m_skip.end() && it->second > m_clock) continue;
-            Vector3 at = pea->transform()->position();
-            // Height costs extra: beans on the same floor come first.
-            // Beans of another of the hub's maps lie far off: out of reach from here.
-            if (FlatDistance(feet, at) > kNearbyBean || std::abs(at.y - feet.y) > 8) continue;
-            float score = FlatDistance(feet, at) + 3 * std::abs(at.y - feet.y);
+        // Falling (a drop down a shaft): what is above is out of reach for now.
+        const bool falling = !player.IsOnGround && feet.y < m_lastFeet.y - 0.01f;
+        auto consider = [&](const GameObject* go, const char* kind, float extra) {
+            if (!go->activeInHierarchy()) return;
+            if (auto it = m_skip.find(go); it != m_skip.end() && it->second > m_clock) return;
+            Vector3 at = go->transform()->position();
+            // Height costs extra: things on the same floor come first.
+            // Things of another of the hub's maps lie far off: out of reach from here.
+            if (FlatDistance(feet, at) > kNearbyBean || std::abs(at.y - feet.y) > 8) return;
+            if (falling && at.y > feet.y + kFallenPast) return;
+            float score = FlatDistance(feet, at) + 3 * std::abs(at.y - feet.y) + extra;
             if (score < bestScore) {
                 bestScore = score;
                 best.point = at;
                 best.object = go;
-                best.what = fmt::format("bean {} at ({:.1f}, {:.1f}, {:.1f})", go->name(), at.x, at.y, at.z);
+                best.what =
+                    fmt::format("{} {} at ({:.1f}, {:.1f}, {:.1f})", kind, go->name(), at.x, at.y, at.z);
                 found = true;
             }
-        }
+        };
+        for (Pea* pea : FindObjectsOfType<Pea>()) consider(pea->gameObject(), "bean", 0);
+        // A magic cube opens a map: worth a few metres' detour.
+        for (MagicCube* cube : FindObjectsOfType<MagicCube>()) consider(cube->gameObject(), "cube", -6);
+        // A floor switch not yet down may start a machine that gives beans; each is tried once.
+        for (Switch* sw : FindObjectsOfType<Switch>())
+            if (!sw->switchState && !m_pressed.count(sw->gameObject()))
+                consider(sw->gameObject(), "switch", 6);
     }
-    // Nothing left here: a door to another map, the nearest not tried lately.
+    // Nothing left here: a door to another map, the nearest not tried lately. In the hub a
+    // sub-map's door leads back to the plaza, and the plaza's doors lead to open maps not
+    // seen yet (a lock shows on the door; seen maps again only when nothing else is open).
+    auto* hub = dynamic_cast<PeaLevel*>(level);
     if (!found && !dynamic_cast<RaceLevel*>(level)) {
         float bestDistance = std::numeric_limits<float>::max();
+        const bool onPlaza = hub && hub->nowMap() == MapType::MainMap;
+        bool unseenOpen = false;
+        if (hub && onPlaza)
+            for (auto& [map, open] : hub->mapLockedDic)
+                if (open && map != MapType::RewardMap && !m_seenMaps.count(map)) unseenOpen = true;
         for (TPDoor* door : FindObjectsOfType<TPDoor>()) {
             const GameObject* go = door->gameObject();
             if (auto it = m_skip.find(go); it != m_skip.end() && it->second > m_clock) continue;
             Vector3 at = door->transform()->position();
             if (FlatDistance(feet, at) > kNearbyDoor) continue; // another map's door
+            if (hub && !onPlaza && door->targetMap != MapType::MainMap) continue;
+            if (hub && onPlaza) {
+                auto open = hub->mapLockedDic.find(door->targetMap);
+                if (open == hub->mapLockedDic.end() || !open->second) continue;
+                if (door->targetMap == MapType::RewardMap) continue; // the level's end takes care of it
+                if (unseenOpen && m_seenMaps.count(door->targetMap)) continue;
+            }
             float d = FlatDistance(feet, at) + 3 * std::abs(at.y - feet.y);
             if (d < bestDistance) {
                 bestDistance = d;
@@ -198,25 +233,82 @@ bool AutoPilot::HazardAhead(const Vector3& feet, const Vector3& dir) const {
     return false;
 }
 
-bool AutoPilot::LandingAhead(const Vector3& feet, const Vector3& dir) const {
+namespace {
+// A ferry is boarded when it stands at the edge, never leapt for on its way.
+bool MovingFloor(const RaycastHit& hit) {
+    if (!hit.collider) return false;
+    auto* floor = hit.collider->GetComponentInParent<AutoMoveFloor>();
+    return floor && glm::length(floor->moveFollowSpeed) > 0.01f;
+}
+} // namespace
+
+bool AutoPilot::LandingAhead(const Vector3& feet, const Vector3& dir) {
     RaycastHit hit;
     for (float d = 2.f; d <= kLandingReach; d += 0.5f)
         if (Physics::Raycast(feet + dir * d + Vector3(0, 1.2f, 0), Vec3::down, hit, 3.f, SolidMask(),
                              QueryTriggerInteraction::Ignore) &&
-            hit.point.y > feet.y - 1.5f)
+            hit.point.y > feet.y - 1.5f && !MovingFloor(hit)) {
+            // A ferry at rest with the goal beyond it: aim the jump a little past the near
+            // edge, and no farther than the middle of the ferry along the way, so a jump that
+            // carries 7 m does not overshoot it. Elsewhere the goal is the aim.
+            const float toGoal = m_hasGoal ? FlatDistance(feet, m_goal.point) : 0.f;
+            m_landingSet = toGoal > d + 2 * kLandingPast && hit.collider &&
+                           hit.collider->GetComponentInParent<AutoMoveFloor>();
+            if (m_landingSet) {
+                float far = d;
+                RaycastHit on;
+                while (far < d + 2 * kLandingPast &&
+                       Physics::Raycast(feet + dir * (far + 0.25f) + Vector3(0, 1.2f, 0), Vec3::down, on, 3.f,
+                                        SolidMask(), QueryTriggerInteraction::Ignore) &&
+                       std::abs(on.point.y - hit.point.y) < 0.5f)
+                    far += 0.25f;
+                m_landing = feet + dir * std::min(d + kLandingPast, (d + far) / 2);
+            }
             return true;
+        }
     return false;
+}
+
+bool AutoPilot::SafeDrop(const Vector3& feet, const Vector3& dir) const {
+    // Worth stepping off only toward a goal well below, onto a floor above the death
+    // height, with no laser in the fall's column.
+    if (!m_hasGoal || m_goal.point.y > feet.y - 2) return false;
+    Vector3 from = feet + dir * kProbeAhead + Vector3(0, 0.6f, 0);
+    RaycastHit hit;
+    if (!Physics::Raycast(from, Vec3::down, hit, 60.f, SolidMask(), QueryTriggerInteraction::Ignore) ||
+        hit.point.y < -0.4f || MovingFloor(hit))
+        return false;
+    for (const RaycastHit& h :
+         Physics::RaycastAll(from, Vec3::down, from.y - hit.point.y, Physics::DefaultRaycastLayers,
+                             QueryTriggerInteraction::Collide))
+        if (h.collider && h.collider->GetComponent<LaserTrap>()) return false;
+    return true;
 }
 
 bool AutoPilot::ShouldJump(Player& player, const Vector3& feet, const Vector3& dir, const Vector3& waypoint) {
     m_waitAtEdge = false;
     if (!player.IsOnGround || m_jumpCooldown > 0) return false;
+    // Riding a ferry on its way: stand still, and leap only for a landing within a jump.
+    RaycastHit under;
+    if (Physics::Raycast(feet + Vector3(0, 0.3f, 0), Vec3::down, under, 1.f, SolidMask(),
+                         QueryTriggerInteraction::Ignore) &&
+        MovingFloor(under)) {
+        if (LandingAhead(feet, dir)) return true;
+        m_waitAtEdge = true;
+        return false;
+    }
+    // The goal hangs overhead (a bean on a jump's arc, a cube on a plinth): jump for it.
+    if (m_goal.object && FlatDistance(feet, m_goal.point) < 1.6f && m_goal.point.y - feet.y > 0.6f &&
+        m_goal.point.y - feet.y < kJumpableStep)
+        return true;
     // A gap or a drop ahead: nothing solid under the next step. Jump when there is
-    // ground to land on within a jump; otherwise wait at the edge for a ferry.
+    // ground to land on within a jump; step off toward a goal far below when the fall
+    // is clear; otherwise wait at the edge for a ferry.
     Vector3 probe = feet + dir * kProbeAhead + Vector3(0, 0.6f, 0);
     RaycastHit hit;
     if (!Physics::Raycast(probe, Vec3::down, hit, 2.0f, SolidMask(), QueryTriggerInteraction::Ignore)) {
         if (LandingAhead(feet, dir)) return true;
+        if (SafeDrop(feet, dir)) return false;
         m_waitAtEdge = true;
         return false;
     }
@@ -298,10 +390,35 @@ void AutoPilot::Step(ControllerPanel& hud, Player& player) {
     m_replanIn -= dt;
     m_jumpCooldown -= dt;
     Vector3 feet = player.transform()->position();
+    if (auto* hub =
+            GameManager::instance ? dynamic_cast<PeaLevel*>(GameManager::instance->nowLevel.get()) : nullptr)
+        m_seenMaps.insert(hub->nowMap());
 
+    // A door (or a revive) carried the bean elsewhere: the old goal belongs to the old place.
+    if (FlatDistance(m_lastFeet, feet) > 8) {
+        if (m_hasGoal && m_goal.object && m_goal.what.rfind("door", 0) == 0) {
+            Trace(fmt::format("autoplay: went through {}", m_goal.what));
+            m_skip[m_goal.object] = m_clock + kRetryDoorAfter;
+        }
+        m_lastFeet = feet;
+        m_hasGoal = false;
+        m_path.clear();
+        return;
+    }
     if (!m_hasGoal && !ChooseGoal(player)) {
         Release(hud);
         return;
+    }
+    // Dropping past the goal: it is above now, out of reach until the bean stands again.
+    if (m_hasGoal && m_goal.object && !player.IsOnGround && feet.y < m_lastFeet.y - 0.01f &&
+        m_goal.point.y > feet.y + kFallenPast) {
+        Trace(fmt::format("autoplay: fell past {}", m_goal.what));
+        m_skip[m_goal.object] = m_clock + kRetryBeanAfter;
+        m_hasGoal = false;
+        if (!ChooseGoal(player)) {
+            Release(hud);
+            return;
+        }
     }
     // A bean someone else ate (or that vanished) is no goal any more.
     if (m_goal.object && !m_goal.object->activeInHierarchy()) {
@@ -311,22 +428,17 @@ void AutoPilot::Step(ControllerPanel& hud, Player& player) {
             return;
         }
     }
-    // A door (or a revive) carried the bean elsewhere: the old goal belongs to the old place.
-    if (FlatDistance(m_lastFeet, feet) > 8) {
-        if (m_goal.object && m_goal.what.rfind("door", 0) == 0) {
-            Trace(fmt::format("autoplay: went through {}", m_goal.what));
-            m_skip[m_goal.object] = m_clock + kRetryDoorAfter;
-        }
-        m_lastFeet = feet;
-        m_hasGoal = false;
-        m_path.clear();
-        return;
-    }
     float distance = FlatDistance(feet, m_goal.point);
     if (!m_goal.object && distance < kFinishRadius && std::abs(feet.y - m_goal.point.y) < 2) {
         if (!m_atFinish) Trace("autoplay: at the finish");
         m_atFinish = true;
         Release(hud);
+        return;
+    }
+    if (m_goal.what.rfind("switch", 0) == 0 && distance < kReached && std::abs(feet.y - m_goal.point.y) < 1) {
+        Trace(fmt::format("autoplay: pressed {}", m_goal.what));
+        m_pressed.insert(m_goal.object);
+        m_hasGoal = false;
         return;
     }
     m_goalTime += dt;
@@ -339,6 +451,8 @@ void AutoPilot::Step(ControllerPanel& hud, Player& player) {
     }
 
     Vector3 waypoint = NextWaypoint(feet);
+    if (player.IsOnGround && m_jumpCooldown <= 0) m_landingSet = false;
+    if (m_landingSet) waypoint = m_landing;
     Vector3 dir = Flat(waypoint - feet);
     if (glm::length(dir) < 1e-3f) dir = Flat(m_goal.point - feet);
     if (glm::length(dir) < 1e-3f) return;
@@ -352,7 +466,8 @@ void AutoPilot::Step(ControllerPanel& hud, Player& player) {
 
     float moved = dt > 0 ? FlatDistance(m_lastFeet, feet) / dt : 0;
     m_lastFeet = feet;
-    if (moved < 1.5f) m_slowTime += dt;
+    // Slow only counts on the ground with the stick down: a hop's landing is no push against a wall.
+    if (moved < 1.5f && player.IsOnGround && !m_landingSet) m_slowTime += dt;
     else m_slowTime = 0;
 
     bool jump = ShouldJump(player, feet, dir, waypoint);
@@ -365,7 +480,13 @@ void AutoPilot::Step(ControllerPanel& hud, Player& player) {
         return;
     }
     m_edgeWait = 0;
-    Steer(hud, player, dir);
+    // Over the landing: let go, so the jump comes down there.
+    RaycastHit below;
+    const bool overLanding = m_landingSet && !player.IsOnGround && FlatDistance(feet, m_landing) < 0.6f &&
+                             Physics::Raycast(feet + Vector3(0, 0.3f, 0), Vec3::down, below, 4.f, SolidMask(),
+                                              QueryTriggerInteraction::Ignore) &&
+                             below.point.y > feet.y - 2.5f && below.point.y > -0.4f;
+    Steer(hud, player, overLanding ? Vector3(0) : dir);
     Look(hud, player, dir);
     if (jump) {
         hud.JumpBtnDown();

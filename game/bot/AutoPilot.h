@@ -10,10 +10,12 @@
 // the field. A goal that brings no progress for a while is given up (and a bean
 // is not tried again for a time), so one unreachable bean cannot stall a run.
 #include "engine/core/Math.h"
+#include "game/levels/MapType.h"
 
 #include <functional>
 #include <map>
 #include <random>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -49,7 +51,8 @@ private:
     bool ChooseGoal(Player& player);
     Vector3 NextWaypoint(const Vector3& feet);
     bool HazardAhead(const Vector3& feet, const Vector3& dir) const;
-    bool LandingAhead(const Vector3& feet, const Vector3& dir) const;
+    bool LandingAhead(const Vector3& feet, const Vector3& dir);
+    bool SafeDrop(const Vector3& feet, const Vector3& dir) const;
     bool ShouldJump(Player& player, const Vector3& feet, const Vector3& dir, const Vector3& waypoint);
     void Steer(ControllerPanel& hud, Player& player, const Vector3& dir);
     void Look(ControllerPanel& hud, Player& player, const Vector3& dir);
@@ -74,6 +77,12 @@ private:
     float m_lane = 0;
     /// Beans given up on, and the clock time after which they may be tried again.
     std::map<const GameObject*, float> m_skip;
+    /// Switches stepped on (each is tried once), and the hub's maps stood in.
+    std::set<const GameObject*> m_pressed;
+    std::set<MapType> m_seenMaps;
+    /// Where the jump in progress is to come down (set by LandingAhead).
+    Vector3 m_landing{0};
+    bool m_landingSet = false;
     bool m_idle = false;
     bool m_waitAtEdge = false;
     float m_edgeWait = 0;

@@ -1,6 +1,10 @@
-// The engine's own polled trace sources: the active scene and the time scale.
+// The engine's own polled trace sources: the active scene, the time scale and the
+// keyboard and gamepad focus.
 #include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
 #include "engine/script/Trace.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/UISystem.h"
 
 namespace pea {
 
@@ -27,6 +31,21 @@ Trace::Poll TimeScaleSource() {
     };
 }
 PEA_TRACE_SOURCE(TimeScaleSource);
+
+// The button the keys and the pad would press, by its object's name; null when
+// there is none (no key or pad used yet, a pointer pressed, the level is played).
+Trace::Poll FocusSource() {
+    return [watch = TraceWatch<std::string>{std::string()}]() mutable { // no focus to begin with
+        UISystem* ui = Engine::Current().FindSystem<UISystem>();
+        if (!ui) return;
+        Button* b = ui->focus.enabled ? ui->focus.focused() : nullptr;
+        if (b && !b->isActiveAndEnabled()) b = nullptr; // hidden since: the navigator drops it next frame
+        std::string name = b ? b->gameObject()->name() : std::string();
+        if (!watch.Changed(name)) return;
+        Trace::Emit("focus", {{"button", b ? nlohmann::ordered_json(name) : nlohmann::ordered_json()}});
+    };
+}
+PEA_TRACE_SOURCE(FocusSource);
 
 } // namespace
 

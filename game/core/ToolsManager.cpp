@@ -67,7 +67,8 @@ static std::string TwoDigits(double v) {
 }
 
 std::string ToolsManager::TimeToStrTool(float second) {
-    double s = second;
+    // The countdown's last frame overshoots zero; it reads 00:00, not "0-1:0-1".
+    double s = second > 0 ? second : 0.0;
     return TwoDigits(s / 60.0) + ":" + TwoDigits(std::fmod(s, 60.0));
 }
 

@@ -108,7 +108,8 @@ void LookJoystick::Update() {
             delta = touch;
         }
     }
-    if (!drag) input = Vector2(0);
+    // Keys and sticks hold their turn until the next physics step feeds a new one.
+    if (!drag && !deviceTurning) input = Vector2(0);
     Place(shoot_Btn, shoot_follow, shootPoint);
     Place(gravy_Btn, gravy_follow, gravyPoint);
 }

@@ -108,7 +108,7 @@ void ControllerPanel::Start() {
         if (GameManager::instance) GameManager::instance->ChangeState(4);
     });
     if (settingPanel) settingPanel->parentPanel = PanelType::ControllerPanel;
-    if (hintPanel) hintPanel->Init();
+    if (hintPanel && !hintPanel->initDone()) hintPanel->Init();
 }
 
 void ControllerPanel::Init() {

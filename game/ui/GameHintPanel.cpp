@@ -63,6 +63,7 @@ void GameHintPanel::Init() {
 }
 
 void GameHintPanel::OpenHint(HintType type) {
+    if (!m_initDone) Init();
     if (hintText) hintText->text(hintTextDic[type]);
     std::string path = std::string("HintSprite/") + std::string(EnumName(type));
     if (hintImg) {
@@ -82,8 +83,7 @@ void GameHintPanel::OpenHint(HintType type) {
 void GameHintPanel::ClosePanel() { gameObject()->SetActive(false); }
 
 void GameHintPanel::InitHintMark() {
-    for (auto& e : EnumInfo<HintType>().entries)
-        hintMarkDic[static_cast<HintType>(e.value)] = false;
+    for (auto& e : EnumInfo<HintType>().entries) hintMarkDic[static_cast<HintType>(e.value)] = false;
 }
 
 } // namespace pea

@@ -32,13 +32,16 @@ class GameHintPanel : public Component {
 
     /// Fills the texts and marks and wires the buttons; the HUD calls it once.
     void Init();
-    /// Shows the hint's text and picture ("HintSprite/<name>") and marks it shown.
+    bool initDone() const { return m_initDone; }
+    /// Shows the hint's text and picture ("HintSprite/<name>") and marks it shown;
+    /// runs Init first if the HUD has not yet (a level's first hint opens in the
+    /// frame the HUD appears, before the HUD's Start).
     void OpenHint(HintType type);
     void ClosePanel();
     /// Every hint may show once more: called each time a level starts.
     void InitHintMark();
 
-  private:
+private:
     bool m_initDone = false;
     std::shared_ptr<Sprite> m_defaultSprite;
 };

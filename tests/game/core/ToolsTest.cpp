@@ -3,9 +3,9 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/Image.h"
-#include "game/ui/PanelManager.h"
 #include "game/core/DemoAutoMove.h"
 #include "game/core/ToolsManager.h"
+#include "game/ui/PanelManager.h"
 
 #include <gtest/gtest.h>
 
@@ -19,8 +19,8 @@ TEST(ToolsManagerTest, JoyPosToRotVector) {
         RotDirection dir;
         Vector3 want;
     } cases[] = {
-        {{0, 0}, RotDirection::y, {0, 0, 0}},   {{1, 0}, RotDirection::y, {0, 0, 0}},
-        {{0, 1}, RotDirection::y, {0, 90, 0}},  {{0, -1}, RotDirection::y, {0, -90, 0}},
+        {{0, 0}, RotDirection::y, {0, 0, 0}},    {{1, 0}, RotDirection::y, {0, 0, 0}},
+        {{0, 1}, RotDirection::y, {0, 90, 0}},   {{0, -1}, RotDirection::y, {0, -90, 0}},
         {{-1, 0}, RotDirection::y, {0, 180, 0}}, {{-1, -0.0001f}, RotDirection::x, {-179.994f, 0, 0}},
         {{1, 1}, RotDirection::z, {0, 0, 45}},   {{3, -3}, RotDirection::z, {0, 0, -45}},
     };
@@ -32,7 +32,8 @@ TEST(ToolsManagerTest, JoyPosToRotVector) {
 
 TEST(ToolsManagerTest, RotVectorToJoyPosInvertsToAUnitDirection) {
     for (Vector2 d : {Vector2(3, 4), Vector2(-2, 0.5f), Vector2(0, -7), Vector2(-1, -1)}) {
-        Vector2 back = ToolsManager::RotVectorToJoyPos(ToolsManager::JoyPosToRotVector(d, RotDirection::z), RotDirection::z);
+        Vector2 back = ToolsManager::RotVectorToJoyPos(ToolsManager::JoyPosToRotVector(d, RotDirection::z),
+                                                       RotDirection::z);
         Vector2 unit = d / glm::length(d);
         EXPECT_NEAR(back.x, unit.x, 1e-4);
         EXPECT_NEAR(back.y, unit.y, 1e-4);
@@ -44,8 +45,8 @@ TEST(ToolsManagerTest, TimeToStrTool) {
     struct Case {
         float seconds;
         const char* text;
-    } cases[] = {{0, "00:00"},   {5, "00:05"},    {59.99f, "00:59"}, {60, "01:00"},
-                 {75.9f, "01:15"}, {600, "10:00"}, {3599.5f, "59:59"}, {6000, "100:00"}};
+    } cases[] = {{0, "00:00"},   {5, "00:05"},       {59.99f, "00:59"}, {60, "01:00"},     {75.9f, "01:15"},
+                 {600, "10:00"}, {3599.5f, "59:59"}, {6000, "100:00"},  {-0.01f, "00:00"}, {-75, "00:00"}};
     for (auto& c : cases) EXPECT_EQ(ToolsManager::TimeToStrTool(c.seconds), c.text) << c.seconds;
 }
 

@@ -426,14 +426,18 @@ LEVEL(PeaMap) {
     h.Door(reward, "Back to MainMap", "MainMap", {0, 0, 13});
     h.Dress(reward, -14, 14, -14, 14, 4);
 
-    // Full score: most of the challenge maps' beans, more than the plaza and the bridge
-    // hold, so the stone, laser, hidden and impact maps all have to be visited.
-    int fullScore = h.beanPoints * 7 / 10;
+    // Full score and countdown, set by playing. Bean points per map: plaza 17, bridge 22,
+    // stone 31 (and two random beans), laser 18, hidden 20, impact 37: 145 in all. The
+    // plaza and the bridge give 39, far short; a run through every map gets about 115 of
+    // the 145 (the bot: 113-116 in under three minutes, missing the shaft's beans and the
+    // impact map's deck), so 72 % asks for most of what a visit of every map finds
+    // without asking for all of it. The countdown leaves a good run a third or more.
+    int fullScore = h.beanPoints * 72 / 100;
     if (fullScore <= h.mainAndBridge) fullScore = h.mainAndBridge + 10;
     s.Object("Level").Add("PeaLevel",
                           {{"thisType", "PeaMap"},
                            {"FullScoreNum", fullScore},
-                           {"fullTimeNum", 540},
+                           {"fullTimeNum", 450},
                            {"originalPointT", start.Ref()},
                            {"hideMapDoor", hiddenDoor.Ref()},
                            {"mapList", Refs({&main, &bridge, &stone, &laser, &dodge, &impact, &reward})},

@@ -10,6 +10,7 @@
 #include "game/levels/TPDoor.h"
 #include "game/player/Player.h"
 #include "game/props/MagicCube.h"
+#include "game/props/Pea.h"
 #include "game/ui/ControllerPanel.h"
 
 #include <set>
@@ -72,9 +73,19 @@ TEST_F(ShippedHubTest, EveryMapIsRegisteredOnceWithTheLocksTheHubStartsWith) {
     EXPECT_TRUE(hub->mapDic[MainMap]->activeSelf());
     EXPECT_FALSE(hub->hideMapDoor->activeSelf());
     EXPECT_FALSE(hub->rewardDoor->activeSelf());
-    // Main and bridge alone cannot clear the level.
-    EXPECT_GT(hub->fullScoreNum(), 0);
     EXPECT_GT(hub->fullTimeNum, 0);
+    // The plaza and the bridge alone cannot clear the level; the challenge maps together
+    // hold a good margin over the full score, so it never asks for every bean.
+    auto beans = [&](MapType m) {
+        int points = 0;
+        for (Pea* p : hub->mapDic[m]->GetComponentsInChildren<Pea>(true)) points += p->scoreNum;
+        return points;
+    };
+    const int mainAndBridge = beans(MainMap) + beans(BridgeMap);
+    int all = 0;
+    for (MapType m : {MainMap, StoneMap, LaserMap, DodgeMap, BridgeMap, ImpactMap}) all += beans(m);
+    EXPECT_GT(hub->fullScoreNum(), mainAndBridge + 30) << mainAndBridge;
+    EXPECT_LE(hub->fullScoreNum(), all * 8 / 10) << all;
 
     // Every door leads somewhere; every locked map has a cube that opens it.
     std::set<MapType> doorsTo, cubesFor;

@@ -18,6 +18,7 @@
 #include "game/player/Player.h"
 #include "game/props/MagicCube.h"
 #include "game/props/Pea.h"
+#include "game/props/SplitPea.h"
 #include "game/race/RaceLevel.h"
 #include "game/race/TargetPos.h"
 #include "game/traps/AutoMoveFloor.h"
@@ -81,6 +82,9 @@ constexpr float kFinishRadius = 0.8f; // the finish line lies 0.5-1.5 m before t
 constexpr float kGiveUpAfter = 8.f;   // seconds without getting nearer to the goal
 constexpr float kRetryBeanAfter = 30.f;
 constexpr float kNearbyBean = 45.f;
+constexpr float kFartherBean = 130.f;
+// A bean that comes back after it is taken is not farmed: the bot leaves it this long.
+constexpr float kRetakeBeanAfter = 60.f;
 constexpr float kRetryDoorAfter = 120.f;
 constexpr float kNearbyDoor = 100.f;
 
@@ -130,13 +134,14 @@ bool AutoPilot::ChooseGoal(Player& player) {
         float bestScore = std::numeric_limits<float>::max();
         // Falling (a drop down a shaft): what is above is out of reach for now.
         const bool falling = !player.IsOnGround && feet.y < m_lastFeet.y - 0.01f;
+        float reach = kNearbyBean;
         auto consider = [&](const GameObject* go, const char* kind, float extra) {
             if (!go->activeInHierarchy()) return;
             if (auto it = m_skip.find(go); it != m_skip.end() && it->second > m_clock) return;
             Vector3 at = go->transform()->position();
             // Height costs extra: things on the same floor come first.
             // Things of another of the hub's maps lie far off: out of reach from here.
-            if (FlatDistance(feet, at) > kNearbyBean || std::abs(at.y - feet.y) > 8) return;
+            if (FlatDistance(feet, at) > reach || std::abs(at.y - feet.y) > 8) return;
             if (falling && at.y > feet.y + kFallenPast) return;
             float score = FlatDistance(feet, at) + 3 * std::abs(at.y - feet.y) + extra;
             if (score < bestScore) {
@@ -149,12 +154,22 @@ bool AutoPilot::ChooseGoal(Player& player) {
             }
         };
         for (Pea* pea : FindObjectsOfType<Pea>()) consider(pea->gameObject(), "bean", 0);
+        // A split bean scores nothing itself but lets out the beans around it.
+        for (SplitPea* split : FindObjectsOfType<SplitPea>())
+            if (!split->isInvoke) consider(split->gameObject(), "bean", 0);
         // A magic cube opens a map: worth a few metres' detour.
         for (MagicCube* cube : FindObjectsOfType<MagicCube>()) consider(cube->gameObject(), "cube", -6);
         // A floor switch not yet down may start a machine that gives beans; each is tried once.
         for (Switch* sw : FindObjectsOfType<Switch>())
             if (!sw->switchState && !m_pressed.count(sw->gameObject()))
                 consider(sw->gameObject(), "switch", 6);
+        // Nothing near (a revive far back): beans farther along the same map, those that stay taken.
+        if (!found && !dynamic_cast<PeaLevel*>(level)) {
+            reach = kFartherBean;
+            for (Pea* pea : FindObjectsOfType<Pea>())
+                if (pea->thisType != PropType::RevivePea && pea->thisType != PropType::InfinityJumpPea)
+                    consider(pea->gameObject(), "bean", 0);
+        }
     }
     // Nothing left here: a door to another map, the nearest not tried lately. In the hub a
     // sub-map's door leads back to the plaza, and the plaza's doors lead to open maps not
@@ -224,10 +239,11 @@ Vector3 AutoPilot::NextWaypoint(const Vector3& feet) {
     return m_corner < m_path.size() ? m_path[m_corner] : m_goal.point;
 }
 
-bool AutoPilot::HazardAhead(const Vector3& feet, const Vector3& dir) const {
-    for (float h : {0.25f, 0.5f, 0.8f})
+bool AutoPilot::HazardAhead(const Vector3& feet, const Vector3& dir, float reach) const {
+    // A laser's beam stands 1 m above its posts' feet; the race's sunken ones lower.
+    for (float h : {0.25f, 0.5f, 0.8f, 1.0f})
         for (const RaycastHit& hit :
-             Physics::RaycastAll(feet + Vector3(0, h, 0), dir, kHopFrom, Physics::DefaultRaycastLayers,
+             Physics::RaycastAll(feet + Vector3(0, h, 0), dir, reach, Physics::DefaultRaycastLayers,
                                  QueryTriggerInteraction::Collide))
             if (hit.collider && hit.collider->GetComponent<LaserTrap>()) return true;
     return false;
@@ -269,6 +285,16 @@ bool AutoPilot::LandingAhead(const Vector3& feet, const Vector3& dir) {
     return false;
 }
 
+bool AutoPilot::FirmFloorNear(const Vector3& feet, const Vector3& dir) const {
+    RaycastHit hit;
+    for (float d : {1.1f, 1.8f, 2.5f})
+        if (Physics::Raycast(feet + dir * d + Vector3(0, 0.6f, 0), Vec3::down, hit, 2.f, SolidMask(),
+                             QueryTriggerInteraction::Ignore) &&
+            hit.collider && !hit.collider->GetComponentInParent<AutoMoveFloor>())
+            return true;
+    return false;
+}
+
 bool AutoPilot::SafeDrop(const Vector3& feet, const Vector3& dir) const {
     // Worth stepping off only toward a goal well below, onto a floor above the death
     // height, with no laser in the fall's column.
@@ -288,12 +314,12 @@ bool AutoPilot::SafeDrop(const Vector3& feet, const Vector3& dir) const {
 bool AutoPilot::ShouldJump(Player& player, const Vector3& feet, const Vector3& dir, const Vector3& waypoint) {
     m_waitAtEdge = false;
     if (!player.IsOnGround || m_jumpCooldown > 0) return false;
-    // Riding a ferry on its way: stand still, and leap only for a landing within a jump.
+    // Riding a ferry on its way: stand still until it docks, firm floor a step or two ahead. A
+    // leap from a moving floor leaves its carry behind and falls short.
     RaycastHit under;
     if (Physics::Raycast(feet + Vector3(0, 0.3f, 0), Vec3::down, under, 1.f, SolidMask(),
                          QueryTriggerInteraction::Ignore) &&
-        MovingFloor(under)) {
-        if (LandingAhead(feet, dir)) return true;
+        MovingFloor(under) && !FirmFloorNear(feet, dir)) {
         m_waitAtEdge = true;
         return false;
     }
@@ -314,7 +340,8 @@ bool AutoPilot::ShouldJump(Player& player, const Vector3& feet, const Vector3& d
     }
     // A laser beam across the way, low enough to hop: jump early enough that the
     // feet are at the top of the arc above it.
-    if (HazardAhead(feet, dir)) return true;
+    // Slowed (sand), the arc is shorter: the button goes down nearer the beam.
+    if (HazardAhead(feet, dir, std::clamp(m_speed * 0.45f, 1.3f, kHopFrom))) return true;
     // A step too high to walk, close ahead.
     float rise = waypoint.y - feet.y;
     if (rise > kWalkableStep && rise < kJumpableStep && FlatDistance(feet, waypoint) < 2.5f) return true;
@@ -422,6 +449,7 @@ void AutoPilot::Step(ControllerPanel& hud, Player& player) {
     }
     // A bean someone else ate (or that vanished) is no goal any more.
     if (m_goal.object && !m_goal.object->activeInHierarchy()) {
+        m_skip[m_goal.object] = m_clock + kRetakeBeanAfter;
         m_hasGoal = false;
         if (!ChooseGoal(player)) {
             Release(hud);
@@ -466,6 +494,8 @@ void AutoPilot::Step(ControllerPanel& hud, Player& player) {
 
     float moved = dt > 0 ? FlatDistance(m_lastFeet, feet) / dt : 0;
     m_lastFeet = feet;
+    // Positions move on physics steps, not on every frame: a running mean of the speed.
+    m_speed += (moved - m_speed) * 0.2f;
     // Slow only counts on the ground with the stick down: a hop's landing is no push against a wall.
     if (moved < 1.5f && player.IsOnGround && !m_landingSet) m_slowTime += dt;
     else m_slowTime = 0;

@@ -50,8 +50,10 @@ private:
     };
     bool ChooseGoal(Player& player);
     Vector3 NextWaypoint(const Vector3& feet);
-    bool HazardAhead(const Vector3& feet, const Vector3& dir) const;
+    bool HazardAhead(const Vector3& feet, const Vector3& dir, float reach) const;
     bool LandingAhead(const Vector3& feet, const Vector3& dir);
+    /// Floor that does not move within a step or two ahead (a ferry docking there).
+    bool FirmFloorNear(const Vector3& feet, const Vector3& dir) const;
     bool SafeDrop(const Vector3& feet, const Vector3& dir) const;
     bool ShouldJump(Player& player, const Vector3& feet, const Vector3& dir, const Vector3& waypoint);
     void Steer(ControllerPanel& hud, Player& player, const Vector3& dir);
@@ -71,6 +73,7 @@ private:
     float m_sinceBetter = 0;
     Vector3 m_lastFeet{0};
     float m_slowTime = 0;
+    float m_speed = 0; // mean flat speed, m/s
     float m_jumpCooldown = 0;
     float m_clock = 0;
     /// Sideways offset of the race's aim, metres, drawn from the seed.

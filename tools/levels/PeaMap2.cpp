@@ -1,6 +1,9 @@
-// PeaMap2: the second collection level, one course from the start plaza north
-// (+Z) to the finish island, each trap first met alone over solid floor, then
-// over a pit. Clearing it opens the reward door on the finish island.
+// PeaMap2: the second collection level, one course in three parts. Part one
+// runs north (+Z) from the start plaza and meets each trap alone over solid
+// floor; part two goes on north with the traps two at once and over pits; part
+// three turns east at the corner, climbs to a sky walk, crosses a high ferry
+// and the last isles to the finish island. Clearing it opens the reward door
+// there. A revive point stands before every hard stretch.
 //
 // The bean (game/player/PlayerMetrics.md): runs 6 m/s, jumps 1.59 m high, a
 // running jump clears 7.7 m edge to edge and lasts 1.15 s, walks up 0.41 m.
@@ -59,7 +62,7 @@ LEVEL(PeaMap2) {
     s.Prefab("Traps/SandPit", "Sand").At({5, 0, sandZ});
     Ring(s, "Props/DoublePea", "Sand bean", {5, 0, sandZ}, 1.1, 4, 45);
     s.Prefab("Props/RandomPea", "Lucky bean").At({5, 0, sandZ});
-    s.Prefab("Levels/RevivePoint", "Revive 1").At({-1.5, 0, sandZ - 1});
+    s.Prefab("Levels/RevivePoint", "Revive 1").At({0, 0, sandZ - 2});
 
     // --- 5. Vanishing stepping stones over a pit -----------------------------------------
     double stonesZ = sandZ + 3 + 2;
@@ -79,26 +82,32 @@ LEVEL(PeaMap2) {
     s.Prefab("Traps/Rocket", "Rocket").At({2, 2.5, yardZ + 1.5}).Euler({-90, 0, 0});
     Ring(s, "Props/SinglePea", "Yard bean", {0, 0, yardZ}, 2, 6, 30);
     s.Prefab("Props/DoublePea", "Yard double").At({0, 0, yardZ});
+    s.Prefab("Levels/RevivePoint", "Revive yard").At({0, 0, yardZ + 1.8});
 
     // --- 7. A moving platform across the wide pit -----------------------------------------
-    double ferryZ = yardZ + 3 + 2 + 2;
-    MovingPlatform(s, "Ferry", {0, 0, ferryZ}, {0, 0, 8}, 3, 1.2);
-    Arc(s, "Props/SinglePea", "Ferry bean", {0, 1.2, ferryZ - 1}, {0, 1.2, ferryZ + 9}, 0.8, 4);
+    // It docks flush at both ends (a step, no jump) and waits there for its rider.
+    const double dock = 0.3, ferryTravel = 10.4;
+    double ferryZ = yardZ + 3 + dock + 2;
+    MovingPlatform(s, "Ferry", {0, 0, ferryZ}, {0, 0, ferryTravel}, 3.5, 1.2);
+    // At the rider's height along the crossing: beans up in the air would tempt a jump off a moving floor.
+    Row(s, "Props/SinglePea", "Ferry bean", {0, 0, ferryZ}, {0, 0, ferryZ + ferryTravel}, 4);
 
     // --- 8. The meadow: a jump bed up to the infinite-jump bean, the second revive point ---
-    double meadowZ = ferryZ + 8 + 2 + 4;
+    double meadowZ = ferryZ + ferryTravel + 2 + dock + 3;
     Tile(s, "6x6", "Meadow", {0, 0, meadowZ}, "Materials/Grass");
-    s.Prefab("Traps/JumpBed", "Jump bed").At({2, 0, meadowZ + 1.5});
-    Tile(s, "2x2", "Lookout", {4.5, 2.6, meadowZ + 2.5});
-    s.Prefab("Props/InfinityJumpPea", "Wing bean").At({4.5, 2.6, meadowZ + 2.5});
-    s.Prefab("Levels/RevivePoint", "Revive 2").At({-1.5, 0, meadowZ - 1.5});
-    Row(s, "Props/SinglePea", "Meadow bean", {-2, 0, meadowZ + 2.5}, {0, 0, meadowZ + 2.5}, 2);
+    // The first jump bed: the lookout stands over the meadow, so a missed bounce costs nothing.
+    s.Prefab("Traps/JumpBed", "Jump bed").At({-1.8, 0, meadowZ - 2.2});
+    Tile(s, "2x2", "Lookout", {-2, 2.6, meadowZ});
+    s.Prefab("Props/InfinityJumpPea", "Wing bean").At({-2, 2.6, meadowZ});
+    s.Prefab("Levels/RevivePoint", "Revive 2").At({0.8, 0, meadowZ - 1.5});
+    Row(s, "Props/SinglePea", "Meadow bean", {1, 0, meadowZ + 0.5}, {2, 0, meadowZ + 0.5}, 2);
 
     // --- 9. The laser gate: one beam at knee height, jump it ----------------------------
+    // The beam stands early on the walk: a running hop over it lands 5 m on, before the edge.
     double laserZ = meadowZ + 6;
     Tile(s, "6x6", "Laser walk", {0, 0, laserZ});
-    s.Prefab("Traps/Laser", "Laser gate").At({0, 0, laserZ});
-    Row(s, "Props/SinglePea", "Laser bean", {0, 0, laserZ - 3}, {0, 0, laserZ - 1.5}, 2);
+    s.Prefab("Traps/Laser", "Laser gate").At({0, 0, laserZ - 2});
+    Arc(s, "Props/SinglePea", "Laser bean", {0, 0, laserZ - 5}, {0, 0, laserZ + 1}, 1.3, 3);
     Row(s, "Props/SinglePea", "Past the laser", {0, 0, laserZ + 1.5}, {0, 0, laserZ + 3}, 2);
 
     // --- 10. Switches: a bubble of beans and the bean maker ------------------------------
@@ -135,20 +144,174 @@ LEVEL(PeaMap2) {
         .At({1.5, 0, switchZ - 1})
         .Add("Switch", {{"linkObj", maker.Ref()}});
 
-    // --- 11. Finish island: the split bean, the catapult back to a bean field, the reward door
-    double finishZ = switchZ + 3 + gap + 4;
-    Tile(s, "Round_8", "Finish island", {0, 0, finishZ}, "Materials/Grass");
-    s.Prefab("Props/SplitPea", "Split bean").At({0, 0, finishZ});
-    Obj& door = s.Prefab("Levels/TPDoor", "Reward door").At({0, 0, finishZ + 3}).Euler({0, 180, 0});
+    // ================= Part two: the traps again, two at once, over pits =================
+    // --- 11. A checkpoint landing past the switches -----------------------------------------
+    double checkZ = switchZ + 3 + gap + 2;
+    Tile(s, "4x4", "Checkpoint landing", {0, 0, checkZ});
+    Arc(s, "Props/SinglePea", "Checkpoint jump bean", {0, 0, switchZ + 3}, {0, 0, checkZ - 2}, 1.3, 1);
+    s.Prefab("Levels/RevivePoint", "Revive 3").At({0, 0, checkZ});
+
+    // --- 12. The belt bridge: two belts over the pit, a jump off the end of each ----------
+    double beltAZ = checkZ + 2 + 3.2, beltBZ = beltAZ + 3.2 + 2.5 + 3.2;
+    s.Prefab("Traps/ConveyorBelt", "Bridge belt 1").At({0, 0, beltAZ});
+    s.Prefab("Traps/ConveyorBelt", "Bridge belt 2").At({0, 0, beltBZ});
+    Row(s, "Props/SinglePea", "Bridge bean", {0, 0, beltAZ - 2}, {0, 0, beltAZ + 2}, 3);
+    Arc(s, "Props/SinglePea", "Belt gap bean", {0, 0, beltAZ + 3.2}, {0, 0, beltBZ - 3.2}, 1.2, 1);
+    Row(s, "Props/SinglePea", "Second belt bean", {0, 0, beltBZ - 2}, {0, 0, beltBZ + 2}, 3);
+
+    // --- 13. Sand with a beam across it: slowed down, and still a hop to make -------------
+    double sandLaserZ = beltBZ + 3.2 + gap + 3;
+    Tile(s, "6x6", "Sand gate", {0, 0, sandLaserZ});
+    Arc(s, "Props/SinglePea", "Belt end bean", {0, 0, beltBZ + 3.2}, {0, 0, sandLaserZ - 3}, 1.3, 1);
+    s.Prefab("Traps/SandPit", "Gate sand").At({0, 0, sandLaserZ});
+    s.Prefab("Traps/Laser", "Sand laser").At({0, 0, sandLaserZ + 0.5});
+    Row(s, "Props/SinglePea", "Sand gate bean", {0, 0, sandLaserZ - 2.5}, {0, 0, sandLaserZ - 1.5}, 2);
+    Arc(s, "Props/SinglePea", "Over the beam", {0, 0, sandLaserZ - 0.5}, {0, 0, sandLaserZ + 1.5}, 1, 1);
+    Row(s, "Props/DoublePea", "Past the beam", {0, 0, sandLaserZ + 2.2}, {0, 0, sandLaserZ + 3.2}, 2);
+
+    // --- 14. The wall yard: a stone wall to break, doubles behind it, the fourth revive ----
+    // Straight on from the sand, no gap: a hop over the beam may land well past it.
+    double wallZ = sandLaserZ + 6;
+    Tile(s, "6x6", "Wall yard", {0, 0, wallZ}, "Materials/Grass");
+    // The wall and its beans on the near half: a run-up is left for the jump to the planks.
+    s.Prefab("Levels/RevivePoint", "Revive 4").At({0, 0, wallZ - 2});
+    s.Prefab("Props/StoneWall", "Stone wall").At({0, 0, wallZ - 0.6});
+    Ring(s, "Props/DoublePea", "Wall bean", {0, 0, wallZ + 0.3}, 0.7, 3, 0);
+
+    // --- 15. The cannon planks: shells cross two planks over the pit ----------------------
+    double plank1Z = wallZ + 3 + gap + 4, plank2Z = plank1Z + 4 + gap + 4;
+    for (auto [z, n] : {std::pair{plank1Z, 1}, std::pair{plank2Z, 2}}) {
+        Tile(s, "4x8", "Cannon plank " + std::to_string(n), {0, 0, z}, "Materials/Stage");
+        Tile(s, "2x2", "Plank cannon stand " + std::to_string(n), {-6, 0, z + 1});
+        s.Prefab("Traps/Cannon", "Plank cannon " + std::to_string(n))
+            .At({-6, 0, z + 1})
+            .Euler({0, 90, 0})
+            .Override("2", {{"components", Json::array({Json{{"$type", "ShellShoter"},
+                                                             {"shotLag", 0.6 + 1.1 * n},
+                                                             {"shotDurationMin", 3},
+                                                             {"shotDurationMax", 4}}})}});
+        Row(s, "Props/SinglePea", "Plank bean " + std::to_string(n), {0, 0, z - 3}, {0, 0, z + 3}, 4);
+    }
+    Arc(s, "Props/SinglePea", "Plank jump bean", {0, 0, wallZ + 3}, {0, 0, plank1Z - 4}, 1.3, 1);
+    Arc(s, "Props/SinglePea", "Plank gap bean", {0, 0, plank1Z + 4}, {0, 0, plank2Z - 4}, 1.3, 1);
+
+    // --- 16. The vanishing zigzag: six quicker stones over the widest pit -----------------
+    double zigZ = plank2Z + 4 + 0.6 + 1.2;
+    std::vector<V3> zig;
+    for (int i = 0; i < 6; ++i) zig.push_back({i % 2 ? 1.2 : -1.2, 0, zigZ + i * 3.0});
+    for (size_t i = 0; i < zig.size(); ++i) {
+        s.Prefab("Traps/VanishingTile", "Zigzag " + std::to_string(i + 1))
+            .At(zig[i])
+            .Add("HideFloor", {{"changeTime", 0.4}});
+        s.Prefab("Props/SinglePea", "Zigzag bean " + std::to_string(i + 1)).At(zig[i]);
+    }
+
+    // --- 17. The rocket walk: a rocket hovers over a strip with a beam across it ----------
+    double shoreZ = zigZ + 15 + 1.2 + 0.6 + 3;
+    Tile(s, "6x6", "Far shore", {0, 0, shoreZ}, "Materials/Grass");
+    Row(s, "Props/SinglePea", "Shore bean", {0, 0, shoreZ - 2}, {0, 0, shoreZ + 2}, 3);
+    s.Prefab("Props/RandomPea", "Shore lucky bean").At({2, 0, shoreZ + 1.5});
+    s.Prefab("Levels/RevivePoint", "Revive shore").At({0, 0, shoreZ - 1});
+    double rocketZ = shoreZ + 3 + 4;
+    Tile(s, "4x8", "Rocket walk", {0, 0, rocketZ}, "Materials/Stage");
+    Tile(s, "4x8", "Rocket walk end", {0, 0, rocketZ + 8}, "Materials/Stage");
+    s.Prefab("Traps/Rocket", "Walk rocket").At({1.5, 2.5, rocketZ + 7}).Euler({-90, 0, 0});
+    s.Prefab("Traps/Laser", "Walk laser").At({0, 0, rocketZ + 2}).Scale({0.7, 1, 1});
+    Row(s, "Props/SinglePea", "Rocket walk bean", {0, 0, rocketZ - 3.5}, {0, 0, rocketZ - 2}, 2);
+    Arc(s, "Props/SinglePea", "Over the walk laser", {0, 0, rocketZ - 1}, {0, 0, rocketZ + 5}, 1.3, 3);
+    Row(s, "Props/SinglePea", "Past the walk laser", {0, 0, rocketZ + 7}, {0, 0, rocketZ + 10}, 2);
+
+    // --- 18. The corner: the fifth revive, the bean mixer, the course turns east ----------
+    double cornerZ = rocketZ + 12 + gap + 3;
+    Tile(s, "6x6", "Corner", {0, 0, cornerZ}, "Materials/Grass");
+    Arc(s, "Props/SinglePea", "Corner jump bean", {0, 0, rocketZ + 12}, {0, 0, cornerZ - 3}, 1.3, 1);
+    s.Prefab("Levels/RevivePoint", "Revive 5").At({0, 0, cornerZ - 1});
+    s.Prefab("Traps/Rocket", "Corner rocket").At({-1.5, 2.5, cornerZ - 1.5}).Euler({-90, 0, 0});
+    Obj& mixer = s.Prefab("Traps/BeanMixer", "Bean mixer").At({-1.8, 0, cornerZ + 1.8});
+    std::vector<Obj*> mixed;
+    for (double dx : {-0.7, 0.0, 0.7})
+        mixed.push_back(&s.Prefab("Props/DoublePea", "Mixer bean").At({-1.8 + dx, 2.1, cornerZ + 1.8}));
+    mixer.Add("FixedMachine", {{"fakePeas", Refs(mixed)}});
+    s.Prefab("Traps/Switch", "Mixer switch").At({0.6, 0, cornerZ}).Add("Switch", {{"linkObj", mixer.Ref()}});
+    Row(s, "Props/SinglePea", "Corner bean", {1.5, 0, cornerZ}, {2.5, 0, cornerZ}, 2);
+
+    // ================= Part three: east, up and over, the climax ===========================
+    // --- 19. The stairs: three steps up to the sky walk -----------------------------------
+    const double step = 0.9; // under 70 % of the jump's height
+    double stairX = 3 + 2;
+    for (int i = 0; i < 3; ++i) {
+        double x = stairX + 4 * i, y = step * (i + 1);
+        Tile(s, "4x4", "Stair " + std::to_string(i + 1), {x, y, cornerZ});
+        s.Prefab("Props/SinglePea", "Stair bean " + std::to_string(i + 1)).At({x, y, cornerZ});
+    }
+    double skyY = 3 * step, skyX = stairX + 8 + 2 + 4;
+    Tile(s, "4x8", "Sky walk", {skyX, skyY, cornerZ}, "Materials/Stage").Euler({0, 90, 0});
+    Tile(s, "4x8", "Sky walk end", {skyX + 8, skyY, cornerZ}, "Materials/Stage").Euler({0, 90, 0});
+    double skyLaserX = skyX + 1;
+    s.Prefab("Traps/Laser", "Sky laser").At({skyLaserX, skyY, cornerZ}).Euler({0, 90, 0}).Scale({0.7, 1, 1});
+    Arc(s, "Props/SinglePea", "Over the sky laser", {skyLaserX - 3, skyY, cornerZ},
+        {skyLaserX + 3, skyY, cornerZ}, 1.3, 3);
+    Row(s, "Props/DoublePea", "Past the sky laser", {skyLaserX + 4, skyY, cornerZ},
+        {skyLaserX + 8, skyY, cornerZ}, 3);
+
+    // --- 20. The sky ferry: a platform across the pit, high up ----------------------------
+    double ferry2X = skyX + 12 + dock + 2;
+    MovingPlatform(s, "Sky ferry", {ferry2X, skyY, cornerZ}, {9, 0, 0}, 3, 1.5);
+    Row(s, "Props/SinglePea", "Sky ferry bean", {ferry2X, skyY, cornerZ}, {ferry2X + 9, skyY, cornerZ}, 4);
+    double dockX = ferry2X + 9 + 2 + dock + 3;
+    Tile(s, "6x6", "Dock", {dockX, skyY, cornerZ}, "Materials/Grass");
+    s.Prefab("Levels/RevivePoint", "Revive 6").At({dockX - 1, skyY, cornerZ});
+    Ring(s, "Props/SinglePea", "Dock bean", {dockX + 0.5, skyY, cornerZ}, 1.6, 5, 90);
+
+    // --- 21. Down the steps and across the last pits under fire ---------------------------
+    for (int i = 0; i < 2; ++i) {
+        double x = dockX + 3 + 2 + 4 * i, y = skyY - step * (i + 1);
+        Tile(s, "4x4", "Down step " + std::to_string(i + 1), {x, y, cornerZ});
+        s.Prefab("Props/SinglePea", "Down step bean " + std::to_string(i + 1)).At({x, y, cornerZ});
+    }
+    // Isles 6 m across: a running jump lands in the middle of the next, not on its far edge.
+    const double isle = 6, isleStep = isle + gap;
+    double isleX = dockX + 3 + 8 + gap + isle / 2;
+    for (int i = 0; i < 3; ++i) {
+        double x = isleX + i * isleStep;
+        Tile(s, "6x6", "Last isle " + std::to_string(i + 1), {x, 0, cornerZ});
+        Row(s, "Props/SinglePea", "Isle bean " + std::to_string(i + 1), {x - 1.5, 0, cornerZ},
+            {x + 0.5, 0, cornerZ}, 2);
+        if (i < 2)
+            Arc(s, "Props/SinglePea", "Isle gap bean " + std::to_string(i + 1), {x + isle / 2, 0, cornerZ},
+                {x + isle / 2 + gap, 0, cornerZ}, 1.3, 1);
+    }
+    // A cannon from the north across the middle isle: a shell there knocks into the pit.
+    Tile(s, "2x2", "Isle cannon stand", {isleX + isleStep, 0, cornerZ + 7});
+    s.Prefab("Traps/Cannon", "Isle cannon")
+        .At({isleX + isleStep, 0, cornerZ + 7})
+        .Euler({0, 180, 0})
+        .Override("2", {{"components", Json::array({Json{{"$type", "ShellShoter"},
+                                                         {"shotLag", 1.5},
+                                                         {"shotDurationMin", 4},
+                                                         {"shotDurationMax", 5.5}}})}});
+
+    // --- 22. Finish island: the split bean, the catapult to a bean field, the reward door --
+    double finishX = isleX + 2 * isleStep + isle / 2 + gap + 4;
+    V3 finish{finishX, 0, cornerZ};
+    Tile(s, "Round_8", "Finish island", finish, "Materials/Grass");
+    Arc(s, "Props/SinglePea", "Finish jump bean", {finishX - 4 - gap, 0, cornerZ}, {finishX - 4, 0, cornerZ},
+        1.3, 1);
+    s.Prefab("Props/SplitPea", "Split bean").At(finish);
+    Obj& door = s.Prefab("Levels/TPDoor", "Reward door").At(finish + V3{3, 0, 0}).Euler({0, -90, 0});
     door.Add("TPDoor", {{"targetMap", "RewardMap"}});
-    s.Prefab("Traps/Catapult", "Catapult").At({-2.5, 0, finishZ - 1}).Euler({0, -90, 0});
-    Tile(s, "6x6", "Bean field", {-14, 0, finishZ});
-    Ring(s, "Props/SinglePea", "Field bean", {-14, 0, finishZ}, 2, 8);
-    s.Prefab("Props/DoublePea", "Field double").At({-14, 0, finishZ});
-    Tiles(s, "2x2", "Way back", {{-10, 0, finishZ}, {-7, 0, finishZ}});
+    s.Prefab("Traps/Catapult", "Catapult").At(finish + V3{-2.5, 0, 1});
+    V3 field = finish + V3{0, 0, 14};
+    Tile(s, "6x6", "Bean field", field);
+    Ring(s, "Props/SinglePea", "Field bean", field, 2, 8);
+    s.Prefab("Props/DoublePea", "Field double").At(field);
+    // The walk to the field and back: stepping stones, a bean on each.
+    for (auto* stone : Tiles(s, "2x2", "Way back", {field - V3{0, 0, 7}, field - V3{0, 0, 4}}))
+        s.Prefab("Props/SinglePea", stone->name() + " bean").At(stone->position());
+    s.Prefab("Levels/RevivePoint", "Revive 7").At(finish - V3{2, 0, 0});
 
     // --- Reward map: far away, shown on the clear -------------------------------------------
-    V3 reward{0, 0, 300};
+    V3 reward{-300, 0, 0};
     Obj& rewardMap = s.Object("Reward map").At(reward);
     Tile(s, "Round_8", "Reward island", {0, 0, 0}, "Materials/Grass", &rewardMap);
     Obj& arrive = s.Object("Reward arrival").Parent(rewardMap).At({0, 0.5, -2.5});
@@ -170,43 +333,66 @@ LEVEL(PeaMap2) {
         {"Dressing/Rock_Small", {-2.4, 0, sandZ + 2.2}, 30, 1},
         {"Props/Flag_Yellow", {2.6, 0, yardZ - 2.6}, 0, 1},
         {"Dressing/Tree_Pine", {-2.4, 0, meadowZ + 2.2}, 0, 0.9},
-        {"Dressing/Bush_Flowers", {-2.4, 0, meadowZ - 2.4}, 0, 0.8},
+        {"Dressing/Bush_Flowers", {2.4, 0, meadowZ - 2.4}, 0, 0.8},
         {"Dressing/Rock_Large", {2.3, 0, switchZ - 2.3}, 60, 0.7},
-        {"Dressing/Tree_Round_Pink", {2.8, 0, finishZ - 2}, 0, 1},
-        {"Props/Flag", {-3, 0, finishZ + 2}, 0, 1},
-        {"Props/Flag_Blue", {3, 0, finishZ + 2}, 0, 1},
-        {"Dressing/Tree_Round", {-16, 0, finishZ + 2}, 0, 1},
+        // Part two frames the straight on the sides, part three from the south, below the camera.
+        {"Dressing/Bush_Flowers", {2.4, 0, checkZ - 1.4}, 0, 0.7},
+        {"Dressing/Tree_Round", {2.3, 0, wallZ - 2.2}, 0, 0.9},
+        {"Dressing/Rock_Small", {-2.3, 0, wallZ + 2.4}, 0, 1},
+        {"Dressing/Tree_Pine", {2.4, 0, shoreZ + 2.2}, 0, 0.9},
+        {"Dressing/Bush", {-2.4, 0, shoreZ - 2.3}, 0, 1},
+        {"Dressing/Tree_Round_Pink", {-2.2, 0, cornerZ - 2.2}, 0, 0.9},
+        {"Props/Flag_Yellow", {2.6, 0, cornerZ + 2.6}, 0, 1},
+        {"Dressing/Bush_Flowers", {dockX + 2.3, skyY, cornerZ + 2.3}, 0, 0.8},
+        {"Dressing/Tree_Round", {dockX - 2.2, skyY, cornerZ + 2.2}, 0, 0.9},
+        {"Dressing/Tree_Round_Pink", {finishX - 1.5, 0, cornerZ - 2.8}, 0, 1},
+        {"Props/Flag", {finishX + 2, 0, cornerZ - 2.5}, 0, 1},
+        {"Props/Flag_Blue", {finishX + 2, 0, cornerZ + 2.5}, 0, 1},
+        {"Dressing/Tree_Round", {field.x + 2.2, 0, field.z + 2.2}, 0, 1},
         {"Dressing/Cloud", {-18, 14, 40}, 0, 2},
         {"Dressing/Cloud", {20, 16, 70}, 0, 2.4},
         {"Dressing/Cloud", {-12, 18, 110}, 0, 2.2},
         {"Dressing/Cloud", {16, 12, 20}, 0, 1.6},
-        {"Dressing/Rock_Large", {0, 2.5, reward.z + 6}, 0, 1.2},
+        {"Dressing/Cloud", {-16, 15, 160}, 0, 2.2},
+        {"Dressing/Cloud", {30, 18, 215}, 0, 2.6},
+        {"Dressing/Cloud", {60, 14, 175}, 0, 2},
+        {"Dressing/Cloud", {95, 16, 205}, 0, 2.2},
+        {"Dressing/Rock_Large", {reward.x, 2.5, reward.z + 6}, 0, 1.2},
     };
     for (const Deco& d : deco)
         Dressing(s, d.model, std::string(d.model).substr(std::string(d.model).find('/') + 1), d.at, d.yaw,
                  d.scale);
 
     // --- Views for screenshots --------------------------------------------------------------
-    // From the east, high: the whole course runs across the picture, start on the left.
+    // From the south-east, high: the straight north on the left, the leg east across the top.
     s.Object("View Overview")
-        .At({52, 42, finishZ * 0.5})
-        .LookAt({0, 0, finishZ * 0.5})
+        .At({120, 95, 40})
+        .LookAt({30, 0, 115})
         .Add("Viewpoint", {{"viewName", "Overview"}, {"fieldOfView", 55}});
+    s.Object("View Part two")
+        .At({30, 26, 105})
+        .LookAt({0, 0, 145})
+        .Add("Viewpoint", {{"viewName", "Part two"}});
+    s.Object("View Part three")
+        .At({40, 24, cornerZ - 30})
+        .LookAt({40, 0, cornerZ})
+        .Add("Viewpoint", {{"viewName", "Part three"}});
     s.Object("View Start").At({0, 3.5, -8}).LookAt({0, 0.8, 6}).Add("Viewpoint", {{"viewName", "Start"}});
     s.Object("View Finish")
-        .At({8, 7, finishZ - 12})
-        .LookAt({0, 0, finishZ})
+        .At({finishX - 12, 7, cornerZ - 8})
+        .LookAt(finish)
         .Add("Viewpoint", {{"viewName", "Finish"}});
 
     // --- The level and the player --------------------------------------------------------
-    // The bot clears the course in 29-34 s (pea-party --headless --autoplay --autoplay-level PeaMap2);
-    // a good player keeps about a third of the countdown.
-    const double fullTime = 60;
+    // The full score needs the last isles' beans: the course holds 148 before the finish island.
+    // The bot clears in 86-89 s on seeds 1-5 (pea-party --headless --autoplay --autoplay-level
+    // PeaMap2 --seed N), about a death each; a good run takes some 75 s and keeps a third.
+    const double fullTime = 120;
     level.Add("PeaLevel2", {{"thisType", "PeaMap2"},
                             {"originalPointT", start.Ref()},
                             {"rewardDoor", door.Ref()},
                             {"rewardMap", rewardMap.Ref()},
-                            {"FullScoreNum", 60},
+                            {"FullScoreNum", 145},
                             {"fullTimeNum", fullTime},
                             {"rewardMapTPPoint", arrive.Ref()},
                             {"animPea", showPea.Ref()}});

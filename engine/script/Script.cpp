@@ -292,8 +292,10 @@ private:
             c.y = float(y);
             return true;
         }
-        if (w.size() == at + 1 && !ToNumber(w[at], x)) {
-            c.name = w[at];
+        // Anything else is a name, spaces and all ("Title Arch", "PeaMapCard/Play").
+        if (w.size() > at && !(w.size() == at + 1 && ToNumber(w[at], x)) &&
+            !(w.size() == at + 2 && ToNumber(w[at], x))) {
+            c.name = words.RestAfter(at);
             return true;
         }
         Fail("expected a point \"X Y\" (pixels from the top-left corner) or the name of a UI object");

@@ -22,7 +22,22 @@ namespace {
 
 std::mutex g_logMutex;
 
-// The first active object of that name carrying a RectTransform, depth first over the loaded scenes.
+// Whether the object is named by `path`: its own name, or "Parent/Name" (as many
+// parents as the path has, each the direct parent of the next), for names that
+// repeat, like the "Label" in every button.
+bool NamedBy(Transform* t, const std::string& path) {
+    size_t end = path.size();
+    for (; t; t = t->parent()) {
+        size_t slash = end == 0 ? std::string::npos : path.rfind('/', end - 1);
+        size_t begin = slash == std::string::npos ? 0 : slash + 1;
+        if (begin > end || t->gameObject()->name() != path.substr(begin, end - begin)) return false;
+        if (slash == std::string::npos) return true;
+        end = slash;
+    }
+    return false;
+}
+
+// The first active object so named carrying a RectTransform, depth first over the loaded scenes.
 RectTransform* FindUiObject(const std::string& name) {
     std::vector<Transform*> stack;
     std::vector<Scene*> scenes = Engine::Current().Scenes();
@@ -35,7 +50,7 @@ RectTransform* FindUiObject(const std::string& name) {
             stack.pop_back();
             GameObject* go = t->gameObject();
             if (go->destroying() || !go->activeInHierarchy()) continue;
-            if (go->name() == name)
+            if (NamedBy(t, name))
                 if (auto* rt = go->GetComponent<RectTransform>()) return rt;
             for (auto c = t->children().rbegin(); c != t->children().rend(); ++c) stack.push_back(*c);
         }

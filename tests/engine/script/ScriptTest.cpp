@@ -158,6 +158,28 @@ TEST_F(ScriptRun, ClickOnANamedObjectPressesAtItsCentre) {
     EXPECT_TRUE(player->finished());
 }
 
+TEST_F(ScriptRun, APathOrANameWithSpacesPicksTheObject) {
+    // Two "Label"s: the path says which; a parent that is not the direct one does not count.
+    RectTransform* first = Box("First Card", Vector2(0, 0), Vector2(100, 100));
+    Box("Label", Vector2(0, 0), Vector2(100, 100), first->transform());
+    RectTransform* second = Box("Second Card", Vector2(400, 0), Vector2(100, 100));
+    RectTransform* label = Box("Label", Vector2(0, 0), Vector2(20, 20), second->transform());
+    auto* log = label->gameObject()->AddComponent<PressLog>();
+    auto* whole = second->gameObject()->AddComponent<PressLog>();
+    Play("click Second Card/Label\nclick Second Card\n");
+    engine.RunFrames(5);
+    ASSERT_EQ(log->seen.size(), 2u);
+    EXPECT_EQ(log->seen[0], "down -1 410,10 @1");
+    EXPECT_EQ(whole->seen.size(), 2u);
+    EXPECT_TRUE(player->finished());
+
+    LogCapture logs;
+    Play("click Label/Second Card\n");
+    engine.RunFrames(1);
+    EXPECT_TRUE(player->failed());
+    EXPECT_TRUE(logs.Contains("run.txt:1: no active UI object named \"Label/Second Card\""));
+}
+
 TEST_F(ScriptRun, AnObjectThatIsNotThereFailsTheRunWithItsLine) {
     LogCapture logs;
     Play("click Nowhere\nkey down A\n");

@@ -9,6 +9,7 @@
 #include "engine/script/TracingHost.h"
 
 #include <cstdio>
+#include <random>
 
 namespace pea {
 
@@ -43,6 +44,10 @@ bool ScriptSession::Load() {
 
 void ScriptSession::Configure(EngineConfig& config) const {
     if (m_o.seed) config.seed = *m_o.seed;
+    // A played game draws afresh each launch (the racers' jumps, a random bean's
+    // worth); a recording writes the seed down, so its playback draws the same.
+    // Headless runs keep the fixed default: a test is the same every time.
+    else if (!config.headless) config.seed = std::random_device{}();
 }
 
 bool ScriptSession::Begin(bool windowed) {

@@ -14,6 +14,7 @@
 #include "engine/core/Routine.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
+#include "engine/core/TransformChanges.h"
 
 #include <functional>
 #include <memory>
@@ -68,6 +69,8 @@ public:
     /// off unless the program runs with --dev, since D also steers.
     bool devKeys = false;
     ScreenState screen;
+    /// Watched transforms changed since the physics world last looked (TransformChanges.h).
+    TransformChanges transformChanges;
     Preferences& prefs() { return *m_prefs; }
 
     /// The module system of type S, created on first use.

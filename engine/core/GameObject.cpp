@@ -24,6 +24,12 @@ GameObject* GameObject::CreateDormant(Scene& scene, const std::string& name) {
     return Lifecycle::NewObject(scene, name, true);
 }
 
+void GameObject::layer(int l) {
+    if (l == m_layer) return;
+    m_layer = l;
+    if (m_transform) m_transform->NoteChange(); // physics rebuilds the colliders on it
+}
+
 bool GameObject::activeInHierarchy() const {
     if (m_destroyingNow) return false;
     return activeInHierarchyIgnoringDestroy();

@@ -26,7 +26,7 @@ public:
     void name(std::string n) { m_name = std::move(n); }
     /// Physics layer 0..31.
     int layer() const { return m_layer; }
-    void layer(int l) { m_layer = l; }
+    void layer(int l);
     std::string tag;
 
     bool activeSelf() const { return m_activeSelf; }

@@ -14,9 +14,14 @@ PEA_REGISTER(Transform) {}
 
 static uint64_t g_transformVersion = 1;
 
+Transform::~Transform() {
+    if (m_changeNoted) m_changes->Forget(*this);
+}
+
 void Transform::MarkDirty() {
     m_worldDirty = true;
     m_version = ++g_transformVersion;
+    NoteChange();
     for (Transform* c : m_children) c->MarkDirty();
 }
 

@@ -3,6 +3,7 @@
 // parent, and the parent/child hierarchy. World values are derived and cached.
 #include "engine/core/GameObject.h"
 #include "engine/core/Math.h"
+#include "engine/core/TransformChanges.h"
 
 #include <string>
 #include <vector>
@@ -18,6 +19,7 @@ class Transform final : public Component {
     PEA_COMPONENT(Transform, Component)
 
     Transform() = default;
+    ~Transform() override;
 
     Transform* parent() const { return m_parent; }
     /// Keeps the world pose by default, as the editor does; pass false to keep the local values.
@@ -78,11 +80,20 @@ class Transform final : public Component {
     /// physics and rendering compare it to skip unchanged objects.
     uint64_t version() const;
 
+    /// From now on, every change of this transform's world pose or of its object's layer
+    /// enters `changes` (once until it is taken). `changes` must outlive the transform:
+    /// the engine's own list does.
+    void WatchChanges(TransformChanges& changes) { m_changes = &changes; }
+
 private:
     friend class GameObject;
+    friend class TransformChanges;
     friend class Lifecycle;
     friend struct LifecycleClone;
     void MarkDirty();
+    void NoteChange() {
+        if (m_changes && !m_changeNoted) m_changes->Note(*this);
+    }
     void DetachFromParent();
 
     Vector3 m_localPosition{0};
@@ -93,6 +104,8 @@ private:
     mutable Matrix4 m_world{1};
     mutable bool m_worldDirty = true;
     uint64_t m_version = 1;
+    TransformChanges* m_changes = nullptr; // runtime state, never cloned
+    bool m_changeNoted = false;
 };
 
 template <class T> T* Component::GetComponent() const { return m_gameObject->GetComponent<T>(); }

@@ -36,6 +36,11 @@ Rigidbody* Collider::attachedRigidbody() const {
     return nullptr;
 }
 
+void Collider::ShapeChanged() {
+    if (m_slot >= 0)
+        if (PhysicsWorld* w = PhysicsWorld::Find()) w->impl().ColliderChanged(m_slot);
+}
+
 ColliderDims Collider::WorldDims() const { return Dims(transform()->lossyScale()); }
 
 std::vector<Collider*> Collider::SceneColliders(const Scene& scene) {

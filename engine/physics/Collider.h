@@ -6,9 +6,14 @@
 // or an ancestor (its attached rigid body); without one it is static. Its shape
 // is scaled by its object's world scale and placed by its object's world pose.
 //
-// Tunables are plain fields: the physics world reads them at the start of each
-// physics step (and in Physics::SyncTransforms), so changing `isTrigger`, a size
-// or the object's layer takes effect from the next step on.
+// Tunables are plain fields. The physics world reads them when the collider
+// enters the simulation and again at the start of a physics step (or in
+// Physics::SyncTransforms) after a change it hears of: its object moved or
+// changed layer, or ShapeChanged() was called. So after changing `isTrigger` or
+// a shape field of an enabled collider in code, call ShapeChanged(); the change
+// takes effect from the next step on. (Static level geometry is not looked at
+// in steps where nothing changed; a body's colliders are, but say it anyway.)
+// Materials are read at every contact and need no call.
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/physics/PhysicMaterialCombine.h"
@@ -64,6 +69,8 @@ class Collider : public Component {
     /// The shape, scaled by `scale` (normally the object's lossyScale).
     virtual ColliderDims Dims(const Vector3& scale) const = 0;
     ColliderDims WorldDims() const;
+    /// Tells the physics world that `isTrigger` or a shape field changed.
+    void ShapeChanged();
 
     /// Appends the collider's surface in world space, three vertices per triangle,
     /// with the outward normal along Cross(b - a, c - a). Spheres and capsules are
@@ -81,7 +88,7 @@ class Collider : public Component {
     int worldSlot() const { return m_slot; }
     void worldSlot(int s) { m_slot = s; }
 
-  private:
+private:
     int m_slot = -1;
 };
 

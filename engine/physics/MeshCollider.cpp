@@ -18,8 +18,8 @@ std::string MeshCollider::Problem() const {
         return "triangles holds " + std::to_string(triangles.size()) + " indices, not a multiple of 3";
     for (size_t i = 0; i < triangles.size(); ++i)
         if (triangles[i] < 0 || static_cast<size_t>(triangles[i]) >= vertices.size())
-            return "triangles[" + std::to_string(i) + "] = " + std::to_string(triangles[i]) + " is not a vertex index (" +
-                   std::to_string(vertices.size()) + " vertices)";
+            return "triangles[" + std::to_string(i) + "] = " + std::to_string(triangles[i]) +
+                   " is not a vertex index (" + std::to_string(vertices.size()) + " vertices)";
     for (size_t i = 0; i < vertices.size(); ++i)
         if (!std::isfinite(vertices[i].x) || !std::isfinite(vertices[i].y) || !std::isfinite(vertices[i].z))
             return "vertices[" + std::to_string(i) + "] is not finite";
@@ -36,6 +36,7 @@ bool MeshCollider::SetTriangles(std::vector<Vector3> newVertices, std::vector<in
         return false;
     }
     ++m_revision;
+    ShapeChanged();
     return true;
 }
 

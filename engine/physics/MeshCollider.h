@@ -5,7 +5,8 @@
 // body takes no part in its collisions (a triangle soup has no inside).
 //
 // Scene data may set both lists; at run time use SetTriangles, which checks the
-// data and lets the physics world rebuild the shape at the next physics step.
+// data and lets the physics world rebuild the shape at the next physics step
+// (it calls ShapeChanged).
 #include "engine/physics/Collider.h"
 
 #include <cstdint>

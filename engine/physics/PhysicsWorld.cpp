@@ -56,6 +56,8 @@ bool PhysicsWorld::Impl::Filter::needBroadphaseCollision(btBroadphaseProxy* a, b
 }
 
 PhysicsWorld::Impl::Impl() : settings(PhysicsSettings::Project()) {
+    // The engine's list outlives every transform that may point at it.
+    changes = &Engine::Current().transformChanges;
     // Pairs of a freshly added proxy are found by the next step's tree-against-tree
     // pass instead of one query per add, so loading thousands of colliders stays linear.
     broadphase.m_deferedcollide = true;

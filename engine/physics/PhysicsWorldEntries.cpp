@@ -66,8 +66,7 @@ void PhysicsWorld::Impl::Register(Collider& c) {
 void PhysicsWorld::Impl::DetachCollider(int slot) {
     ColliderEntry& e = colliders[slot];
     switch (e.role) {
-    case ColliderEntry::Role::Pending:
-        break;
+    case ColliderEntry::Role::Pending: break;
     case ColliderEntry::Role::Static:
     case ColliderEntry::Role::BodyTrigger:
         if (e.role == ColliderEntry::Role::Static) StaticChanged(e.object.get());
@@ -188,11 +187,10 @@ void PhysicsWorld::Impl::AttachCollider(int slot) {
         obj->setWorldTransform(b.body->getWorldTransform() * e.local);
     } else {
         e.role = ColliderEntry::Role::Static;
+        t->WatchChanges(*changes); // CheckChangedStatics hears when it moves
         int flags = btCollisionObject::CF_STATIC_OBJECT;
-        if (e.trigger)
-            flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
-        else
-            flags |= btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK;
+        if (e.trigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+        else flags |= btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK;
         obj->setCollisionFlags(flags);
         obj->setUserIndex(e.trigger ? kKindTrigger : 0);
         obj->setUserIndex2(0);
@@ -242,8 +240,7 @@ void PhysicsWorld::Impl::ReleaseBody(int slot) {
     // Its colliders go back to waiting; the next flush attaches them elsewhere or makes them static.
     auto attached = b.solids;
     attached.insert(attached.end(), b.triggers.begin(), b.triggers.end());
-    for (int s : attached)
-        MarkPending(s);
+    for (int s : attached) MarkPending(s);
     bodies[slot] = BodyEntry{};
     freeBodies.push_back(slot);
 }
@@ -279,8 +276,7 @@ void PhysicsWorld::Impl::Flush() {
                                      static_cast<int>(settings.collisionMask[e.layer & 31]));
         }
         if (bulk) broadphase.EndBulk();
-        for (int slot : staticsToAdd)
-            StaticChanged(colliders[slot].object.get());
+        for (int slot : staticsToAdd) StaticChanged(colliders[slot].object.get());
         staticsToAdd.clear();
     }
     for (int slot : dirtyBodies)

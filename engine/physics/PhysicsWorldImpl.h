@@ -8,10 +8,10 @@
 // collider's slot in its user index, which is how contacts, rays and sweeps find
 // the collider (for a compound, through the child shape).
 #include "engine/physics/BulletShapes.h"
-#include "engine/physics/ContactTracker.h"
-#include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/ContactTracker.h"
 #include "engine/physics/Physics.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/StaticTreeBroadphase.h"
 
@@ -51,7 +51,7 @@ struct ColliderEntry {
     enum class Role : uint8_t { Pending, Static, BodySolid, BodyTrigger };
     Collider* collider = nullptr; // null once the component is gone
     Transform* transform = nullptr;
-    uint32_t serial = 0;          // unique per registration; 0 marks a free slot
+    uint32_t serial = 0; // unique per registration; 0 marks a free slot
     Role role = Role::Pending;
     bool inPending = false;
     bool closing = false; // its exit hooks are running
@@ -118,6 +118,11 @@ struct PhysicsWorld::Impl {
     std::vector<BodyEntry> bodies;
     std::vector<int> freeColliders, freeBodies;
     std::vector<int> pendingColliders, pendingBodies, dirtyBodies, staticsToAdd;
+    /// Where the engine notes moved transforms of static colliders (TransformChanges.h).
+    TransformChanges* changes = nullptr;
+    std::vector<Transform*> changedTransforms;              // scratch of CheckChangedStatics
+    std::vector<std::pair<int, uint32_t>> changedColliders; // slot, serial: Collider::ShapeChanged
+    std::vector<int> bodySlots;                             // scratch of CheckBodyColliders
     uint32_t nextSerial = 1;
     uint64_t staticEpoch = 1;
     bool refilterAll = false;
@@ -146,6 +151,17 @@ struct PhysicsWorld::Impl {
 
     // Poses and tunables (PhysicsWorldSync.cpp).
     void Sync(float dt);
+    void RefilterIfSettingsChanged();
+    void CheckChangedStatics();
+    void CheckBodyColliders();
+    /// Compares one collider with what Bullet has of it: a move places it, changed
+    /// tunables or a new owner send it back to enter again.
+    void CheckCollider(int slot);
+    void UpdateBodies(float dt);
+    void SweepDynamicMoves();
+    btTransform MoveTarget(const BodyEntry& b, const Rigidbody::PendingMove& move) const;
+    /// Collider::ShapeChanged: the collider is checked at the next sync.
+    void ColliderChanged(int slot);
     void WriteBack();
     void ApplyBodyTunables(BodyEntry& b, float dt);
     void RebuildBodyShape(int bodySlot);
@@ -164,10 +180,10 @@ struct PhysicsWorld::Impl {
     void SetGravity(const Vector3& g);
     // Queries (PhysicsWorldQueries.cpp); `triggers` says whether triggers are reported.
     bool queriesHitTriggers = true;
-    bool Raycast(const Vector3& origin, const Vector3& direction, float maxDistance, int layerMask, bool triggers,
-                 RaycastHit* hit);
-    std::vector<RaycastHit> RaycastAll(const Vector3& origin, const Vector3& direction, float maxDistance, int layerMask,
-                                       bool triggers);
+    bool Raycast(const Vector3& origin, const Vector3& direction, float maxDistance, int layerMask,
+                 bool triggers, RaycastHit* hit);
+    std::vector<RaycastHit> RaycastAll(const Vector3& origin, const Vector3& direction, float maxDistance,
+                                       int layerMask, bool triggers);
     std::vector<Collider*> OverlapSphere(const Vector3& center, float radius, int layerMask, bool triggers);
 
     void AttachCollider(int slot);

@@ -18,7 +18,8 @@ bool IsIdentity(const btTransform& t) {
 }
 
 bool SamePose(const btTransform& a, const btTransform& b) {
-    return (a.getOrigin() - b.getOrigin()).length2() < 1e-10f && a.getRotation().angleShortestPath(b.getRotation()) < 1e-5f;
+    return (a.getOrigin() - b.getOrigin()).length2() < 1e-10f &&
+           a.getRotation().angleShortestPath(b.getRotation()) < 1e-5f;
 }
 
 // Bullet damps by (1 - d)^dt per step; drag means dividing by (1 + drag·dt) each step.
@@ -114,7 +115,8 @@ void PhysicsWorld::Impl::ApplyBodyTunables(BodyEntry& b, float dt) {
         return;
     btRigidBody& body = *b.body;
     float mass = rb.mass > 0 ? rb.mass : 1e-3f;
-    int flags = body.getCollisionFlags() & ~(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_STATIC_OBJECT);
+    int flags = body.getCollisionFlags() &
+                ~(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_STATIC_OBJECT);
     if (rb.isKinematic) {
         body.setMassProps(0, btVector3(0, 0, 0));
         // Not marked static: Bullet must keep deriving a kinematic body's velocity from its moves.
@@ -133,13 +135,16 @@ void PhysicsWorld::Impl::ApplyBodyTunables(BodyEntry& b, float dt) {
     }
     body.setDamping(BulletDamping(rb.drag, dt), BulletDamping(rb.angularDrag, dt));
     bool gravity = rb.useGravity && !rb.isKinematic;
-    body.setFlags(gravity ? body.getFlags() & ~BT_DISABLE_WORLD_GRAVITY : body.getFlags() | BT_DISABLE_WORLD_GRAVITY);
+    body.setFlags(gravity ? body.getFlags() & ~BT_DISABLE_WORLD_GRAVITY
+                          : body.getFlags() | BT_DISABLE_WORLD_GRAVITY);
     body.setGravity(gravity ? ToBt(settings.gravity) : btVector3(0, 0, 0));
     auto c = rb.constraints;
     using RC = RigidbodyConstraints;
-    body.setLinearFactor(btVector3(HasFlag(c, RC::FreezePositionX) ? 0.f : 1.f, HasFlag(c, RC::FreezePositionY) ? 0.f : 1.f,
+    body.setLinearFactor(btVector3(HasFlag(c, RC::FreezePositionX) ? 0.f : 1.f,
+                                   HasFlag(c, RC::FreezePositionY) ? 0.f : 1.f,
                                    HasFlag(c, RC::FreezePositionZ) ? 0.f : 1.f));
-    body.setAngularFactor(btVector3(HasFlag(c, RC::FreezeRotationX) ? 0.f : 1.f, HasFlag(c, RC::FreezeRotationY) ? 0.f : 1.f,
+    body.setAngularFactor(btVector3(HasFlag(c, RC::FreezeRotationX) ? 0.f : 1.f,
+                                    HasFlag(c, RC::FreezeRotationY) ? 0.f : 1.f,
                                     HasFlag(c, RC::FreezeRotationZ) ? 0.f : 1.f));
     body.updateInertiaTensor();
     // Fast small bodies get a swept test so they do not tunnel through thin walls.
@@ -168,8 +173,9 @@ void PhysicsWorld::Impl::RebuildBodyShape(int slot) {
     for (int s : b.solids) {
         if (colliders[s].isMesh && !b.rb->isKinematic) {
             if (!b.warnedMesh)
-                Log::Error("MeshCollider on \"{}\" belongs to a dynamic Rigidbody and is left out of its collisions",
-                           colliders[s].collider->name());
+                Log::Error(
+                    "MeshCollider on \"{}\" belongs to a dynamic Rigidbody and is left out of its collisions",
+                    colliders[s].collider->name());
             b.warnedMesh = true;
             continue;
         }
@@ -198,64 +204,106 @@ void PhysicsWorld::Impl::RebuildBodyShape(int slot) {
         Readd(o, colliders[s].layer); // its pairs depend on the body's kind
     }
     if (wasInWorld) {
-        world.addRigidBody(b.body.get(), LayerGroup(b.layer), static_cast<int>(settings.collisionMask[b.layer & 31]));
+        world.addRigidBody(b.body.get(), LayerGroup(b.layer),
+                           static_cast<int>(settings.collisionMask[b.layer & 31]));
         b.body->activate(true);
     }
 }
 
-
+// A step begins by bringing Bullet up to date with the scene: what entered since the
+// last step, settings, colliders that moved or changed, then the bodies and their moves.
 void PhysicsWorld::Impl::Sync(float dt) {
     Flush();
-    if (refilterAll) {
-        refilterAll = false;
-        ++staticEpoch;
-        for (auto& e : colliders)
-            if (e.object) Readd(e.object.get(), e.layer);
-        for (auto& b : bodies)
-            if (b.rb && b.inWorld) Readd(b.body.get(), b.layer);
+    RefilterIfSettingsChanged();
+    CheckChangedStatics();
+    CheckBodyColliders();
+    Flush(); // colliders that changed kind or shape above enter again
+    UpdateBodies(dt);
+    SweepDynamicMoves();
+}
+
+void PhysicsWorld::Impl::RefilterIfSettingsChanged() {
+    if (!refilterAll) return;
+    refilterAll = false;
+    ++staticEpoch;
+    for (auto& e : colliders)
+        if (e.object) Readd(e.object.get(), e.layer);
+    for (auto& b : bodies)
+        if (b.rb && b.inWorld) Readd(b.body.get(), b.layer);
+}
+
+// Level geometry does not move: a static collider is looked at only when its
+// transform or layer changed (the engine's TransformChanges) or it said its fields
+// changed (Collider::ShapeChanged), never just because a step began.
+void PhysicsWorld::Impl::CheckChangedStatics() {
+    changes->Take(changedTransforms);
+    for (Transform* t : changedTransforms)
+        for (auto& component : t->gameObject()->components())
+            if (auto* c = dynamic_cast<Collider*>(component.get()); c && c->worldSlot() >= 0)
+                if (colliders[c->worldSlot()].role == ColliderEntry::Role::Static)
+                    CheckCollider(c->worldSlot());
+    for (auto [slot, serial] : changedColliders)
+        if (ColliderAlive(slot, serial) && colliders[slot].role != ColliderEntry::Role::Pending)
+            CheckCollider(slot);
+    changedColliders.clear();
+}
+
+// A body's colliders move with it all the time, and there are few of them: each step.
+void PhysicsWorld::Impl::CheckBodyColliders() {
+    bodySlots.clear();
+    for (auto& b : bodies) {
+        if (!b.rb || !b.inWorld) continue;
+        bodySlots.insert(bodySlots.end(), b.solids.begin(), b.solids.end());
+        bodySlots.insert(bodySlots.end(), b.triggers.begin(), b.triggers.end());
     }
-    // Colliders: changed tunables re-attach; moved ones follow their transform.
-    for (size_t i = 0; i < colliders.size(); ++i) {
-        ColliderEntry& e = colliders[i];
-        if (!e.collider || e.role == ColliderEntry::Role::Pending) continue;
-        Collider& c = *e.collider;
-        Transform* t = e.transform;
-        uint64_t version = t->version();
-        bool moved = version != e.version;
-        if (moved) {
-            e.version = version;
-            e.scale = t->lossyScale();
-        }
-        bool rebuild = c.isTrigger != e.trigger || c.Dims(e.scale) != e.dims ||
-                       (e.role != ColliderEntry::Role::BodySolid && c.gameObject()->layer() != e.layer) ||
-                       (e.isMesh && static_cast<MeshCollider&>(c).revision() != e.meshRevision);
-        if (moved && !rebuild) {
-            // Re-parented under a body, or out from under its own?
-            if (e.role == ColliderEntry::Role::Static) rebuild = FindBodySlot(c) >= 0;
-            else rebuild = !t->IsChildOf(bodies[e.body].rb->transform());
-        }
-        if (rebuild) {
-            MarkPending(static_cast<int>(i));
-            continue;
-        }
-        if (!moved) continue;
-        if (e.role == ColliderEntry::Role::Static) {
-            PlaceStatic(e);
-        } else {
-            btTransform local = RelativePose(bodies[e.body], e);
-            if (SamePose(local, e.local)) continue;
-            e.local = local;
-            if (e.role == ColliderEntry::Role::BodySolid) {
-                BodyEntry& b = bodies[e.body];
-                if (!b.shapeDirty) {
-                    b.shapeDirty = true;
-                    dirtyBodies.push_back(e.body);
-                }
-            }
+    // Checking one may detach it and rebuild its body's lists, hence the copy.
+    for (int s : bodySlots)
+        if (colliders[s].collider && colliders[s].role != ColliderEntry::Role::Pending) CheckCollider(s);
+}
+
+// Changed tunables or a change of owner send the collider back to enter again; a
+// move places a static, or re-poses a collider within its body.
+void PhysicsWorld::Impl::CheckCollider(int slot) {
+    ColliderEntry& e = colliders[slot];
+    Collider& c = *e.collider;
+    Transform* t = e.transform;
+    uint64_t version = t->version();
+    bool moved = version != e.version;
+    if (moved) {
+        e.version = version;
+        e.scale = t->lossyScale();
+    }
+    bool rebuild = c.isTrigger != e.trigger || c.Dims(e.scale) != e.dims ||
+                   (e.role != ColliderEntry::Role::BodySolid && c.gameObject()->layer() != e.layer) ||
+                   (e.isMesh && static_cast<MeshCollider&>(c).revision() != e.meshRevision);
+    if (moved && !rebuild) {
+        // Re-parented under a body, or out from under its own?
+        if (e.role == ColliderEntry::Role::Static) rebuild = FindBodySlot(c) >= 0;
+        else rebuild = !t->IsChildOf(bodies[e.body].rb->transform());
+    }
+    if (rebuild) {
+        MarkPending(slot);
+        return;
+    }
+    if (!moved) return;
+    if (e.role == ColliderEntry::Role::Static) {
+        PlaceStatic(e);
+        return;
+    }
+    btTransform local = RelativePose(bodies[e.body], e);
+    if (SamePose(local, e.local)) return;
+    e.local = local;
+    if (e.role == ColliderEntry::Role::BodySolid) {
+        BodyEntry& b = bodies[e.body];
+        if (!b.shapeDirty) {
+            b.shapeDirty = true;
+            dirtyBodies.push_back(e.body);
         }
     }
-    Flush();
-    // Bodies: tunables, transforms moved by the game (teleports), kinematic moves; then dynamic sweeps.
+}
+
+// Tunables, transforms moved by the game (teleports) and kinematic moves.
+void PhysicsWorld::Impl::UpdateBodies(float dt) {
     for (auto& b : bodies) {
         if (!b.rb || !b.inWorld) continue;
         Rigidbody& rb = *b.rb;
@@ -266,29 +314,39 @@ void PhysicsWorld::Impl::Sync(float dt) {
         if (t->version() != b.version) SetBodyPose(b, ToBt(t->position(), t->rotation()), true, true);
         auto& move = rb.pendingMove();
         if (b.isKinematic && (move.hasPosition || move.hasRotation)) {
-            const btTransform& now = b.body->getWorldTransform();
-            btTransform target(move.hasRotation ? ToBt(move.rotation) : now.getRotation(),
-                               move.hasPosition ? ToBt(move.position) : now.getOrigin());
-            SetBodyPose(b, target, false);
+            SetBodyPose(b, MoveTarget(b, move), false);
             b.moved = true;
             move = {};
         }
     }
+}
+
+// Dynamic bodies' MovePosition: swept after every kinematic body has moved.
+void PhysicsWorld::Impl::SweepDynamicMoves() {
     for (auto& b : bodies) {
         if (!b.rb || !b.inWorld) continue;
         auto& move = b.rb->pendingMove();
         if (!b.isKinematic && (move.hasPosition || move.hasRotation)) {
-            const btTransform& now = b.body->getWorldTransform();
-            btTransform target(move.hasRotation ? ToBt(move.rotation) : now.getRotation(),
-                               move.hasPosition ? ToBt(move.position) : now.getOrigin());
+            btTransform target = MoveTarget(b, move);
             move = {};
             auto t0 = std::chrono::steady_clock::now();
             SweepMove(b, target);
-            stats.sweepSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+            stats.sweepSeconds +=
+                std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
         }
         b.stepVelocity = b.body->getLinearVelocity();
         PlaceBodyTriggers(b);
     }
+}
+
+btTransform PhysicsWorld::Impl::MoveTarget(const BodyEntry& b, const Rigidbody::PendingMove& move) const {
+    const btTransform& now = b.body->getWorldTransform();
+    return btTransform(move.hasRotation ? ToBt(move.rotation) : now.getRotation(),
+                       move.hasPosition ? ToBt(move.position) : now.getOrigin());
+}
+
+void PhysicsWorld::Impl::ColliderChanged(int slot) {
+    if (slot >= 0 && colliders[slot].collider) changedColliders.push_back({slot, colliders[slot].serial});
 }
 
 void PhysicsWorld::Impl::WriteBack() {

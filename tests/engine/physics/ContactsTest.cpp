@@ -51,8 +51,7 @@ TEST_F(PhysicsTest, ABodyPassingThroughATriggerGetsOneEnterAStayEveryStepInsideA
     EXPECT_EQ(zoneLog->events.back(), "TriggerExit:ball");
     // The body hears the same story about the zone; nothing reports a collision.
     std::vector<std::string> mirrored;
-    for (auto& e : zoneLog->events)
-        mirrored.push_back(e.substr(0, e.find(':')) + ":zone");
+    for (auto& e : zoneLog->events) mirrored.push_back(e.substr(0, e.find(':')) + ":zone");
     EXPECT_EQ(ballLog->events, mirrored);
 }
 
@@ -341,6 +340,7 @@ TEST_F(PhysicsTest, AColliderTurnedIntoATriggerEndsItsCollisionsAndStartsTrigger
     ASSERT_EQ(log->events.front(), "CollisionEnter:floor");
     log->events.clear();
     floor->isTrigger = true;
+    floor->ShapeChanged();
     Steps(1);
     EXPECT_EQ(log->events, (std::vector<std::string>{"CollisionExit:floor", "TriggerEnter:floor"}));
     Steps(20);
@@ -400,14 +400,12 @@ TEST(PhysicsDeterminismTest, TheSameWorldRunsTheSameWayTwice) {
             bodies.push_back(rb);
         }
         std::string trace;
-        for (int i = 0; i < 150; ++i)
-            engine.Step(0.02f);
+        for (int i = 0; i < 150; ++i) engine.Step(0.02f);
         for (Rigidbody* rb : bodies) {
             Vector3 p = rb->transform()->position();
             trace += fmt::format("{:.6f} {:.6f} {:.6f}\n", p.x, p.y, p.z);
         }
-        for (auto& e : log->events)
-            trace += e + "\n";
+        for (auto& e : log->events) trace += e + "\n";
         return trace;
     };
     std::string first = run();

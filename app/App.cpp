@@ -41,8 +41,8 @@ struct Options {
     bool fullscreen = false;
     bool noVsync = false;
     std::string channel = "none";
-    int msaa = 2;
-    int shadowMap = 1024;
+    int msaa = 0; // the desktop settings' choice
+    int shadowMap = RenderSystem::kShadowMapSize;
     ScriptOptions script;
     bool autoplay = false;
     AutoPlayOptions bot;
@@ -130,7 +130,6 @@ int RunWindowed(const Options& o) {
     if (!session.Load()) return 2;
     Engine engine(MakeConfig(o, session));
     RenderSystem& render = engine.System<RenderSystem>();
-    render.msaaSamples = o.msaa;
     render.shadowMapSize = o.shadowMap;
     if (!StartGame(o, session, true)) return 1;
     if (o.autoplay && !AttachAutoPlay(engine, o.bot)) return 1;
@@ -138,6 +137,7 @@ int RunWindowed(const Options& o) {
     DesktopSettings settings =
         session.scripted() ? DesktopSettings{} : DesktopSettings::Load(DesktopSettings::DefaultPath());
     engine.controls.settings = settings.controls;
+    render.msaaSamples = o.msaa > 0 ? o.msaa : settings.antialiasing;
     DesktopOptions d;
     d.window.fullscreen = o.fullscreen || settings.fullscreen;
     d.window.vsync = !o.noVsync && settings.vsync;
@@ -190,11 +190,14 @@ int RunApp(int argc, char** argv) {
         ->excludes(headless);
     cli.add_flag("--no-vsync", o.noVsync, "do not wait for the display's refresh")->excludes(headless);
     cli.add_option("--channel", o.channel, "distribution channel the stand-in host reports (default: none)");
-    cli.add_option("--msaa", o.msaa, "anti-aliasing samples per pixel, 1 for none (default: 2)")
-        ->check(CLI::Range(1, 16))
+    cli.add_option("--msaa", o.msaa,
+                   "anti-aliasing samples per pixel, 1 for none (default: the settings file's antialiasing, "
+                   "else 4, or 1 on a software GL)")
+        ->check(CLI::Range(0, 16))
         ->excludes(headless);
-    cli.add_option("--shadow-map", o.shadowMap, "shadow map texels a side (default: 1024)")
-        ->check(CLI::Range(256, 4096))
+    cli.add_option("--shadow-map", o.shadowMap,
+                   "shadow map texels a side (default: " + std::to_string(RenderSystem::kShadowMapSize) + ")")
+        ->check(CLI::Range(RenderSystem::kMinShadowMapSize, RenderSystem::kMaxShadowMapSize))
         ->excludes(headless);
     cli.add_option("--prefs", o.prefsPath, "preference file (default: $PEA_PREFS or the XDG data folder)");
     AddScriptOptions(cli, o.script, headless);

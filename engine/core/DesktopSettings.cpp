@@ -99,6 +99,10 @@ DesktopSettings DesktopSettings::Parse(const std::string& text, const std::strin
             if (ParseInt(value, n) && n >= 320 && n <= 16384)
                 (name == "window_width" ? s.windowWidth : s.windowHeight) = n;
             else bad("a whole number of pixels from 320 to 16384");
+        } else if (name == "antialiasing") {
+            if (value == "auto") s.antialiasing = 0;
+            else if (ParseInt(value, n) && (n == 1 || n == 2 || n == 4 || n == 8)) s.antialiasing = n;
+            else bad("auto, 1, 2, 4 or 8");
         } else if (name.rfind("key.", 0) == 0) {
             Action a;
             if (!KeyMap::ActionByName(name.substr(4), a)) {
@@ -158,6 +162,8 @@ std::string DesktopSettings::ToText() const {
     t += std::string("vsync = ") + (vsync ? "true" : "false") + "\n";
     t += "window_width = " + std::to_string(windowWidth) + "\n";
     t += "window_height = " + std::to_string(windowHeight) + "\n";
+    t += "# Samples per pixel: auto, or 1 (off), 2, 4, 8.\n";
+    t += "antialiasing = " + (antialiasing ? std::to_string(antialiasing) : std::string("auto")) + "\n";
     t += "# Keys: letters, digits, F1..F12, Space, Return, Escape, Tab, Backspace, Delete,\n"
          "# UpArrow, DownArrow, LeftArrow, RightArrow, Left/RightShift, Left/RightControl, Left/RightAlt.\n";
     for (int i = 0; i < int(Action::Count); ++i) {

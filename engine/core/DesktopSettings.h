@@ -21,6 +21,8 @@ struct DesktopSettings {
     bool fullscreen = false;
     bool vsync = true;
     int windowWidth = 1280, windowHeight = 720;
+    /// Anti-aliasing samples per pixel; 0 lets the renderer choose (see RenderSystem::msaaSamples).
+    int antialiasing = 0;
 
     bool operator==(const DesktopSettings&) const = default;
 

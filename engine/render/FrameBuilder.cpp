@@ -1,28 +1,19 @@
-// RenderSystem::BuildFrame: culling and batching on the CPU. Kept apart from the
-// GL code so benchmarks and tests can run it headless.
-#include "engine/core/Engine.h"
+#include "engine/render/FrameBuilder.h"
+
 #include "engine/render/Camera.h"
 #include "engine/render/ClipSpace.h"
 #include "engine/render/FrameData.h"
 #include "engine/render/Light.h"
+#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderSettings.h"
-#include "engine/render/RenderSystem.h"
 
 #include <algorithm>
 
 namespace pea {
 
 namespace {
-
-struct Item {
-    const Mesh* mesh;
-    const Material* material;
-    uint32_t renderer;
-    bool receiveShadows;
-    float distance; // transparent sorting only
-    uint32_t part;  // sub-mesh index; past the last one means the whole mesh
-};
 
 struct Frustum {
     Vector4 planes[6];
@@ -50,75 +41,57 @@ Vector3 Linear(Color c) { return glm::pow(Vector3(c.r, c.g, c.b), Vector3(2.2f))
 void FillEnvironment(FrameEnvironment& env, const RenderSettings* s) {
     static const RenderSettings defaults;
     if (!s) s = &defaults;
-    env = {s->skyTopColor,     s->skyHorizonColor,    s->skyGroundColor, s->ambientSkyColor,
-           s->ambientGroundColor, s->fog,              s->fogStart,       s->fogEnd};
-}
-
-// Puts items of the same mesh and material next to each other and emits one batch per run.
-void EmitBatches(std::vector<Item>& items, FrameData& f, const std::vector<Matrix4>& worlds,
-                 std::vector<DrawBatch>& out) {
-    std::sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
-        if (a.mesh != b.mesh) return a.mesh < b.mesh;
-        if (a.part != b.part) return a.part < b.part;
-        if (a.material != b.material) return a.material < b.material;
-        return a.receiveShadows < b.receiveShadows;
-    });
-    for (size_t i = 0; i < items.size();) {
-        size_t j = i;
-        const Mesh::SubMesh part = items[i].mesh->Part(items[i].part);
-        DrawBatch b{items[i].mesh, items[i].material, static_cast<uint32_t>(f.instances.size()), 0,
-                    items[i].receiveShadows, part.firstIndex, part.indexCount};
-        while (j < items.size() && items[j].mesh == b.mesh && items[j].part == items[i].part &&
-               items[j].material == b.material && items[j].receiveShadows == b.receiveShadows) {
-            f.instances.push_back(worlds[items[j].renderer]);
-            ++j;
-        }
-        b.count = static_cast<uint32_t>(j - i);
-        out.push_back(b);
-        i = j;
-    }
+    env = {s->skyTopColor, s->skyHorizonColor, s->skyGroundColor, s->ambientSkyColor, s->ambientGroundColor,
+           s->fog,         s->fogStart,        s->fogEnd};
 }
 
 } // namespace
 
-const FrameData& RenderSystem::BuildFrame(int screenWidth, int screenHeight) {
-    FrameData& f = *m_frame;
+RenderSystem::Stats FrameBuilder::Build(const Scene& scene, FrameData& f) {
     f.instances.clear();
     f.shadowCasters.clear();
     f.cameras.clear();
-    f.screenWidth = screenWidth;
-    f.screenHeight = screenHeight;
-    FillEnvironment(f.environment, settings());
-    Stats stats;
+    f.screenWidth = scene.screenWidth;
+    f.screenHeight = scene.screenHeight;
+    FillEnvironment(f.environment, scene.settings);
+    RenderSystem::Stats stats;
+    PlaceRenderers(scene);
+    ChooseLights(scene, f);
+    for (Camera* cam : scene.cameras) AddCamera(scene, cam, f, stats);
+    stats.cameras = static_cast<int>(f.cameras.size());
+    AddShadowCasters(scene, f);
+    return stats;
+}
 
-    // World matrices and bounding spheres once per renderer, shared by every camera.
-    static thread_local std::vector<Matrix4> worlds;
-    static thread_local std::vector<Vector4> spheres;
-    static thread_local std::vector<Item> items, transparentItems;
-    const size_t n = m_renderers.size();
-    worlds.resize(n);
-    spheres.resize(n);
+void FrameBuilder::PlaceRenderers(const Scene& scene) {
+    const size_t n = scene.renderers.size();
+    m_worlds.resize(n);
+    m_spheres.resize(n);
     for (size_t i = 0; i < n; ++i) {
-        MeshRenderer* r = m_renderers[i];
+        MeshRenderer* r = scene.renderers[i];
         const Matrix4& w = r->transform()->localToWorldMatrix();
-        worlds[i] = w;
+        m_worlds[i] = w;
         const auto& mesh = r->sharedMesh();
         if (!mesh) {
-            spheres[i] = Vector4(0, 0, 0, -1);
+            m_spheres[i] = Vector4(0, 0, 0, -1);
             continue;
         }
         Vector3 c = Vector3(w * Vector4(mesh->boundsCenter(), 1));
         float s2 = std::max({glm::dot(Vector3(w[0]), Vector3(w[0])), glm::dot(Vector3(w[1]), Vector3(w[1])),
                              glm::dot(Vector3(w[2]), Vector3(w[2]))});
-        spheres[i] = Vector4(c, mesh->boundsRadius * std::sqrt(s2));
+        m_spheres[i] = Vector4(c, mesh->boundsRadius * std::sqrt(s2));
     }
+}
 
-    // Lights: the brightest directional lights, and the point lights nearest the first camera.
+// The brightest directional lights (the first that casts shadows casts them), and the
+// point lights nearest the first camera.
+void FrameBuilder::ChooseLights(const Scene& scene, FrameData& f) {
     FrameLights& L = f.lights;
     L = FrameLights{};
     std::vector<Light*> dirs, points;
-    for (Light* l : m_lights) (l->lightType == LightType::Directional ? dirs : points).push_back(l);
-    std::stable_sort(dirs.begin(), dirs.end(), [](Light* a, Light* b) { return a->intensity > b->intensity; });
+    for (Light* l : scene.lights) (l->lightType == LightType::Directional ? dirs : points).push_back(l);
+    std::stable_sort(dirs.begin(), dirs.end(),
+                     [](Light* a, Light* b) { return a->intensity > b->intensity; });
     for (Light* l : dirs) {
         if (L.directionalCount == FrameLights::kMaxDirectional) break;
         int k = L.directionalCount++;
@@ -130,8 +103,7 @@ const FrameData& RenderSystem::BuildFrame(int screenWidth, int screenHeight) {
             L.softShadows = l->shadows == LightShadows::Soft;
         }
     }
-    const std::vector<Camera*>& cams = cameras();
-    Vector3 focus = cams.empty() ? Vector3(0) : cams.front()->transform()->position();
+    Vector3 focus = scene.cameras.empty() ? Vector3(0) : scene.cameras.front()->transform()->position();
     std::stable_sort(points.begin(), points.end(), [&](Light* a, Light* b) {
         return Distance(a->transform()->position(), focus) - a->range <
                Distance(b->transform()->position(), focus) - b->range;
@@ -142,108 +114,142 @@ const FrameData& RenderSystem::BuildFrame(int screenWidth, int screenHeight) {
         L.pointPosRange[k] = Vector4(l->transform()->position(), std::max(l->range, 0.01f));
         L.pointColor[k] = Linear(l->color) * l->intensity;
     }
+}
 
-    // Cameras.
-    for (Camera* cam : cams) {
-        CameraFrame cf;
-        cf.camera = cam;
-        Rect r = cam->rect;
-        float x0 = Clamp01(r.x) * screenWidth, y0 = Clamp01(r.y) * screenHeight;
-        float x1 = Clamp01(r.xMax()) * screenWidth, y1 = Clamp01(r.yMax()) * screenHeight;
-        cf.viewport = Rect(std::floor(x0), std::floor(y0), std::floor(x1) - std::floor(x0), std::floor(y1) - std::floor(y0));
-        if (cf.viewport.width < 1 || cf.viewport.height < 1) continue;
-        float aspect = cf.viewport.width / cf.viewport.height;
-        float nearP = std::max(cam->nearClipPlane, 1e-4f), farP = std::max(cam->farClipPlane, nearP + 1e-3f);
-        cf.eye = cam->transform()->position();
-        cf.view = clip::View(cf.eye, cam->transform()->rotation());
-        cf.projection = cam->orthographic ? clip::Orthographic(cam->orthographicSize, aspect, nearP, farP)
-                                          : clip::Perspective(cam->fieldOfView, aspect, nearP, farP);
-        cf.viewProjection = cf.projection * cf.view;
-        cf.clearFlags = static_cast<int>(cam->clearFlags);
-        cf.background = cam->backgroundColor;
+bool FrameBuilder::AddCamera(const Scene& scene, Camera* cam, FrameData& f, RenderSystem::Stats& stats) {
+    CameraFrame cf;
+    cf.camera = cam;
+    const Rect r = cam->rect;
+    const float w = float(scene.screenWidth), h = float(scene.screenHeight);
+    float x0 = std::floor(Clamp01(r.x) * w), y0 = std::floor(Clamp01(r.y) * h);
+    float x1 = std::floor(Clamp01(r.xMax()) * w), y1 = std::floor(Clamp01(r.yMax()) * h);
+    cf.viewport = Rect(x0, y0, x1 - x0, y1 - y0);
+    if (cf.viewport.width < 1 || cf.viewport.height < 1) return false;
+    float aspect = cf.viewport.width / cf.viewport.height;
+    float nearP = std::max(cam->nearClipPlane, 1e-4f), farP = std::max(cam->farClipPlane, nearP + 1e-3f);
+    cf.eye = cam->transform()->position();
+    cf.view = clip::View(cf.eye, cam->transform()->rotation());
+    cf.projection = cam->orthographic ? clip::Orthographic(cam->orthographicSize, aspect, nearP, farP)
+                                      : clip::Perspective(cam->fieldOfView, aspect, nearP, farP);
+    cf.viewProjection = cf.projection * cf.view;
+    cf.clearFlags = static_cast<int>(cam->clearFlags);
+    cf.background = cam->backgroundColor;
 
-        Frustum frustum(cf.viewProjection);
-        items.clear();
-        transparentItems.clear();
-        const uint32_t mask = static_cast<uint32_t>(cam->cullingMask);
-        for (size_t i = 0; i < n; ++i) {
-            MeshRenderer* mr = m_renderers[i];
-            if (spheres[i].w < 0 || !(mask & (1u << (mr->gameObject()->layer() & 31)))) continue;
-            if (!frustum.Sees(spheres[i])) continue;
-            ++stats.visibleRenderers;
-            const Mesh* mesh = mr->sharedMesh().get();
-            uint32_t part = 0;
-            for (const auto& m : mr->sharedMaterials()) {
-                const Material* mat = m ? m.get() : Material::Missing().get();
-                if (mat->transparent)
-                    transparentItems.push_back({mesh, mat, static_cast<uint32_t>(i), mr->receiveShadows,
-                                                Distance(Vector3(spheres[i]), cf.eye), part});
-                else
-                    items.push_back({mesh, mat, static_cast<uint32_t>(i), mr->receiveShadows, 0, part});
-                ++part;
-            }
-        }
-        EmitBatches(items, f, worlds, cf.opaque);
-        std::stable_sort(transparentItems.begin(), transparentItems.end(),
-                         [](const Item& a, const Item& b) { return a.distance > b.distance; });
-        for (const Item& it : transparentItems) {
-            const Mesh::SubMesh sub = it.mesh->Part(it.part);
-            cf.transparent.push_back({it.mesh, it.material, static_cast<uint32_t>(f.instances.size()), 1,
-                                      it.receiveShadows, sub.firstIndex, sub.indexCount});
-            f.instances.push_back(worlds[it.renderer]);
-        }
-        stats.instances += static_cast<int>(items.size() + transparentItems.size());
-        f.cameras.push_back(std::move(cf));
+    CollectVisible(scene, cf, stats);
+    EmitBatches(f, cf.opaque);
+    std::stable_sort(m_transparent.begin(), m_transparent.end(),
+                     [](const Item& a, const Item& b) { return a.distance > b.distance; });
+    for (const Item& it : m_transparent) {
+        const Mesh::SubMesh sub = it.mesh->Part(it.part);
+        cf.transparent.push_back({it.mesh, it.material, static_cast<uint32_t>(f.instances.size()), 1,
+                                  it.receiveShadows, sub.firstIndex, sub.indexCount});
+        f.instances.push_back(m_worlds[it.renderer]);
     }
-    stats.cameras = static_cast<int>(f.cameras.size());
+    stats.instances += static_cast<int>(m_items.size() + m_transparent.size());
+    f.cameras.push_back(std::move(cf));
+    return true;
+}
 
-    // Shadow map of the main directional light: an ortho box around what the
-    // first perspective camera sees nearby, its centre snapped to whole shadow-map
-    // texels so shadow edges do not crawl as the camera moves.
+// The camera's items: each renderer in its culling mask and frustum, one item per material.
+void FrameBuilder::CollectVisible(const Scene& scene, const CameraFrame& cf, RenderSystem::Stats& stats) {
+    const Frustum frustum(cf.viewProjection);
+    m_items.clear();
+    m_transparent.clear();
+    const uint32_t mask = static_cast<uint32_t>(cf.camera->cullingMask);
+    for (size_t i = 0; i < scene.renderers.size(); ++i) {
+        MeshRenderer* mr = scene.renderers[i];
+        if (m_spheres[i].w < 0 || !(mask & (1u << (mr->gameObject()->layer() & 31)))) continue;
+        if (!frustum.Sees(m_spheres[i])) continue;
+        ++stats.visibleRenderers;
+        const Mesh* mesh = mr->sharedMesh().get();
+        uint32_t part = 0;
+        for (const auto& m : mr->sharedMaterials()) {
+            const Material* mat = m ? m.get() : Material::Missing().get();
+            if (mat->transparent)
+                m_transparent.push_back({mesh, mat, static_cast<uint32_t>(i), mr->receiveShadows,
+                                         Distance(Vector3(m_spheres[i]), cf.eye), part});
+            else m_items.push_back({mesh, mat, static_cast<uint32_t>(i), mr->receiveShadows, 0, part});
+            ++part;
+        }
+    }
+}
+
+// Shadow map of the main directional light: an ortho box around what the first
+// perspective camera sees nearby, its centre snapped to whole shadow-map texels so
+// shadow edges do not crawl as the camera moves.
+void FrameBuilder::AddShadowCasters(const Scene& scene, FrameData& f) {
+    FrameLights& L = f.lights;
     const CameraFrame* mainCam = nullptr;
     for (auto& cf : f.cameras)
         if (!cf.camera->orthographic && cf.clearFlags != int(CameraClearFlags::Depth)) {
             mainCam = &cf;
             break;
         }
-    if (L.shadowLight >= 0 && mainCam) {
-        const RenderSettings* s = settings();
-        float distance = s ? std::max(s->shadowDistance, 1.f) : 50.f;
-        float radius = distance * 0.5f;
-        Vector3 forward = Normalize(mainCam->camera->transform()->forward());
-        Vector3 centre = mainCam->eye + forward * (radius * 0.9f);
-        Vector3 dir = L.directionalDir[L.shadowLight];
-        Quaternion rot = LookRotation(dir, std::fabs(dir.y) > 0.99f ? Vec3::forward : Vec3::up);
-        Matrix4 lightView = clip::View(Vector3(0), rot);
-        L.shadowMapSize = std::clamp(shadowMapSize, 256, 4096);
-        const float texel = 2 * radius / float(L.shadowMapSize);
-        Vector3 c = Vector3(lightView * Vector4(centre, 1));
-        c.x = std::floor(c.x / texel) * texel;
-        c.y = std::floor(c.y / texel) * texel;
-        const float behind = 60.f; // casters this far toward the light still throw shadows into the box
-        Matrix4 proj = clip::OrthographicBox(c.x - radius, c.x + radius, c.y - radius, c.y + radius,
-                                             c.z - radius - behind, c.z + radius);
-        L.shadowViewProjection = proj * lightView;
-
-        items.clear();
-        for (size_t i = 0; i < n; ++i) {
-            MeshRenderer* mr = m_renderers[i];
-            if (!mr->castShadows || spheres[i].w < 0) continue;
-            Vector3 p = Vector3(lightView * Vector4(Vector3(spheres[i]), 1));
-            float rr = spheres[i].w;
-            if (std::fabs(p.x - c.x) > radius + rr || std::fabs(p.y - c.y) > radius + rr) continue;
-            bool opaque = false;
-            for (const auto& m : mr->sharedMaterials()) opaque |= !m || !m->transparent;
-            // Depth only: the whole mesh at once, whatever its sub-meshes.
-            if (opaque)
-                items.push_back({mr->sharedMesh().get(), nullptr, static_cast<uint32_t>(i), false, 0, UINT32_MAX});
-        }
-        EmitBatches(items, f, worlds, f.shadowCasters);
-    } else {
+    if (L.shadowLight < 0 || !mainCam) {
         L.shadowLight = -1;
+        return;
     }
-    m_stats = stats;
-    return f;
+    const float distance = scene.settings ? std::max(scene.settings->shadowDistance, 1.f) : 50.f;
+    const float radius = distance * 0.5f;
+    Vector3 forward = Normalize(mainCam->camera->transform()->forward());
+    Vector3 centre = mainCam->eye + forward * (radius * 0.9f);
+    Vector3 dir = L.directionalDir[L.shadowLight];
+    Quaternion rot = LookRotation(dir, std::fabs(dir.y) > 0.99f ? Vec3::forward : Vec3::up);
+    Matrix4 lightView = clip::View(Vector3(0), rot);
+    L.shadowMapSize =
+        std::clamp(scene.shadowMapSize, RenderSystem::kMinShadowMapSize, RenderSystem::kMaxShadowMapSize);
+    const float texel = 2 * radius / float(L.shadowMapSize);
+    Vector3 c = Vector3(lightView * Vector4(centre, 1));
+    c.x = std::floor(c.x / texel) * texel;
+    c.y = std::floor(c.y / texel) * texel;
+    const float behind = 60.f; // casters this far toward the light still throw shadows into the box
+    Matrix4 proj = clip::OrthographicBox(c.x - radius, c.x + radius, c.y - radius, c.y + radius,
+                                         c.z - radius - behind, c.z + radius);
+    L.shadowViewProjection = proj * lightView;
+
+    m_items.clear();
+    for (size_t i = 0; i < scene.renderers.size(); ++i) {
+        MeshRenderer* mr = scene.renderers[i];
+        if (!mr->castShadows || m_spheres[i].w < 0) continue;
+        Vector3 p = Vector3(lightView * Vector4(Vector3(m_spheres[i]), 1));
+        float rr = m_spheres[i].w;
+        if (std::fabs(p.x - c.x) > radius + rr || std::fabs(p.y - c.y) > radius + rr) continue;
+        bool opaque = false;
+        for (const auto& m : mr->sharedMaterials()) opaque |= !m || !m->transparent;
+        // Depth only: the whole mesh at once, whatever its sub-meshes.
+        if (opaque)
+            m_items.push_back(
+                {mr->sharedMesh().get(), nullptr, static_cast<uint32_t>(i), false, 0, UINT32_MAX});
+    }
+    EmitBatches(f, f.shadowCasters);
+}
+
+void FrameBuilder::EmitBatches(FrameData& f, std::vector<DrawBatch>& out) {
+    std::sort(m_items.begin(), m_items.end(), [](const Item& a, const Item& b) {
+        if (a.mesh != b.mesh) return a.mesh < b.mesh;
+        if (a.part != b.part) return a.part < b.part;
+        if (a.material != b.material) return a.material < b.material;
+        return a.receiveShadows < b.receiveShadows;
+    });
+    for (size_t i = 0; i < m_items.size();) {
+        size_t j = i;
+        const Mesh::SubMesh part = m_items[i].mesh->Part(m_items[i].part);
+        DrawBatch b{m_items[i].mesh,
+                    m_items[i].material,
+                    static_cast<uint32_t>(f.instances.size()),
+                    0,
+                    m_items[i].receiveShadows,
+                    part.firstIndex,
+                    part.indexCount};
+        while (j < m_items.size() && m_items[j].mesh == b.mesh && m_items[j].part == m_items[i].part &&
+               m_items[j].material == b.material && m_items[j].receiveShadows == b.receiveShadows) {
+            f.instances.push_back(m_worlds[m_items[j].renderer]);
+            ++j;
+        }
+        b.count = static_cast<uint32_t>(j - i);
+        out.push_back(b);
+        i = j;
+    }
 }
 
 } // namespace pea

@@ -1,5 +1,5 @@
 #pragma once
-// A frame's draw lists, built on the CPU by RenderSystem::BuildFrame and drawn
+// A frame's draw lists, built on the CPU by FrameBuilder and drawn
 // by GlRenderer. Instances of one mesh and material sit next to each other in
 // `instances`, so each batch is one instanced draw.
 #include "engine/core/Math.h"
@@ -53,8 +53,8 @@ struct FrameLights {
     float shadowStrength = 0;
     bool softShadows = true;
     Matrix4 shadowViewProjection{1};
-    /// Texels along each side of the shadow map.
-    int shadowMapSize = 1024;
+    /// Texels along each side of the shadow map (RenderSystem::shadowMapSize, held to its range).
+    int shadowMapSize = 0;
 };
 
 struct FrameEnvironment {

@@ -25,6 +25,11 @@ bool GlRendererImpl::Init() {
                    epoxy_gl_version() % 10);
         return false;
     }
+    // A software rasteriser draws every sample on the CPU and keeps it in main memory.
+    const auto* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    const std::string name = renderer ? renderer : "";
+    m_softwareGl = name.find("llvmpipe") != std::string::npos || name.find("softpipe") != std::string::npos ||
+                   name.find("SWR") != std::string::npos || name.find("swrast") != std::string::npos;
     if (!m_lit.Build()) return false;
     m_shadowProg = gl::LinkProgram(shaders::kShadowVertex, shaders::kShadowFragment, "shadow");
     m_skyProg = gl::LinkProgram(shaders::kSkyVertex, shaders::kSkyFragment, "sky");
@@ -76,7 +81,7 @@ bool GlRendererImpl::Init() {
     glGenTextures(1, &m_shadowTex);
     glBindTexture(GL_TEXTURE_2D, m_shadowTex);
     // At the default size; a frame that asks for another size reallocates it (DrawShadowMap).
-    m_shadowSize = FrameLights{}.shadowMapSize;
+    m_shadowSize = RenderSystem::kShadowMapSize;
     glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, m_shadowSize, m_shadowSize, 0, GL_DEPTH_COMPONENT,
                  GL_FLOAT, nullptr);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
@@ -107,44 +112,69 @@ GlRendererImpl::~GlRendererImpl() {
     glDeleteBuffers(3, buffers);
     GLuint vaos[] = {m_emptyVao, m_particleVao, m_lineVao};
     glDeleteVertexArrays(3, vaos);
-    GLuint fbos[] = {m_shadowFbo, m_sceneFbo, m_resolveFbo};
+    GLuint fbos[] = {m_shadowFbo, m_sceneFbo, m_imageFbo};
     glDeleteFramebuffers(3, fbos);
-    GLuint textures[] = {m_shadowTex, m_resolveTex};
+    GLuint textures[] = {m_shadowTex, m_imageTex};
     glDeleteTextures(2, textures);
     GLuint rbos[] = {m_sceneColor, m_sceneDepth};
     glDeleteRenderbuffers(2, rbos);
 }
 
-void GlRendererImpl::EnsureTargets(int w, int h, int samples) {
+int GlRendererImpl::ChooseSamples(int asked) const {
+    // Unasked, a software GL draws one sample a pixel: it supports only 4 beyond that, which costs
+    // 30 MB and most of the frame time at 720p, where a graphics card hardly notices them.
+    int samples = asked > 0 ? asked : m_softwareGl ? 1 : 4;
     GLint maxSamples = 1;
     glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
-    samples = std::clamp(samples, 1, std::max(1, int(maxSamples)));
+    return std::clamp(samples, 1, std::max(1, int(maxSamples)));
+}
+
+void GlRendererImpl::EnsureTargets(int w, int h, int asked) {
+    const int samples = ChooseSamples(asked);
     if (w == m_width && h == m_height && samples == m_samples && m_sceneFbo) return;
     m_width = w, m_height = h, m_samples = samples;
     if (!m_sceneFbo) {
         glGenFramebuffers(1, &m_sceneFbo);
-        glGenRenderbuffers(1, &m_sceneColor);
         glGenRenderbuffers(1, &m_sceneDepth);
-        glGenFramebuffers(1, &m_resolveFbo);
-        glGenTextures(1, &m_resolveTex);
+        glGenTextures(1, &m_imageTex);
     }
-    glBindRenderbuffer(GL_RENDERBUFFER, m_sceneColor);
-    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples > 1 ? samples : 0, GL_RGBA8, w, h);
-    glBindRenderbuffer(GL_RENDERBUFFER, m_sceneDepth);
-    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples > 1 ? samples : 0, GL_DEPTH24_STENCIL8, w, h);
-    glBindFramebuffer(GL_FRAMEBUFFER, m_sceneFbo);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, m_sceneColor);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, m_sceneDepth);
-    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
-        Log::Error("render: the scene framebuffer ({}x{}, {} samples) is incomplete", w, h, samples);
-
-    glBindTexture(GL_TEXTURE_2D, m_resolveTex);
+    // The finished image: a plain texture (the screenshot and ReadPixels read it).
+    glBindTexture(GL_TEXTURE_2D, m_imageTex);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glBindFramebuffer(GL_FRAMEBUFFER, m_resolveFbo);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, m_resolveTex, 0);
+
+    // With one sample the scene is drawn straight into the image; with more, into
+    // multisampled buffers that are resolved into it.
+    if (samples > 1) {
+        if (!m_sceneColor) glGenRenderbuffers(1, &m_sceneColor);
+        if (!m_imageFbo) glGenFramebuffers(1, &m_imageFbo);
+        glBindRenderbuffer(GL_RENDERBUFFER, m_sceneColor);
+        glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, w, h);
+        glBindFramebuffer(GL_FRAMEBUFFER, m_imageFbo);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, m_imageTex, 0);
+    } else {
+        if (m_sceneColor) glDeleteRenderbuffers(1, &m_sceneColor);
+        if (m_imageFbo) glDeleteFramebuffers(1, &m_imageFbo);
+        m_sceneColor = m_imageFbo = 0;
+    }
+    glBindRenderbuffer(GL_RENDERBUFFER, m_sceneDepth);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples > 1 ? samples : 0, GL_DEPTH24_STENCIL8, w, h);
+    glBindFramebuffer(GL_FRAMEBUFFER, m_sceneFbo);
+    if (samples > 1)
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, m_sceneColor);
+    else glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, m_imageTex, 0);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, m_sceneDepth);
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
+        Log::Error("render: the scene framebuffer ({}x{}, {} samples) is incomplete", w, h, samples);
+    GLint granted = 0;
+    glGetRenderbufferParameteriv(GL_RENDERBUFFER, GL_RENDERBUFFER_SAMPLES, &granted);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    // The driver may round the count up (a software GL turns 2 into 4).
+    granted = std::max(1, int(granted));
+    if (granted == m_grantedSamples) return;
+    m_grantedSamples = granted;
+    Log::Info("render: {}x{} pixels, {} sample{} a pixel", w, h, granted, granted > 1 ? "s" : "");
 }
 
 void GlRendererImpl::RunPasses(RenderSystem& system, RenderPassStage stage, const RenderView& view) {
@@ -232,11 +262,13 @@ void GlRendererImpl::Draw(const FrameData& f, RenderSystem& system, uint32_t tar
     overlay.screenHeight = h;
     RunPasses(system, RenderPassStage::ScreenOverlay, overlay);
 
-    // Resolve the samples, then hand the image to the target.
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, m_sceneFbo);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, m_resolveFbo);
-    glBlitFramebuffer(0, 0, w, h, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, m_resolveFbo);
+    // Resolve the samples into the image, then hand the image to the target.
+    if (m_imageFbo) {
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, m_sceneFbo);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, m_imageFbo);
+        glBlitFramebuffer(0, 0, w, h, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    }
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, ImageFramebuffer());
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, target);
     glBlitFramebuffer(0, 0, w, h, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
     glBindFramebuffer(GL_FRAMEBUFFER, target);
@@ -247,7 +279,7 @@ std::vector<uint8_t> GlRendererImpl::ReadPixels(int& width, int& height) {
     width = height = 0;
     if (!m_haveImage) return {};
     std::vector<uint8_t> px(size_t(m_width) * m_height * 4);
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, m_resolveFbo);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, ImageFramebuffer());
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(0, 0, m_width, m_height, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
     glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);

@@ -16,16 +16,15 @@ struct DrawBatch;
 
 namespace glr {
 
-
 inline void Uniform(GLint loc, const Matrix4& m) { glUniformMatrix4fv(loc, 1, GL_FALSE, &m[0][0]); }
 inline void Uniform(GLint loc, const Vector3& v) { glUniform3f(loc, v.x, v.y, v.z); }
 inline void Uniform(GLint loc, Color c) { glUniform3f(loc, c.r, c.g, c.b); }
 
 struct LitProgram {
     GLuint id = 0;
-    GLint viewProj, shadowVP, texST, color, tex, emission, smoothness, unlit, eye, ambSky, ambGround, dirCount, dirDir,
-        dirColor, pointCount, pointPosRange, pointColor, shadowMap, shadowLight, shadowStrength, shadowTexel,
-        softShadows, receiveShadows, fogOn, fogRange, fogColor;
+    GLint viewProj, shadowVP, texST, color, tex, emission, smoothness, unlit, eye, ambSky, ambGround,
+        dirCount, dirDir, dirColor, pointCount, pointPosRange, pointColor, shadowMap, shadowLight,
+        shadowStrength, shadowTexel, softShadows, receiveShadows, fogOn, fogRange, fogColor;
     bool Build();
 };
 
@@ -39,13 +38,18 @@ public:
     int drawCalls() const override { return m_drawCalls; }
 
 private:
-    void EnsureTargets(int w, int h, int samples);
+    /// Samples per pixel for a request (0: this renderer's default), within what the driver offers.
+    int ChooseSamples(int asked) const;
+    void EnsureTargets(int w, int h, int asked);
+    /// The framebuffer holding the finished image.
+    GLuint ImageFramebuffer() const { return m_imageFbo ? m_imageFbo : m_sceneFbo; }
     void BindMesh(const Mesh* mesh);
     void BindInstances(uint32_t first);
     void DrawShadowMap(const FrameData& f);
     void DrawCamera(const FrameData& f, const CameraFrame& cf, RenderSystem& system);
     void DrawSky(const FrameData& f, const CameraFrame& cf);
-    void DrawBatches(const FrameData& f, const CameraFrame& cf, const std::vector<DrawBatch>& batches, bool transparent);
+    void DrawBatches(const FrameData& f, const CameraFrame& cf, const std::vector<DrawBatch>& batches,
+                     bool transparent);
     void DrawLines(const CameraFrame& cf, RenderSystem& system);
     void DrawParticles(const CameraFrame& cf, RenderSystem& system);
     void RunPasses(RenderSystem& system, RenderPassStage stage, const RenderView& view);
@@ -56,12 +60,17 @@ private:
           m_skySunColor = -1, m_skyHasSun = -1;
     GLint m_partVP = -1, m_partRight = -1, m_partUp = -1, m_partTex = -1, m_partTextured = -1, m_lineVP = -1,
           m_lineTex = -1;
-    GLuint m_instanceVbo = 0, m_emptyVao = 0, m_particleVao = 0, m_particleVbo = 0, m_lineVao = 0, m_lineVbo = 0;
+    GLuint m_instanceVbo = 0, m_emptyVao = 0, m_particleVao = 0, m_particleVbo = 0, m_lineVao = 0,
+           m_lineVbo = 0;
     GLuint m_shadowFbo = 0, m_shadowTex = 0;
     int m_shadowSize = 0; // texels a side of m_shadowTex's storage
+    // The scene is drawn into m_sceneFbo: its colour is m_imageTex itself with one sample, else the
+    // multisampled m_sceneColor, resolved into m_imageTex through m_imageFbo (0 with one sample).
     GLuint m_sceneFbo = 0, m_sceneColor = 0, m_sceneDepth = 0;
-    GLuint m_resolveFbo = 0, m_resolveTex = 0;
+    GLuint m_imageFbo = 0, m_imageTex = 0;
     int m_width = 0, m_height = 0, m_samples = 0;
+    int m_grantedSamples = 0; // as the driver made them, for the log line
+    bool m_softwareGl = false;
     bool m_haveImage = false;
     int m_drawCalls = 0;
     std::vector<float> m_scratch;

@@ -18,18 +18,18 @@
 namespace pea::glr {
 
 bool LitProgram::Build() {
-        id = gl::LinkProgram(shaders::kLitVertex, shaders::kLitFragment, "lit");
-        if (!id) return false;
-        auto L = [&](const char* n) { return glGetUniformLocation(id, n); };
-        viewProj = L("uViewProj"), shadowVP = L("uShadowVP"), texST = L("uTexST"), color = L("uColor");
-        tex = L("uTex"), emission = L("uEmission"), smoothness = L("uSmoothness"), unlit = L("uUnlit");
-        eye = L("uEye"), ambSky = L("uAmbSky"), ambGround = L("uAmbGround"), dirCount = L("uDirCount");
-        dirDir = L("uDirDir"), dirColor = L("uDirColor"), pointCount = L("uPointCount");
-        pointPosRange = L("uPointPosRange"), pointColor = L("uPointColor"), shadowMap = L("uShadowMap");
-        shadowLight = L("uShadowLight"), shadowStrength = L("uShadowStrength"), shadowTexel = L("uShadowTexel");
-        softShadows = L("uSoftShadows"), receiveShadows = L("uReceiveShadows"), fogOn = L("uFogOn");
-        fogRange = L("uFogRange"), fogColor = L("uFogColor");
-        return true;
+    id = gl::LinkProgram(shaders::kLitVertex, shaders::kLitFragment, "lit");
+    if (!id) return false;
+    auto L = [&](const char* n) { return glGetUniformLocation(id, n); };
+    viewProj = L("uViewProj"), shadowVP = L("uShadowVP"), texST = L("uTexST"), color = L("uColor");
+    tex = L("uTex"), emission = L("uEmission"), smoothness = L("uSmoothness"), unlit = L("uUnlit");
+    eye = L("uEye"), ambSky = L("uAmbSky"), ambGround = L("uAmbGround"), dirCount = L("uDirCount");
+    dirDir = L("uDirDir"), dirColor = L("uDirColor"), pointCount = L("uPointCount");
+    pointPosRange = L("uPointPosRange"), pointColor = L("uPointColor"), shadowMap = L("uShadowMap");
+    shadowLight = L("uShadowLight"), shadowStrength = L("uShadowStrength"), shadowTexel = L("uShadowTexel");
+    softShadows = L("uSoftShadows"), receiveShadows = L("uReceiveShadows"), fogOn = L("uFogOn");
+    fogRange = L("uFogRange"), fogColor = L("uFogColor");
+    return true;
 }
 
 void GlRendererImpl::BindMesh(const Mesh* mesh) {
@@ -74,14 +74,18 @@ void GlRendererImpl::BindInstances(uint32_t first) {
     glBindBuffer(GL_ARRAY_BUFFER, m_instanceVbo);
     const size_t base = size_t(first) * sizeof(Matrix4);
     for (GLuint a = 0; a < 4; ++a)
-        glVertexAttribPointer(3 + a, 4, GL_FLOAT, GL_FALSE, sizeof(Matrix4), (void*)(base + a * sizeof(Vector4)));
+        glVertexAttribPointer(3 + a, 4, GL_FLOAT, GL_FALSE, sizeof(Matrix4),
+                              (void*)(base + a * sizeof(Vector4)));
 }
 
 void GlRendererImpl::DrawShadowMap(const FrameData& f) {
+    // Nothing casts shadows: the shader ignores the map (uShadowLight is -1).
+    if (f.lights.shadowLight < 0) return;
     const int size = f.lights.shadowMapSize;
     if (size != m_shadowSize) {
         glBindTexture(GL_TEXTURE_2D, m_shadowTex);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_FLOAT, nullptr);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_FLOAT,
+                     nullptr);
         m_shadowSize = size;
     }
     glBindFramebuffer(GL_FRAMEBUFFER, m_shadowFbo);
@@ -89,7 +93,6 @@ void GlRendererImpl::DrawShadowMap(const FrameData& f) {
     glDisable(GL_SCISSOR_TEST);
     glDepthMask(GL_TRUE);
     glClear(GL_DEPTH_BUFFER_BIT);
-    if (f.lights.shadowLight < 0) return;
     glUseProgram(m_shadowProg);
     Uniform(m_shadowVP, f.lights.shadowViewProjection);
     glEnable(GL_DEPTH_TEST);
@@ -129,8 +132,8 @@ void GlRendererImpl::DrawSky(const FrameData& f, const CameraFrame& cf) {
     glDepthMask(GL_TRUE);
 }
 
-void GlRendererImpl::DrawBatches(const FrameData& f, const CameraFrame& cf, const std::vector<DrawBatch>& batches,
-                                 bool transparent) {
+void GlRendererImpl::DrawBatches(const FrameData& f, const CameraFrame& cf,
+                                 const std::vector<DrawBatch>& batches, bool transparent) {
     if (batches.empty()) return;
     const FrameLights& L = f.lights;
     const FrameEnvironment& env = f.environment;

@@ -3,6 +3,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/render/Camera.h"
+#include "engine/render/FrameBuilder.h"
 #include "engine/render/FrameData.h"
 #include "engine/render/GlContext.h"
 #include "engine/render/GlRenderer.h"
@@ -24,12 +25,11 @@ template <class T> void AddUnique(std::vector<T*>& list, T* item) {
 template <class T> void Remove(std::vector<T*>& list, T* item) { std::erase(list, item); }
 } // namespace
 
-RenderSystem::RenderSystem() : m_frame(std::make_unique<FrameData>()) {}
+RenderSystem::RenderSystem()
+    : m_frame(std::make_unique<FrameData>()), m_builder(std::make_unique<FrameBuilder>()) {}
 RenderSystem::~RenderSystem() { Detach(); }
 
-void RenderSystem::Register(Camera* c) {
-    AddUnique(m_cameras, c);
-}
+void RenderSystem::Register(Camera* c) { AddUnique(m_cameras, c); }
 void RenderSystem::Unregister(Camera* c) { Remove(m_cameras, c); }
 
 // Renderers are many and come and go with pooled objects: swap-remove by slot.
@@ -66,7 +66,8 @@ const std::vector<Camera*>& RenderSystem::cameras() {
 int RenderSystem::AddPass(RenderPassStage stage, int order, RenderPassFn fn) {
     int id = m_nextPassId++;
     m_passes.push_back({id, stage, order, std::move(fn)});
-    std::stable_sort(m_passes.begin(), m_passes.end(), [](const Pass& a, const Pass& b) { return a.order < b.order; });
+    std::stable_sort(m_passes.begin(), m_passes.end(),
+                     [](const Pass& a, const Pass& b) { return a.order < b.order; });
     return id;
 }
 
@@ -131,6 +132,12 @@ void RenderSystem::Render() {
         m_screenshotPath.clear();
     }
     m_surface->Present();
+}
+
+const FrameData& RenderSystem::BuildFrame(int screenWidth, int screenHeight) {
+    m_stats = m_builder->Build(
+        {m_renderers, m_lights, cameras(), settings(), shadowMapSize, screenWidth, screenHeight}, *m_frame);
+    return *m_frame;
 }
 
 void RenderSystem::EndFrame() { m_debugLines.clear(); }

@@ -29,6 +29,7 @@ class LineRenderer;
 class RenderSettings;
 class GlSurface;
 class GlRenderer;
+class FrameBuilder;
 struct FrameData;
 
 /// What a render pass draws into: matrices convert engine world space to GL clip
@@ -101,14 +102,16 @@ public:
     void Detach();
     GlSurface* surface() const { return m_surface.get(); }
     bool drawing() const { return m_gl != nullptr; }
-    /// Samples per pixel of the scene image (1 turns anti-aliasing off); applies from the next frame.
-    /// Each sample costs a colour and a depth value per pixel: 4 samples at 1280x720 hold 29 MB,
-    /// 2 hold 15 MB, and on a software GL every one of them is also drawn by the CPU.
-    int msaaSamples = 2;
-    /// Texels along each side of the shadow map (256..4096); applies from the next frame. The
-    /// shadow box spans about what the camera sees, so a map about as wide as the window's
-    /// height gives roughly a texel a pixel: 1024 (4 MB) suits 720p, where 2048 held 16 MB.
-    int shadowMapSize = 1024;
+    /// Samples per pixel of the scene image (1 turns anti-aliasing off, 0 lets the renderer choose:
+    /// 4 on a graphics card, 1 on a software GL); applies from the next frame. Each sample costs a
+    /// colour and a depth value per pixel (4 samples at 1280x720 hold 29 MB), and a software GL
+    /// draws every one on the CPU; it also offers only 4, so it turns a request for 2 into 4.
+    int msaaSamples = 0;
+    /// Texels along each side of the shadow map; applies from the next frame. The shadow box spans
+    /// about what the camera sees, so a map about as wide as the window's height gives roughly a
+    /// texel a pixel: 1024 (4 MB) suits 720p, where 2048 held 16 MB.
+    static constexpr int kShadowMapSize = 1024, kMinShadowMapSize = 256, kMaxShadowMapSize = 4096;
+    int shadowMapSize = kShadowMapSize;
 
     /// Writes the next drawn frame to a PNG file at the end of its Render phase.
     void RequestScreenshot(std::string path);
@@ -131,7 +134,7 @@ public:
     /// Figures of the last built frame.
     const Stats& stats() const { return m_stats; }
 
-    /// Builds the frame's draw lists for a screen of the given size (no GL);
+    /// Builds the frame's draw lists for a screen of the given size (no GL, see FrameBuilder);
     /// the renderer draws from it. Public for benchmarks and tests.
     const FrameData& BuildFrame(int screenWidth, int screenHeight);
 
@@ -165,6 +168,7 @@ private:
     std::unique_ptr<GlSurface> m_surface;
     std::unique_ptr<GlRenderer> m_gl;
     std::unique_ptr<FrameData> m_frame;
+    std::unique_ptr<FrameBuilder> m_builder;
     std::string m_screenshotPath;
     Stats m_stats;
     bool m_quit = false;

@@ -1,7 +1,7 @@
 # Plays a script in the window while recording it, plays the recording back
 # headless, and fails unless both traces are the same. The window's own report of
-# its size and video driver is the one line a headless run cannot have, so it is
-# left out of the comparison.
+# its size and video driver and the renderer's of its samples a pixel are the lines
+# a headless run cannot have, so they are left out of the comparison.
 #   cmake -DPROGRAM=... -DOUT=dir -DSCENE=name -DSCRIPT=file [-DXVFB=xvfb-run] -P RecordReplay.cmake
 set(window_run ${PROGRAM})
 if(XVFB)
@@ -25,7 +25,7 @@ if(NOT rc EQUAL 0)
   message(FATAL_ERROR "the playback failed (${rc}): ${err}")
 endif()
 file(STRINGS ${OUT}/played.jsonl played)
-list(FILTER played EXCLUDE REGEX "\"text\":\"window: ")
+list(FILTER played EXCLUDE REGEX "\"text\":\"(window|render): ")
 file(STRINGS ${OUT}/replayed.jsonl replayed)
 list(LENGTH played n)
 if(n LESS 3)

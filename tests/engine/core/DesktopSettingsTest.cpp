@@ -35,6 +35,7 @@ TEST_F(DesktopSettingsTest, AMissingFileGivesTheDefaultsWithoutComplaint) {
     EXPECT_FALSE(s.fullscreen);
     EXPECT_TRUE(s.vsync);
     EXPECT_EQ(s.windowWidth, 1280);
+    EXPECT_EQ(s.antialiasing, 0); // the renderer chooses
     EXPECT_EQ(s.controls.keys[Action::MoveUp], (std::vector<KeyCode>{KeyCode::W, KeyCode::UpArrow}));
 }
 
@@ -47,6 +48,7 @@ TEST_F(DesktopSettingsTest, WhatIsSavedLoadsBackTheSame) {
     s.vsync = false;
     s.windowWidth = 1600;
     s.windowHeight = 900;
+    s.antialiasing = 4;
     s.controls.keys[Action::Jump] = {KeyCode::J, KeyCode::Space};
     s.controls.keys[Action::Settings] = {KeyCode::F1};
     s.controls.keys[Action::LookLeft] = {};
@@ -67,7 +69,8 @@ TEST_F(DesktopSettingsTest, BrokenAndUnknownLinesAreReportedWithFileAndLineAndKe
           "key.jump = J, Banana\n"
           "key.fly = F\n"
           "just some words\n"
-          "key.move_up = I\n");
+          "key.move_up = I\n"
+          "antialiasing = 3\n");
     std::vector<std::string> problems;
     DesktopSettings s = DesktopSettings::Load(path, &problems);
     EXPECT_EQ(s.controls.cameraSensitivity, 2);
@@ -76,10 +79,11 @@ TEST_F(DesktopSettingsTest, BrokenAndUnknownLinesAreReportedWithFileAndLineAndKe
     DesktopSettings defaults;
     EXPECT_EQ(s.controls.invertLook, defaults.controls.invertLook);
     EXPECT_EQ(s.controls.deadZone, defaults.controls.deadZone);
+    EXPECT_EQ(s.antialiasing, defaults.antialiasing);
     EXPECT_EQ(s.controls.keys[Action::Jump], defaults.controls.keys[Action::Jump]);
-    const std::vector<std::pair<int, std::string>> expected = {{3, "invert_look"}, {5, "dead_zone"},
-                                                               {7, "colour"},      {8, "Banana"},
-                                                               {9, "fly"},         {10, "just some words"}};
+    const std::vector<std::pair<int, std::string>> expected = {
+        {3, "invert_look"}, {5, "dead_zone"},        {7, "colour"},       {8, "Banana"},
+        {9, "fly"},         {10, "just some words"}, {12, "antialiasing"}};
     ASSERT_EQ(problems.size(), expected.size());
     for (size_t i = 0; i < expected.size(); ++i) {
         EXPECT_EQ(problems[i].rfind(path + ":" + std::to_string(expected[i].first) + ": ", 0), 0u)

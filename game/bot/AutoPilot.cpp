@@ -241,7 +241,7 @@ Vector3 AutoPilot::NextWaypoint(const Vector3& feet) {
 
 bool AutoPilot::HazardAhead(const Vector3& feet, const Vector3& dir, float reach) const {
     // A laser's beam stands 1 m above its posts' feet; the race's sunken ones lower.
-    for (float h : {0.25f, 0.5f, 0.8f, 1.0f})
+    for (float h = 0.2f; h < 1.15f; h += 0.1f) // a beam is 0.12 m thick
         for (const RaycastHit& hit :
              Physics::RaycastAll(feet + Vector3(0, h, 0), dir, reach, Physics::DefaultRaycastLayers,
                                  QueryTriggerInteraction::Collide))

@@ -1,8 +1,8 @@
-// RaceMap: the race. A 360 m course in five stages along +Z, run beside six AI
-// racers. Floors are at y >= 0; gaps drop into the void below the death height.
-// The racers cross the gaps on invisible paths on the RacerPath layer, which
-// only their navigation mesh sees, and jump there (a jump point before each gap),
-// so from the player's seat they leap the same gaps.
+// RaceMap: the race. A 730 m course in five stages along +Z, run beside six AI
+// racers; a good run takes some two minutes, the racers finish over half a minute. Floors are at y >= 0; gaps
+// drop into the void below the death height. The racers cross the gaps on invisible paths on the RacerPath
+// layer, which only their navigation mesh sees, and jump there (a jump point before each gap), so from the
+// player's seat they leap the same gaps.
 //
 // Player metrics (game/player/PlayerMetrics.md): 6 m/s, a running jump clears
 // 7.7 m and rises 1.6 m; ordinary gaps here are <= 5.4 m, steps <= 1.1 m.
@@ -14,6 +14,7 @@ namespace {
 
 constexpr int kTrigger = 10, kRacerPath = 11;
 constexpr double kWidth = 12;
+constexpr double kFinishZ = 725; // the finish line; the arch stands a metre before it
 
 /// A stretch of floor, top at `y`, from z0 to z1, centred on `x`.
 Obj& Floor(Scene& s, const std::string& name, double z0, double z1, double y = 0, double width = kWidth,
@@ -69,7 +70,8 @@ void Dressing(Scene& s, double z0, double z1) {
     }
 }
 
-/// Fences along both edges of a stretch of floor at height y.
+/// Fences along both edges of a stretch of floor at height y. A low rail along each stops a
+/// racer or the player knocked sideways by a shell; the shells fly over it.
 void Fences(Scene& s, double z0, double z1, double y) {
     for (double z = z0 + 1; z < z1; z += 2)
         for (int side : {-1, 1})
@@ -77,6 +79,10 @@ void Fences(Scene& s, double z0, double z1, double y) {
                 .At({side * (kWidth / 2 - 0.15), y, z})
                 .Euler({0, 90, 0})
                 .Add("MeshRenderer", {{"model", "Models/Dressing/Fence"}});
+    for (int side : {-1, 1})
+        s.Object("Rail")
+            .At({side * (kWidth / 2 - 0.15), y, (z0 + z1) / 2})
+            .Add("BoxCollider", {{"center", ToJson({0, 0.35, 0})}, {"size", ToJson({0.3, 0.7, z1 - z0})}});
 }
 
 } // namespace
@@ -102,99 +108,128 @@ LEVEL(RaceMap) {
     Obj& start = s.Object("Start point").At({0, 0.05, 3});
     s.Prefab("Player", "Player").At({0, 0.05, 3});
 
+    // A laser hurdle: the beam sunk to 0.45 m above the floor at y, a hop for racers and player alike.
+    auto hurdle = [&](const std::string& name, double z, double y = 0) {
+        s.Prefab("Traps/Laser", name).At({0, y - 0.55, z});
+    };
+    // A cannon off the edge of the floor at y, firing across it.
+    auto cannon = [&](double z, int side, double lag, double y = 0) {
+        s.Prefab("Traps/Cannon", "Cannon")
+            .At({side * (kWidth / 2 + 1.2), y, z})
+            .Euler({0, side > 0 ? -90.0 : 90.0, 0})
+            .Override("2", {{"components", Json::array({Json{{"$type", "ShellShoter"}, {"shotLag", lag}}})}});
+        s.Object("Cannon pad")
+            .At({side * (kWidth / 2 + 1.2), y, z})
+            .Scale({0.6, 1, 0.3})
+            .Add("BoxCollider", {{"center", ToJson({0, -0.3, 0})}, {"size", ToJson({4, 0.6, 8})}})
+            .Add("MeshRenderer", {{"model", "Models/Platforms/Tile_4x8"}});
+    };
+    auto sandRow = [&](double z) {
+        for (double x : {-4.0, 0.0, 4.0}) s.Prefab("Traps/SandPit", "Sand").At({x, 0.01, z});
+    };
+
     // Stage 1: the start straight, two belts that carry forward, a first low laser to hop.
     Floor(s, "Start floor", -4, 58);
     Fences(s, -4, 58, 0);
     s.Prefab("Traps/ConveyorBelt", "Belt left").At({-3, 0.01, 24});
     s.Prefab("Traps/ConveyorBelt", "Belt right").At({3, 0.01, 24});
-    s.Prefab("Traps/Laser", "Laser hurdle").At({0, -0.55, 44});
+    hurdle("Laser hurdle", 44);
     s.Prefab("Props/Balloon", "Balloon").At({-4.5, 0, 50});
     Obj& t11 = Target(s, "Stage 1", {0, 0, 40});
 
-    // Stage 2: a 4 m gap, then cannons firing across the path.
+    // Stage 2: a 4 m gap, then cannons firing across the path, then sand and a second beam.
     RacerPath(s, 58, 62, 0);
     Obj& jump21 = Target(s, "Stage 2 jump", {0, 0, 55}, "jump");
     s.Prefab("Levels/RevivePoint", "Revive stage 2").At({0, 0, 66});
-    Floor(s, "Stage 2 floor", 62, 120);
-    Fences(s, 62, 120, 0);
-    for (int i = 0; i < 3; ++i) {
-        double z = 78 + 14 * i, side = i % 2 ? 1 : -1;
-        s.Prefab("Traps/Cannon", "Cannon")
-            .At({side * (kWidth / 2 + 1.2), 0, z})
-            .Euler({0, side > 0 ? -90.0 : 90.0, 0})
-            .Override("2", {{"components",
-                             Json::array({Json{{"$type", "ShellShoter"}, {"shotLag", 0.8 + i * 0.7}}})}});
-        s.Object("Cannon pad")
-            .At({side * (kWidth / 2 + 1.2), 0, z})
-            .Scale({0.6, 1, 0.3})
-            .Add("BoxCollider", {{"center", ToJson({0, -0.3, 0})}, {"size", ToJson({4, 0.6, 8})}})
-            .Add("MeshRenderer", {{"model", "Models/Platforms/Tile_4x8"}});
-    }
+    Floor(s, "Stage 2 floor", 62, 200);
+    Fences(s, 62, 200, 0);
+    for (int i = 0; i < 5; ++i) cannon(78 + 14 * i, i % 2 ? 1 : -1, 0.8 + i * 0.6);
+    sandRow(148);
+    sandRow(152);
+    s.Prefab("Traps/JumpBed", "Jump bed left").At({-4.5, 0, 164});
+    s.Prefab("Traps/JumpBed", "Jump bed right").At({4.5, 0, 170});
+    hurdle("Laser hurdle 2", 182);
+    s.Prefab("Props/Balloon", "Balloon").At({4.5, 0, 190});
     // Racers wander a little here, which spreads the field.
-    Obj& t21 = Target(s, "Stage 2 left", {-3, 0, 100});
-    Obj& t22 = Target(s, "Stage 2 right", {3, 0, 104});
-    Obj& t23 = Target(s, "Stage 2 middle", {0, 0, 110});
+    Obj& t21 = Target(s, "Stage 2 left", {-3, 0, 186});
+    Obj& t22 = Target(s, "Stage 2 right", {3, 0, 190});
+    Obj& t23 = Target(s, "Stage 2 middle", {0, 0, 196});
 
-    // Stage 3: up a ramp to a terrace 2 m high, rockets hovering over it, a 4.5 m gap on top.
-    Ramp(s, "Ramp up", 120, 0);
+    // Stage 3: up a ramp to a terrace 2 m high, rockets hovering over it, a 4.5 m gap on top,
+    // then a long terrace with cannons from the sides and a beam before the way down.
+    Ramp(s, "Ramp up", 200, 0);
     s.Object("Ramp body")
-        .At({0, 1, 124})
+        .At({0, 1, 204})
         .Euler({-14.04, 0, 0})
         .Add(
             "BoxCollider",
             {{"center", ToJson({0, -0.3, 0})}, {"size", ToJson({kWidth, 0.6, 8.25})}, {"navWalkable", true}});
-    Floor(s, "Terrace", 128, 160, 2);
-    Fences(s, 128, 160, 2);
-    Obj& jump31 = Target(s, "Stage 3 jump", {0, 2, 157}, "jump");
-    RacerPath(s, 160, 164.5, 2);
-    s.Prefab("Levels/RevivePoint", "Revive stage 3").At({0, 2, 168});
-    Floor(s, "Terrace 2", 164.5, 196, 2);
-    Fences(s, 164.5, 196, 2);
-    s.Prefab("Traps/Rocket", "Rocket A").At({-4, 4.5, 140});
-    s.Prefab("Traps/Rocket", "Rocket B").At({4, 4.5, 178});
+    Floor(s, "Terrace", 208, 250, 2);
+    Fences(s, 208, 250, 2);
+    Obj& jump31 = Target(s, "Stage 3 jump", {0, 2, 247}, "jump");
+    RacerPath(s, 250, 254.5, 2);
+    s.Prefab("Levels/RevivePoint", "Revive stage 3").At({0, 2, 258});
+    Floor(s, "Terrace 2", 254.5, 340, 2);
+    Fences(s, 254.5, 340, 2);
+    s.Prefab("Traps/Rocket", "Rocket A").At({-4, 4.5, 226});
+    s.Prefab("Traps/Rocket", "Rocket B").At({4, 4.5, 272});
+    cannon(290, -1, 1.0, 2);
+    cannon(304, 1, 1.7, 2);
+    hurdle("Laser hurdle 3", 328, 2);
 
-    Ramp(s, "Ramp down", 196, 0, false);
+    Ramp(s, "Ramp down", 340, 0, false);
     s.Object("Ramp down body")
-        .At({0, 1, 200})
+        .At({0, 1, 344})
         .Euler({14.04, 0, 0})
         .Add(
             "BoxCollider",
             {{"center", ToJson({0, -0.3, 0})}, {"size", ToJson({kWidth, 0.6, 8.25})}, {"navWalkable", true}});
 
-    // Stage 4: sand across the path, jump beds on the sides, a moving bridge over a side pit.
-    Floor(s, "Sand stretch", 204, 268);
-    Fences(s, 204, 268, 0);
-    for (double x : {-4.0, 0.0, 4.0}) {
-        s.Prefab("Traps/SandPit", "Sand").At({x, 0.01, 220});
-        s.Prefab("Traps/SandPit", "Sand").At({x, 0.01, 224});
-    }
-    s.Prefab("Traps/JumpBed", "Jump bed left").At({-4.5, 0, 236});
-    s.Prefab("Traps/JumpBed", "Jump bed right").At({4.5, 0, 244});
-    s.Prefab("Levels/RevivePoint", "Revive stage 4").At({0, 0, 210});
+    // Stage 4: sand across the path, jump beds on the sides, belts, a beam and cannons.
+    Floor(s, "Sand stretch", 348, 590);
+    Fences(s, 348, 590, 0);
+    sandRow(364);
+    sandRow(368);
+    s.Prefab("Traps/JumpBed", "Jump bed left").At({-4.5, 0, 380});
+    s.Prefab("Traps/JumpBed", "Jump bed right").At({4.5, 0, 388});
+    s.Prefab("Levels/RevivePoint", "Revive stage 4").At({0, 0, 354});
+    for (double x : {-3.0, 3.0}) s.Prefab("Traps/ConveyorBelt", "Belt").At({x, 0.01, 410});
+    hurdle("Laser hurdle 4", 430);
+    for (int i = 0; i < 3; ++i) cannon(446 + 14 * i, i % 2 ? -1 : 1, 0.5 + i * 0.8);
+    sandRow(484);
+    sandRow(488);
+    s.Prefab("Props/Balloon", "Balloon").At({-4.5, 0, 496});
+    s.Prefab("Traps/JumpBed", "Jump bed left").At({-4.5, 0, 512});
+    s.Prefab("Traps/JumpBed", "Jump bed right").At({4.5, 0, 520});
+    s.Prefab("Traps/Rocket", "Rocket D").At({3, 2.5, 536});
+    for (double x : {-3.0, 3.0}) s.Prefab("Traps/ConveyorBelt", "Belt").At({x, 0.01, 552});
+    hurdle("Laser hurdle 5", 572);
 
-    // Stage 5: the home straight: a last laser to hop, a belt that carries to the line.
-    Floor(s, "Final stretch", 268, 336);
-    Fences(s, 268, 336, 0);
-    s.Prefab("Traps/Laser", "Laser hurdle 2").At({0, -0.55, 300});
-    s.Prefab("Traps/ConveyorBelt", "Belt home").At({0, 0.01, 316});
-    s.Prefab("Levels/RevivePoint", "Revive stage 5").At({0, 0, 278});
-    Obj& finish = Target(s, "Finish", {0, 0, 332}, "finish");
+    // Stage 5: the home straight: a last laser to hop, rockets, a belt that carries to the line.
+    Floor(s, "Final stretch", 590, 730);
+    Fences(s, 590, 730, 0);
+    s.Prefab("Levels/RevivePoint", "Revive stage 5").At({0, 0, 596});
+    for (int i = 0; i < 2; ++i) cannon(612 + 14 * i, i % 2 ? 1 : -1, 0.7 + i * 0.9);
+    s.Prefab("Traps/Rocket", "Rocket E").At({-3, 2.5, 690});
+    hurdle("Laser hurdle 6", 676);
+    s.Prefab("Traps/ConveyorBelt", "Belt home").At({0, 0.01, 705});
+    Obj& finish = Target(s, "Finish", {0, 0, kFinishZ + 1}, "finish");
     s.Object("Finish arch")
-        .At({0, 0, 330})
+        .At({0, 0, kFinishZ - 1})
         .Scale({1.45, 1, 1})
         .Add("MeshRenderer", {{"model", "Models/Props/FinishArch"}});
     for (int side : {-1, 1})
         s.Object("Finish flag")
-            .At({side * 7.5, 0, 326})
+            .At({side * 7.5, 0, kFinishZ - 5})
             .Add("MeshRenderer", {{"model", side < 0 ? "Models/Props/Flag" : "Models/Props/Flag_Blue"}});
 
-    Dressing(s, -4, 336);
+    Dressing(s, -4, 730);
 
     Obj& level = s.Object("RaceLevel");
     // No code of the race ends it: the finish line's volume calls the level's clear step
     // when the player's body (layer 8) crosses it.
     s.Object("Finish line")
-        .At({0, 1.5, 331})
+        .At({0, 1.5, kFinishZ})
         .Layer(kTrigger)
         .Add("BoxCollider", {{"isTrigger", true}, {"size", ToJson({kWidth, 3, 1})}})
         .Add("TriggerVolume",

@@ -37,21 +37,21 @@ struct AutoPlayTest : ::testing::Test {
 TEST_F(AutoPlayTest, RunsTheRaceToTheFinishFromTheMenuOnAFixedSeed) {
     bot->levels = {SceneName::RaceMap};
     bot->seed = 3;
-    PlayUntil(1, 240);
+    PlayUntil(1, 300);
     ASSERT_EQ(bot->runs().size(), 1u) << Trace();
     const LevelRun& run = bot->runs()[0];
     EXPECT_EQ(run.level, SceneName::RaceMap);
     EXPECT_TRUE(run.cleared) << run.why << "\n" << Trace();
-    // Two gaps and two laser beams take jumps; the racers need up to 150 s.
+    // Two gaps and six laser beams take jumps; a clean run takes some 125 s, the racers up to 170 s.
     EXPECT_GT(run.jumps, 3);
-    EXPECT_LT(run.seconds, 150) << Trace();
+    EXPECT_LT(run.seconds, 170) << Trace();
     // Past the doubled-reward video and back at the menu, ready for the next level.
     for (int i = 0; i < 600 && rig.pm->nowOpenPanel != PanelType::MainMenuPanel; ++i) rig.engine.RunFrames(1);
     EXPECT_EQ(rig.pm->nowOpenPanel, PanelType::MainMenuPanel);
     EXPECT_EQ(rig.gm->nowMapSceneName, SceneName::无);
 }
 
-// The shipped second map: its score fills inside its 150 s countdown.
+// The shipped second map: its score fills inside its 120 s countdown.
 TEST_F(AutoPlayTest, ClearsTheSecondMapInsideItsCountdownOnAFixedSeed) {
     bot->levels = {SceneName::PeaMap2};
     bot->seed = 2;
@@ -59,7 +59,7 @@ TEST_F(AutoPlayTest, ClearsTheSecondMapInsideItsCountdownOnAFixedSeed) {
     ASSERT_EQ(bot->runs().size(), 1u) << Trace();
     const LevelRun& run = bot->runs()[0];
     EXPECT_TRUE(run.cleared) << run.why << "\n" << Trace();
-    EXPECT_LT(run.seconds, 150) << Trace();
+    EXPECT_LT(run.seconds, 120) << Trace();
     EXPECT_GT(run.jumps, 0);
 }
 

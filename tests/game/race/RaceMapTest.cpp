@@ -70,7 +70,7 @@ TEST_F(RaceMapTest, FiveStagesOfTargetsEndingAtTheFinishAllOnTheMeshAndReachable
 
 TEST_F(RaceMapTest, EveryRacerReachesTheFinish) {
     ASSERT_GE(racers.size(), 6u);
-    const int limit = 150 * 60; // two and a half minutes of game time
+    const int limit = 240 * 60; // four minutes of game time
     std::vector<int> finishedAt(racers.size(), -1);
     for (int frame = 1; frame <= limit; ++frame) {
         engine.RunFrames(1);
@@ -112,10 +112,10 @@ TEST(RaceMapFinish, ThePlayerCrossingTheFinishLineClearsTheRace) {
     engine.RunFrames(5);
     Player* player = start.gm->m_Player.get();
     ASSERT_TRUE(player);
-    player->thisRigd->position({0, 0.6f, 326});
+    player->thisRigd->position({0, 0.6f, 720});
     engine.RunFrames(30);
     EXPECT_NE(start.pm->nowOpenPanel, PanelType::GameClearPanel); // not over the line yet
-    player->thisRigd->position({0, 0.6f, 331});
+    player->thisRigd->position({0, 0.6f, 725});
     engine.RunFrames(10);
     EXPECT_EQ(start.pm->nowOpenPanel, PanelType::GameClearPanel);
     EXPECT_EQ(start.clear->lastLevelName, SceneName::RaceMap);

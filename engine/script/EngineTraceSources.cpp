@@ -4,6 +4,8 @@
 #include "engine/core/GameObject.h"
 #include "engine/script/Trace.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/FocusNavigator.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/UISystem.h"
 
 namespace pea {
@@ -39,7 +41,13 @@ Trace::Poll FocusSource() {
         UISystem* ui = Engine::Current().FindSystem<UISystem>();
         if (!ui) return;
         Button* b = ui->focus.enabled ? ui->focus.focused() : nullptr;
-        if (b && !b->isActiveAndEnabled()) b = nullptr; // hidden since: the navigator drops it next frame
+        // One hidden or covered since the navigator last looked is dropped by it before
+        // any key can press it, so it is not the focus any more.
+        if (b && (!b->isActiveAndEnabled() || !b->interactable())) b = nullptr;
+        if (b) {
+            Graphic* hit = ui->Raycast(FocusNavigator::ScreenCentre(b));
+            if (!hit || hit->GetComponentInParent<Button>() != b) b = nullptr;
+        }
         std::string name = b ? b->gameObject()->name() : std::string();
         if (!watch.Changed(name)) return;
         Trace::Emit("focus", {{"button", b ? nlohmann::ordered_json(name) : nlohmann::ordered_json()}});

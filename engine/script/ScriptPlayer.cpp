@@ -9,6 +9,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/RectTransformUtility.h"
+#include "engine/ui/UISystem.h"
 
 #include <SDL_events.h>
 #include <SDL_video.h>
@@ -163,6 +164,7 @@ bool ScriptPlayer::Ready(const ScriptCommand& c) {
 }
 
 bool ScriptPlayer::TargetPoint(const ScriptCommand& c, float& x, float& y) {
+    Engine& e = Engine::Current();
     const int id = c.n;
     if (c.hasPoint) {
         x = c.x;
@@ -179,6 +181,9 @@ bool ScriptPlayer::TargetPoint(const ScriptCommand& c, float& x, float& y) {
         y = it->second.second;
         return true;
     }
+    // The script runs before the UI lays itself out for the frame; a panel opened
+    // in the last frame would otherwise still have the place it was given when made.
+    if (auto* ui = e.FindSystem<UISystem>()) ui->LayoutAll();
     RectTransform* rt = FindUiObject(c.name);
     if (!rt) {
         Log::Error("{}: no active UI object named \"{}\"", Where(c), c.name);
@@ -190,7 +195,7 @@ bool ScriptPlayer::TargetPoint(const ScriptCommand& c, float& x, float& y) {
     Camera* cam = canvas && canvas->rootCanvas() ? canvas->rootCanvas()->eventCamera() : nullptr;
     Vector2 p = RectTransformUtility::WorldToScreenPoint(cam, centre);
     x = p.x;
-    y = float(Engine::Current().screen.height) - p.y; // scripts count from the top
+    y = float(e.screen.height) - p.y; // scripts count from the top
     return true;
 }
 

@@ -1,9 +1,10 @@
-// PeaMap2: the second collection level, one course in three parts. Part one
+// PeaMap2: the second collection level, one course in four parts. Part one
 // runs north (+Z) from the start plaza and meets each trap alone over solid
 // floor; part two goes on north with the traps two at once and over pits; part
 // three turns east at the corner, climbs to a sky walk, crosses a high ferry
-// and the last isles to the finish island. Clearing it opens the reward door
-// there. A revive point stands before every hard stretch.
+// and the last isles; part four, the home run, turns north again over a ferry,
+// belts onto quick stones and a last beam to the finish island. Clearing it
+// opens the reward door there. A revive point stands before every hard stretch.
 //
 // The bean (game/player/PlayerMetrics.md): runs 6 m/s, jumps 1.59 m high, a
 // running jump clears 7.7 m edge to edge and lasts 1.15 s, walks up 0.41 m.
@@ -32,8 +33,8 @@ LEVEL(PeaMap2) {
                                 {"skyGroundColor", "#E4DDF0"},
                                 {"ambientSkyColor", "#A8B8D8"},
                                 {"ambientGroundColor", "#8E8290"},
-                                {"fogStart", 60},
-                                {"fogEnd", 180},
+                                {"fogStart", 90},
+                                {"fogEnd", 320},
                                 {"shadowDistance", 45}});
     s.Prefab("Traps/ObjectPool", "ObjectPool").At({0, -40, -40});
     Obj& level = s.Object("Level");
@@ -82,7 +83,7 @@ LEVEL(PeaMap2) {
     s.Prefab("Traps/Rocket", "Rocket").At({2, 2.5, yardZ + 1.5}).Euler({-90, 0, 0});
     Ring(s, "Props/SinglePea", "Yard bean", {0, 0, yardZ}, 2, 6, 30);
     s.Prefab("Props/DoublePea", "Yard double").At({0, 0, yardZ});
-    s.Prefab("Levels/RevivePoint", "Revive yard").At({0, 0, yardZ + 1.8});
+    s.Prefab("Levels/RevivePoint", "Revive yard").At({0, 0, yardZ - 1.6});
 
     // --- 7. A moving platform across the wide pit -----------------------------------------
     // It docks flush at both ends (a step, no jump) and waits there for its rider.
@@ -291,24 +292,81 @@ LEVEL(PeaMap2) {
                                                          {"shotDurationMin", 4},
                                                          {"shotDurationMax", 5.5}}})}});
 
-    // --- 22. Finish island: the split bean, the catapult to a bean field, the reward door --
-    double finishX = isleX + 2 * isleStep + isle / 2 + gap + 4;
-    V3 finish{finishX, 0, cornerZ};
+    // ================= Part four: north again, the home run ==============================
+    // --- 22. The north turn: the last revive before the home run -------------------------
+    double turnX = isleX + 2 * isleStep + isle / 2 + gap + 3;
+    Tile(s, "6x6", "North turn", {turnX, 0, cornerZ}, "Materials/Grass");
+    Arc(s, "Props/SinglePea", "Turn jump bean", {turnX - 3 - gap, 0, cornerZ}, {turnX - 3, 0, cornerZ}, 1.3,
+        1);
+    s.Prefab("Levels/RevivePoint", "Revive 7").At({turnX - 1, 0, cornerZ});
+    Row(s, "Props/SinglePea", "Turn bean", {turnX, 0, cornerZ + 0.5}, {turnX, 0, cornerZ + 2.5}, 2);
+
+    // --- 23. The third ferry, north over a pit, docking flush at both ends ---------------
+    double ferry3Z = cornerZ + 3 + dock + 2;
+    MovingPlatform(s, "North ferry", {turnX, 0, ferry3Z}, {0, 0, ferryTravel}, 3.5, 1.2);
+    Row(s, "Props/SinglePea", "North ferry bean", {turnX, 0, ferry3Z}, {turnX, 0, ferry3Z + ferryTravel}, 4);
+    double northDockZ = ferry3Z + ferryTravel + 2 + dock + 3;
+    Tile(s, "6x6", "North dock", {turnX, 0, northDockZ});
+    s.Prefab("Levels/RevivePoint", "Revive 8").At({turnX, 0, northDockZ - 1});
+    Ring(s, "Props/DoublePea", "North dock bean", {turnX, 0, northDockZ + 0.5}, 1.4, 4, 45);
+
+    // --- 24. Belts and quick stones: carried fast onto a zigzag that will not wait -------
+    double belt3Z = northDockZ + 3 + 3.2, belt4Z = belt3Z + 3.2 + 2.5 + 3.2;
+    s.Prefab("Traps/ConveyorBelt", "Home belt 1").At({turnX, 0, belt3Z});
+    s.Prefab("Traps/ConveyorBelt", "Home belt 2").At({turnX, 0, belt4Z});
+    Row(s, "Props/SinglePea", "Home belt bean", {turnX, 0, belt3Z - 2}, {turnX, 0, belt3Z + 2}, 3);
+    Arc(s, "Props/SinglePea", "Home belt gap bean", {turnX, 0, belt3Z + 3.2}, {turnX, 0, belt4Z - 3.2}, 1.2,
+        1);
+    Row(s, "Props/SinglePea", "Second home belt bean", {turnX, 0, belt4Z - 2}, {turnX, 0, belt4Z + 2}, 3);
+    double zig2Z = belt4Z + 3.2 + 0.6 + 1.2;
+    for (int i = 0; i < 6; ++i) {
+        V3 at{turnX + (i % 2 ? 1.2 : -1.2), 0, zig2Z + i * 3.0};
+        s.Prefab("Traps/VanishingTile", "Home zigzag " + std::to_string(i + 1))
+            .At(at)
+            .Add("HideFloor", {{"changeTime", 0.4}});
+        s.Prefab("Props/SinglePea", "Home zigzag bean " + std::to_string(i + 1)).At(at);
+    }
+
+    // --- 25. The last lawn and the last beam, a cannon across the walk -------------------
+    double lawnZ = zig2Z + 15 + 1.2 + 0.6 + 3;
+    Tile(s, "6x6", "Last lawn", {turnX, 0, lawnZ}, "Materials/Grass");
+    s.Prefab("Levels/RevivePoint", "Revive 9").At({turnX, 0, lawnZ - 1});
+    Row(s, "Props/SinglePea", "Lawn bean", {turnX, 0, lawnZ}, {turnX, 0, lawnZ + 2}, 2);
+    double walkZ = lawnZ + 3 + 4;
+    Tile(s, "4x8", "Last walk", {turnX, 0, walkZ}, "Materials/Stage");
+    Tile(s, "4x8", "Last walk end", {turnX, 0, walkZ + 8}, "Materials/Stage");
+    double lastBeamZ = walkZ + 1;
+    s.Prefab("Traps/Laser", "Last laser").At({turnX, 0, lastBeamZ}).Scale({0.7, 1, 1});
+    Arc(s, "Props/SinglePea", "Over the last laser", {turnX, 0, lastBeamZ - 3}, {turnX, 0, lastBeamZ + 3},
+        1.3, 3);
+    Tile(s, "2x2", "Walk cannon stand", {turnX - 6, 0, walkZ + 8});
+    s.Prefab("Traps/Cannon", "Walk cannon")
+        .At({turnX - 6, 0, walkZ + 8})
+        .Euler({0, 90, 0})
+        .Override("2", {{"components", Json::array({Json{{"$type", "ShellShoter"},
+                                                         {"shotLag", 1.2},
+                                                         {"shotDurationMin", 3.5},
+                                                         {"shotDurationMax", 5}}})}});
+    Row(s, "Props/SinglePea", "Last walk bean", {turnX, 0, walkZ + 6}, {turnX, 0, walkZ + 10}, 3);
+
+    // --- 26. Finish island: the split bean, the catapult to a bean field, the reward door --
+    double finishZ = walkZ + 12 + gap + 4;
+    V3 finish{turnX, 0, finishZ};
     Tile(s, "Round_8", "Finish island", finish, "Materials/Grass");
-    Arc(s, "Props/SinglePea", "Finish jump bean", {finishX - 4 - gap, 0, cornerZ}, {finishX - 4, 0, cornerZ},
-        1.3, 1);
+    Arc(s, "Props/SinglePea", "Finish jump bean", {turnX, 0, finishZ - 4 - gap}, {turnX, 0, finishZ - 4}, 1.3,
+        1);
     s.Prefab("Props/SplitPea", "Split bean").At(finish);
-    Obj& door = s.Prefab("Levels/TPDoor", "Reward door").At(finish + V3{3, 0, 0}).Euler({0, -90, 0});
+    Obj& door = s.Prefab("Levels/TPDoor", "Reward door").At(finish + V3{0, 0, 3}).Euler({0, 180, 0});
     door.Add("TPDoor", {{"targetMap", "RewardMap"}});
-    s.Prefab("Traps/Catapult", "Catapult").At(finish + V3{-2.5, 0, 1});
-    V3 field = finish + V3{0, 0, 14};
+    s.Prefab("Traps/Catapult", "Catapult").At(finish + V3{-2, 0, -1.8}).Euler({0, -90, 0});
+    V3 field = finish + V3{-14, 0, 0};
     Tile(s, "6x6", "Bean field", field);
     Ring(s, "Props/SinglePea", "Field bean", field, 2, 8);
     s.Prefab("Props/DoublePea", "Field double").At(field);
     // The walk to the field and back: stepping stones, a bean on each.
-    for (auto* stone : Tiles(s, "2x2", "Way back", {field - V3{0, 0, 7}, field - V3{0, 0, 4}}))
+    for (auto* stone : Tiles(s, "2x2", "Way back", {field + V3{7, 0, 0}, field + V3{4, 0, 0}}))
         s.Prefab("Props/SinglePea", stone->name() + " bean").At(stone->position());
-    s.Prefab("Levels/RevivePoint", "Revive 7").At(finish - V3{2, 0, 0});
+    s.Prefab("Levels/RevivePoint", "Revive 10").At(finish - V3{0, 0, 2});
 
     // --- Reward map: far away, shown on the clear -------------------------------------------
     V3 reward{-300, 0, 0};
@@ -345,9 +403,13 @@ LEVEL(PeaMap2) {
         {"Props/Flag_Yellow", {2.6, 0, cornerZ + 2.6}, 0, 1},
         {"Dressing/Bush_Flowers", {dockX + 2.3, skyY, cornerZ + 2.3}, 0, 0.8},
         {"Dressing/Tree_Round", {dockX - 2.2, skyY, cornerZ + 2.2}, 0, 0.9},
-        {"Dressing/Tree_Round_Pink", {finishX - 1.5, 0, cornerZ - 2.8}, 0, 1},
-        {"Props/Flag", {finishX + 2, 0, cornerZ - 2.5}, 0, 1},
-        {"Props/Flag_Blue", {finishX + 2, 0, cornerZ + 2.5}, 0, 1},
+        {"Dressing/Tree_Round_Pink", {turnX + 2.3, 0, cornerZ - 2.3}, 0, 0.9},
+        {"Dressing/Bush", {turnX + 2.4, 0, northDockZ + 2.3}, 0, 0.9},
+        {"Dressing/Tree_Pine", {turnX + 2.3, 0, lawnZ + 2.2}, 0, 0.9},
+        {"Dressing/Rock_Small", {turnX - 2.4, 0, lawnZ - 2.3}, 30, 1},
+        {"Dressing/Tree_Round_Pink", {turnX + 2.6, 0, finishZ - 1.5}, 0, 1},
+        {"Props/Flag", {turnX - 2.5, 0, finishZ + 2}, 0, 1},
+        {"Props/Flag_Blue", {turnX + 2.5, 0, finishZ + 2}, 0, 1},
         {"Dressing/Tree_Round", {field.x + 2.2, 0, field.z + 2.2}, 0, 1},
         {"Dressing/Cloud", {-18, 14, 40}, 0, 2},
         {"Dressing/Cloud", {20, 16, 70}, 0, 2.4},
@@ -357,6 +419,8 @@ LEVEL(PeaMap2) {
         {"Dressing/Cloud", {30, 18, 215}, 0, 2.6},
         {"Dressing/Cloud", {60, 14, 175}, 0, 2},
         {"Dressing/Cloud", {95, 16, 205}, 0, 2.2},
+        {"Dressing/Cloud", {115, 15, 250}, 0, 2.4},
+        {"Dressing/Cloud", {70, 17, 280}, 0, 2},
         {"Dressing/Rock_Large", {reward.x, 2.5, reward.z + 6}, 0, 1.2},
     };
     for (const Deco& d : deco)
@@ -364,11 +428,15 @@ LEVEL(PeaMap2) {
                  d.scale);
 
     // --- Views for screenshots --------------------------------------------------------------
-    // From the south-east, high: the straight north on the left, the leg east across the top.
+    // From the south-east, high: the straight north on the left, the leg east and the home run.
     s.Object("View Overview")
-        .At({120, 95, 40})
-        .LookAt({30, 0, 115})
+        .At({135, 105, 95})
+        .LookAt({40, 0, 155})
         .Add("Viewpoint", {{"viewName", "Overview"}, {"fieldOfView", 55}});
+    s.Object("View Part one")
+        .At({28, 22, 10})
+        .LookAt({0, 0, 50})
+        .Add("Viewpoint", {{"viewName", "Part one"}});
     s.Object("View Part two")
         .At({30, 26, 105})
         .LookAt({0, 0, 145})
@@ -377,22 +445,26 @@ LEVEL(PeaMap2) {
         .At({40, 24, cornerZ - 30})
         .LookAt({40, 0, cornerZ})
         .Add("Viewpoint", {{"viewName", "Part three"}});
+    s.Object("View Part four")
+        .At({turnX + 30, 24, cornerZ + 20})
+        .LookAt({turnX, 0, cornerZ + 50})
+        .Add("Viewpoint", {{"viewName", "Part four"}});
     s.Object("View Start").At({0, 3.5, -8}).LookAt({0, 0.8, 6}).Add("Viewpoint", {{"viewName", "Start"}});
     s.Object("View Finish")
-        .At({finishX - 12, 7, cornerZ - 8})
+        .At(finish + V3{10, 7, -12})
         .LookAt(finish)
         .Add("Viewpoint", {{"viewName", "Finish"}});
 
     // --- The level and the player --------------------------------------------------------
-    // The full score needs the last isles' beans: the course holds 148 before the finish island.
-    // The bot clears in 86-89 s on seeds 1-5 (pea-party --headless --autoplay --autoplay-level
-    // PeaMap2 --seed N), about a death each; a good run takes some 75 s and keeps a third.
-    const double fullTime = 120;
+    // The full score needs the finish island's beans: the bot arrives there with some 174 of the
+    // course's 195 and clears in 103-110 s on seeds 1-6 (pea-party --headless --autoplay
+    // --autoplay-level PeaMap2 --seed N); a good run takes about 95 s and keeps a third.
+    const double fullTime = 150;
     level.Add("PeaLevel2", {{"thisType", "PeaMap2"},
                             {"originalPointT", start.Ref()},
                             {"rewardDoor", door.Ref()},
                             {"rewardMap", rewardMap.Ref()},
-                            {"FullScoreNum", 145},
+                            {"FullScoreNum", 180},
                             {"fullTimeNum", fullTime},
                             {"rewardMapTPPoint", arrive.Ref()},
                             {"animPea", showPea.Ref()}});

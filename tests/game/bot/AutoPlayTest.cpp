@@ -51,7 +51,7 @@ TEST_F(AutoPlayTest, RunsTheRaceToTheFinishFromTheMenuOnAFixedSeed) {
     EXPECT_EQ(rig.gm->nowMapSceneName, SceneName::无);
 }
 
-// The shipped second map: its score fills inside its 120 s countdown.
+// The shipped second map: its score fills inside its 150 s countdown.
 TEST_F(AutoPlayTest, ClearsTheSecondMapInsideItsCountdownOnAFixedSeed) {
     bot->levels = {SceneName::PeaMap2};
     bot->seed = 2;
@@ -59,7 +59,7 @@ TEST_F(AutoPlayTest, ClearsTheSecondMapInsideItsCountdownOnAFixedSeed) {
     ASSERT_EQ(bot->runs().size(), 1u) << Trace();
     const LevelRun& run = bot->runs()[0];
     EXPECT_TRUE(run.cleared) << run.why << "\n" << Trace();
-    EXPECT_LT(run.seconds, 120) << Trace();
+    EXPECT_LT(run.seconds, 150) << Trace();
     EXPECT_GT(run.jumps, 0);
 }
 

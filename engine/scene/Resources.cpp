@@ -1,5 +1,7 @@
 #include "engine/scene/Resources.h"
 
+#include "engine/core/Engine.h"
+#include "engine/core/EngineSystem.h"
 #include "engine/core/InputFile.h"
 #include "engine/core/Log.h"
 
@@ -14,19 +16,46 @@ namespace pea {
 namespace fs = std::filesystem;
 
 namespace {
-struct Registry {
+
+// The loaders are code, registered once for the whole program.
+struct Loaders {
     struct Entry {
         std::vector<std::string> extensions;
         Resources::Loader loader;
     };
-    std::map<std::type_index, Entry> loaders;
-    std::map<std::pair<std::type_index, std::string>, std::shared_ptr<Resource>> cache;
-    std::string assets;
-    std::string root;
+    std::map<std::type_index, Entry> byType;
 };
-Registry& R() {
-    static Registry r;
+Loaders& L() {
+    static Loaders l;
+    return l;
+}
+
+struct Roots {
+    std::string assets; // empty: the default
+    std::string root;   // empty: <assets>/Resources
+};
+
+// What the program (or a test, before it makes its engine) chose: the roots a new
+// engine starts from, and the ones used while no engine runs (tools, fuzz targets).
+Roots& ProgramRoots() {
+    static Roots r;
     return r;
+}
+
+// One engine's resources: its roots and what it has loaded. It dies with the engine,
+// so a fresh engine finds files afresh and nothing it loads outlives it.
+struct ResourceStore final : EngineSystem {
+    Roots roots = ProgramRoots();
+    std::map<std::pair<std::type_index, std::string>, std::shared_ptr<Resource>> cache;
+};
+
+ResourceStore* Store() {
+    Engine* e = Engine::TryCurrent();
+    return e ? &e->System<ResourceStore>() : nullptr;
+}
+Roots& CurrentRoots() {
+    ResourceStore* s = Store();
+    return s ? s->roots : ProgramRoots();
 }
 
 std::shared_ptr<Resource> LoadText(const std::string& file) {
@@ -43,27 +72,28 @@ std::shared_ptr<Resource> LoadText(const std::string& file) {
 PEA_RESOURCE_LOADER(TextAsset, (std::vector<std::string>{".txt", ".json", ".csv", ".bytes"}), LoadText);
 
 std::string Resources::AssetsRoot() {
-    auto& r = R();
-    if (r.assets.empty()) {
-        if (const char* env = std::getenv("PEA_ASSETS"); env && *env) r.assets = env;
-        else r.assets = std::string(PEA_SOURCE_DIR) + "/assets";
-    }
-    return r.assets;
+    const Roots& r = CurrentRoots();
+    if (!r.assets.empty()) return r.assets;
+    if (const char* env = std::getenv("PEA_ASSETS"); env && *env) return env;
+    return std::string(PEA_SOURCE_DIR) + "/assets";
 }
 void Resources::SetAssetsRoot(const std::string& folder) {
-    R().assets = folder;
-    R().root.clear();
+    Roots& r = CurrentRoots();
+    r.assets = folder;
+    r.root.clear();
     ClearCache();
 }
 std::string Resources::Root() {
-    auto& r = R();
+    const Roots& r = CurrentRoots();
     return r.root.empty() ? AssetsRoot() + "/Resources" : r.root;
 }
 void Resources::SetRoot(const std::string& folder) {
-    R().root = folder;
+    CurrentRoots().root = folder;
     ClearCache();
 }
-void Resources::ClearCache() { R().cache.clear(); }
+void Resources::ClearCache() {
+    if (ResourceStore* s = Store()) s->cache.clear();
+}
 
 bool Resources::IsSafePath(const std::string& path) {
     if (path.empty() || path.front() == '/' || path.find('\\') != std::string::npos ||
@@ -91,7 +121,7 @@ std::string Resources::FindFile(const std::string& path, const std::vector<std::
 }
 
 void Resources::RegisterLoader(std::type_index type, std::vector<std::string> extensions, Loader loader) {
-    R().loaders[type] = {std::move(extensions), std::move(loader)};
+    L().byType[type] = {std::move(extensions), std::move(loader)};
 }
 
 std::shared_ptr<Resource> Resources::LoadAs(std::type_index type, const std::string& path) {
@@ -99,11 +129,12 @@ std::shared_ptr<Resource> Resources::LoadAs(std::type_index type, const std::str
         Log::Error("Resources.Load: refused path \"{}\" (it must stay inside the resources folder)", path);
         return nullptr;
     }
-    auto& r = R();
+    ResourceStore* store = Store(); // none while no engine runs: nothing is kept
     auto key = std::make_pair(type, path);
-    if (auto it = r.cache.find(key); it != r.cache.end()) return it->second;
-    auto lit = r.loaders.find(type);
-    if (lit == r.loaders.end()) {
+    if (store)
+        if (auto it = store->cache.find(key); it != store->cache.end()) return it->second;
+    auto lit = L().byType.find(type);
+    if (lit == L().byType.end()) {
         Log::Error("Resources.Load: no loader for the type asked for \"{}\"", path);
         return nullptr;
     }
@@ -112,7 +143,7 @@ std::shared_ptr<Resource> Resources::LoadAs(std::type_index type, const std::str
     auto res = lit->second.loader(file);
     if (!res) return nullptr;
     res->resourcePath = path;
-    r.cache[key] = res;
+    if (store) store->cache[key] = res;
     return res;
 }
 

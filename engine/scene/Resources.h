@@ -6,6 +6,11 @@
 // the type, with PEA_RESOURCE_LOADER). Loaded resources are cached by path and type.
 // A missing resource gives null; a path that would leave the folder is refused
 // with an error line.
+//
+// The cache and the folders belong to the current engine: a fresh engine starts
+// with nothing loaded and with the folders the program set before making it (or
+// the defaults), whatever an earlier engine changed. With no engine running the
+// folders are the program's and nothing is cached.
 #include "engine/core/Field.h"
 
 #include <functional>
@@ -41,10 +46,11 @@ public:
     using Loader = std::function<std::shared_ptr<Resource>(const std::string& filePath)>;
     static void RegisterLoader(std::type_index type, std::vector<std::string> extensions, Loader loader);
 
-    /// The resources folder (default: assets/Resources of the source tree, or $PEA_ASSETS/Resources).
+    /// The resources folder (default: <AssetsRoot>/Resources). Setting a folder empties the cache.
     static std::string Root();
     static void SetRoot(const std::string& folder);
-    /// The assets folder that holds scenes/, prefabs/ and Resources/.
+    /// The assets folder that holds scenes/, prefabs/ and Resources/ (default: $PEA_ASSETS, else
+    /// assets/ of the source tree); setting it resets the resources folder to its default.
     static std::string AssetsRoot();
     static void SetAssetsRoot(const std::string& folder);
 
@@ -56,8 +62,7 @@ public:
 };
 
 /// Assets in fields read as resource paths.
-template <class T>
-struct FieldTraits<std::shared_ptr<T>, std::enable_if_t<std::is_base_of_v<Resource, T>>> {
+template <class T> struct FieldTraits<std::shared_ptr<T>, std::enable_if_t<std::is_base_of_v<Resource, T>>> {
     static std::string Kind() { return "asset"; }
     static void Read(std::shared_ptr<T>& v, const Json& j, FieldReader& r) {
         if (j.is_null()) {
@@ -71,7 +76,9 @@ struct FieldTraits<std::shared_ptr<T>, std::enable_if_t<std::is_base_of_v<Resour
         v = Resources::Load<T>(j.get<std::string>());
         if (!v) r.Error("resource \"" + j.get<std::string>() + "\" not found");
     }
-    static Json Write(const std::shared_ptr<T>& v, FieldWriter&) { return v ? Json(v->resourcePath) : Json(); }
+    static Json Write(const std::shared_ptr<T>& v, FieldWriter&) {
+        return v ? Json(v->resourcePath) : Json();
+    }
 };
 
 } // namespace pea

@@ -1,3 +1,4 @@
+#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/render/GlContext.h"
 #include "engine/render/Material.h"
@@ -10,12 +11,8 @@ using namespace pea;
 namespace {
 
 struct RenderResourcesTest : ::testing::Test {
-    std::string savedRoot;
-    void SetUp() override {
-        savedRoot = Resources::Root();
-        Resources::SetRoot(PEA_TEST_DATA "/render/Resources");
-    }
-    void TearDown() override { Resources::SetRoot(savedRoot); }
+    Engine engine; // holds the loaded resources and the folder, which go with it
+    void SetUp() override { Resources::SetRoot(PEA_TEST_DATA "/render/Resources"); }
 };
 
 void ExpectColor(Color c, Color want) {
@@ -119,8 +116,7 @@ TEST(Texture2DLimits, OnlyPngIsDecodedAndTheHeaderSizeIsCheckedFirst) {
     auto header = [](uint32_t w, uint32_t h) {
         std::string b("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR", 16);
         for (uint32_t v : {w, h})
-            for (int i = 3; i >= 0; --i)
-                b += char((v >> (8 * i)) & 0xff);
+            for (int i = 3; i >= 0; --i) b += char((v >> (8 * i)) & 0xff);
         b += std::string("\x08\0\0\0\0\0\0\0\0", 9); // 8-bit grey, then a checksum
         return b;
     };

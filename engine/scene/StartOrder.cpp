@@ -1,5 +1,8 @@
 #include "engine/scene/StartOrder.h"
 
+#include "engine/core/Engine.h"
+#include "engine/core/EngineSystem.h"
+#include "engine/core/JsonText.h"
 #include "engine/core/Log.h"
 #include "engine/core/TypeInfo.h"
 #include "engine/scene/Resources.h"
@@ -15,10 +18,9 @@ namespace pea {
 StartOrder::Table StartOrder::Parse(const std::string& text, const std::string& path) {
     Table out;
     nlohmann::json j;
-    try {
-        j = nlohmann::json::parse(text);
-    } catch (const nlohmann::json::parse_error& e) {
-        Log::Error("{}: not valid JSON ({})", path, e.what());
+    std::string error;
+    if (!JsonText::Parse(text, path, j, error)) {
+        Log::Error(error);
         return out;
     }
     if (!j.is_object()) {
@@ -41,10 +43,19 @@ StartOrder::Table StartOrder::Parse(const std::string& text, const std::string& 
 
 std::string StartOrder::ProjectPath() { return Resources::AssetsRoot() + "/ProjectSettings/StartOrder.json"; }
 
+namespace {
+// The engine's copy of the table, kept per file, so a changed assets folder (tests
+// use their own) is read afresh; a fresh engine reads the file again.
+struct StartOrderCache final : EngineSystem {
+    std::string path;
+    StartOrder::Table table;
+};
+} // namespace
+
 const StartOrder::Table& StartOrder::Project() {
-    // Kept per file, so a changed assets folder (tests use their own) is read afresh.
-    static std::string cachedPath;
-    static Table cached;
+    StartOrderCache& c = Engine::Current().System<StartOrderCache>();
+    std::string& cachedPath = c.path;
+    StartOrder::Table& cached = c.table;
     std::string path = ProjectPath();
     if (path != cachedPath) {
         cachedPath = path;

@@ -9,6 +9,7 @@
 #include "engine/physics/PhysicsSettings.h"
 #include "engine/render/Material.h"
 #include "engine/render/Sprite.h"
+#include "engine/scene/StartOrder.h"
 
 #include <filesystem>
 #include <fstream>
@@ -57,6 +58,12 @@ TEST_F(JsonFileKindsTest, EveryKindReportsOneLocatedLineAndLoadsNothing) {
          [](auto& f) {
              PhysicsSettings s;
              return PhysicsSettings::Load(f, s);
+         }},
+        {"StartOrder.json", "Camera",
+         [](auto& f) {
+             std::ifstream in(f, std::ios::binary);
+             std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+             return !StartOrder::Parse(text, f).empty();
          }},
     };
     for (int fault = 0; fault < 2; ++fault)

@@ -19,5 +19,5 @@ TEST(StartOrderTest, BadEntriesAreReportedWithTheFileAndKeyAndLeftOut) {
     EXPECT_TRUE(StartOrder::Parse("[1, 2]", "a.json").empty());
     EXPECT_TRUE(log.Contains("a.json: expected an object"));
     EXPECT_TRUE(StartOrder::Parse("{oops", "b.json").empty());
-    EXPECT_TRUE(log.Contains("b.json: not valid JSON"));
+    EXPECT_TRUE(log.Contains("b.json:1: malformed JSON"));
 }

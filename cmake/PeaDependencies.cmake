@@ -11,7 +11,7 @@ find_package(CLI11 CONFIG REQUIRED)
 # glTF models; Debian builds tinygltf as a shared library, so no source of ours defines TINYGLTF_IMPLEMENTATION.
 find_package(TinyGLTF REQUIRED)
 pkg_check_modules(EPOXY REQUIRED IMPORTED_TARGET epoxy)
-pkg_check_modules(VORBIS REQUIRED IMPORTED_TARGET vorbisfile vorbisenc)
+pkg_check_modules(VORBIS REQUIRED IMPORTED_TARGET vorbisfile vorbisenc vorbis ogg)
 find_package(GTest REQUIRED)
 find_package(benchmark REQUIRED)
 

@@ -1,5 +1,6 @@
 #include "engine/audio/OggVorbisStream.h"
 
+#include <ogg/ogg.h>
 #include <vorbis/vorbisfile.h>
 
 #include <fmt/format.h>
@@ -27,7 +28,9 @@ size_t MemRead(void* dst, size_t size, size_t count, void* src) {
 }
 int MemSeek(void* src, ogg_int64_t offset, int whence) {
     auto* m = static_cast<Memory*>(src);
-    ogg_int64_t base = whence == SEEK_SET ? 0 : whence == SEEK_CUR ? ogg_int64_t(m->pos) : ogg_int64_t(m->bytes->size());
+    ogg_int64_t base = whence == SEEK_SET   ? 0
+                       : whence == SEEK_CUR ? ogg_int64_t(m->pos)
+                                            : ogg_int64_t(m->bytes->size());
     ogg_int64_t to = base + offset;
     if (to < 0 || to > ogg_int64_t(m->bytes->size())) return -1;
     m->pos = size_t(to);
@@ -49,6 +52,47 @@ const char* VorbisError(long code) {
     }
 }
 
+// The page at `at` if it is one the library would accept (capture pattern, whole
+// header and body inside the bytes, checksum right): its serial number, else -1.
+int64_t PageSerialAt(const std::vector<uint8_t>& b, size_t at) {
+    constexpr size_t kHeader = 27;
+    if (b.size() - at < kHeader || std::memcmp(&b[at], "OggS", 4) != 0) return -1;
+    size_t segments = b[at + 26];
+    if (b.size() - at < kHeader + segments) return -1;
+    size_t body = 0;
+    for (size_t i = 0; i < segments; ++i) body += b[at + kHeader + i];
+    size_t headerSize = kHeader + segments;
+    if (b.size() - at - headerSize < body) return -1;
+    uint8_t header[kHeader + 255];
+    std::memcpy(header, &b[at], headerSize);
+    ogg_page page{header, long(headerSize), const_cast<uint8_t*>(&b[at + headerSize]), long(body)};
+    ogg_page_checksum_set(&page); // recomputes the checksum into our copy of the header
+    if (std::memcmp(header + 22, &b[at + 22], 4) != 0) return -1;
+    return int64_t(uint32_t(b[at + 14]) | uint32_t(b[at + 15]) << 8 | uint32_t(b[at + 16]) << 16 |
+                   uint32_t(b[at + 17]) << 24);
+}
+
+// True when every page anywhere in the bytes belongs to one logical stream.
+// Chained and multiplexed files are refused before the library sees them: we
+// play neither, and libvorbisfile 1.3.7 leaks the next link's serial-number list
+// when that link's headers are damaged (its search for link boundaries returns
+// early without freeing it), so a crafted file could leak at every load. Pages
+// are looked for at every offset, as the library's backward search for the last
+// page may land inside another page's body.
+bool OneLogicalStream(const std::vector<uint8_t>& b) {
+    int64_t first = -1;
+    for (size_t at = 0; at + 4 <= b.size(); ++at) {
+        const void* hit = std::memchr(&b[at], 'O', b.size() - at);
+        if (!hit) break;
+        at = size_t(static_cast<const uint8_t*>(hit) - b.data());
+        int64_t serial = PageSerialAt(b, at);
+        if (serial < 0) continue;
+        if (first < 0) first = serial;
+        else if (serial != first) return false;
+    }
+    return true;
+}
+
 } // namespace
 
 struct OggVorbisStream::File {
@@ -65,6 +109,10 @@ std::unique_ptr<OggVorbisStream> OggVorbisStream::Open(Bytes bytes, std::string&
     s->m_file = std::make_unique<File>();
     File& f = *s->m_file;
     f.memory.bytes = std::move(bytes);
+    if (!OneLogicalStream(*f.memory.bytes)) {
+        error = "chained or multiplexed streams are not supported (only one logical stream)";
+        return nullptr;
+    }
     ov_callbacks cb{MemRead, MemSeek, nullptr, MemTell};
     int rc = ov_open_callbacks(&f.memory, &f.vf, nullptr, 0, cb);
     if (rc != 0) {
@@ -95,6 +143,14 @@ std::unique_ptr<OggVorbisStream> OggVorbisStream::Open(Bytes bytes, std::string&
     ogg_int64_t total = ov_pcm_total(&f.vf, -1);
     if (total < 0) {
         error = "cannot tell the stream's length";
+        return nullptr;
+    }
+    // Each audio packet takes at least one byte of the file and decodes to at most
+    // half the long block (4096 frames), so a larger length is a damaged header.
+    int64_t most = int64_t(f.memory.bytes->size()) * (vorbis_info_blocksize(info, 1) / 2);
+    if (total > most) {
+        error = fmt::format("the header declares {} frames, more than {} bytes can hold", total,
+                            f.memory.bytes->size());
         return nullptr;
     }
     s->m_frames = total;

@@ -15,21 +15,22 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const std::string kTone = std::string(PEA_TEST_DATA) + "/audio/tone.ogg"; // 0.5 s, 22050 Hz, left 440 Hz, right 660 Hz
+const std::string kTone =
+    std::string(PEA_TEST_DATA) + "/audio/tone.ogg"; // 0.5 s, 22050 Hz, left 440 Hz, right 660 Hz
 
 struct TempDir {
     fs::path path;
     TempDir() {
-        path = fs::temp_directory_path() /
-               ("pea-audio-" + std::to_string(getpid()) + "-" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        path = fs::temp_directory_path() / ("pea-audio-" + std::to_string(getpid()) + "-" +
+                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(path);
         fs::create_directories(path);
     }
     ~TempDir() { fs::remove_all(path); }
     std::string Write(const std::string& name, const std::vector<uint8_t>& bytes) const {
         fs::create_directories((path / name).parent_path());
-        std::ofstream(path / name, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+        std::ofstream(path / name, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
         return (path / name).string();
     }
 };
@@ -112,9 +113,14 @@ int ZeroCrossings(const std::vector<int16_t>& pcm, int channels, int channel) {
 TEST(AudioClip, EveryWavSampleFormatDecodesToTheSameSixteenBitSamples) {
     const std::vector<double> wave = {0, 0.5, -0.5, 0.999, -0.999, 0.25};
     const WavSpec specs[] = {
-        {"8-bit", 1, 8, 1, false},          {"16-bit", 1, 16, 1, false},        {"24-bit", 1, 24, 1, false},
-        {"32-bit", 1, 32, 1, false},        {"float", 3, 32, 1, false},         {"double", 3, 64, 1, false},
-        {"16-bit stereo", 1, 16, 2, false}, {"extensible 24-bit stereo", 1, 24, 2, true},
+        {"8-bit", 1, 8, 1, false},
+        {"16-bit", 1, 16, 1, false},
+        {"24-bit", 1, 24, 1, false},
+        {"32-bit", 1, 32, 1, false},
+        {"float", 3, 32, 1, false},
+        {"double", 3, 64, 1, false},
+        {"16-bit stereo", 1, 16, 2, false},
+        {"extensible 24-bit stereo", 1, 24, 2, true},
         {"extensible float", 3, 32, 1, true},
     };
     TempDir dir;
@@ -214,7 +220,9 @@ TEST(AudioClip, DamagedOggIsRefusedWithTheFileAndTheReason) {
     TempDir dir;
     std::vector<uint8_t> garbled = bytes;
     for (size_t i = 0; i < 200 && i < garbled.size(); ++i) garbled[i] ^= 0x5A;
-    for (auto& [name, b] : {std::pair{"text.ogg", std::vector<uint8_t>{'h', 'e', 'l', 'l', 'o'}}, std::pair{"garbled.ogg", garbled}, std::pair{"nothing.ogg", std::vector<uint8_t>{}}}) {
+    for (auto& [name, b] :
+         {std::pair{"text.ogg", std::vector<uint8_t>{'h', 'e', 'l', 'l', 'o'}},
+          std::pair{"garbled.ogg", garbled}, std::pair{"nothing.ogg", std::vector<uint8_t>{}}}) {
         SCOPED_TRACE(name);
         LogCapture log;
         std::string file = dir.Write(name, b);
@@ -227,7 +235,8 @@ TEST(AudioClip, DamagedOggIsRefusedWithTheFileAndTheReason) {
 TEST(AudioClip, ResourcesFindClipsByPathWithoutExtension) {
     TempDir dir;
     std::ifstream in(kTone, std::ios::binary);
-    dir.Write("Sound/音效.ogg", std::vector<uint8_t>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()));
+    dir.Write("Sound/音效.ogg",
+              std::vector<uint8_t>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()));
     dir.Write("beep.wav", MakeWav({"", 1, 16, 1, false}, {0, 0.5, 0}));
     Resources::SetRoot(dir.path.string());
     LogCapture log;
@@ -251,8 +260,7 @@ uint32_t OggCrc(const std::vector<uint8_t>& page) {
     uint32_t crc = 0;
     for (uint8_t byte : page) {
         crc ^= uint32_t(byte) << 24;
-        for (int k = 0; k < 8; ++k)
-            crc = crc & 0x80000000u ? (crc << 1) ^ 0x04c11db7u : crc << 1;
+        for (int k = 0; k < 8; ++k) crc = crc & 0x80000000u ? (crc << 1) ^ 0x04c11db7u : crc << 1;
     }
     return crc;
 }
@@ -260,8 +268,7 @@ std::vector<std::vector<uint8_t>> OggPages(const std::vector<uint8_t>& file) {
     std::vector<std::vector<uint8_t>> pages;
     for (size_t at = 0; at + 27 <= file.size();) {
         size_t segments = file[at + 26], body = 0;
-        for (size_t s = 0; s < segments; ++s)
-            body += file[at + 27 + s];
+        for (size_t s = 0; s < segments; ++s) body += file[at + 27 + s];
         size_t size = 27 + segments + body;
         pages.emplace_back(file.begin() + long(at), file.begin() + long(at + size));
         at += size;
@@ -273,8 +280,7 @@ std::vector<uint8_t> Seal(std::vector<std::vector<uint8_t>> pages) {
     for (auto& p : pages) {
         std::fill(p.begin() + 22, p.begin() + 26, 0);
         uint32_t crc = OggCrc(p);
-        for (int i = 0; i < 4; ++i)
-            p[22 + size_t(i)] = uint8_t(crc >> (8 * i));
+        for (int i = 0; i < 4; ++i) p[22 + size_t(i)] = uint8_t(crc >> (8 * i));
         out.insert(out.end(), p.begin(), p.end());
     }
     return out;
@@ -343,5 +349,71 @@ TEST(AudioClip, AnEmptyClipIsAValidSilentClip) {
         int16_t out[4] = {1, 2, 3, 4};
         EXPECT_EQ(stream->Read(out, 2), 0);
         EXPECT_EQ(out[0], 1);
+    }
+}
+
+TEST(AudioClip, OggHeadersThatClaimMoreThanTheFileHoldsAreRefusedWithTheFile) {
+    auto pages = OggPages(ToneBytes());
+    ASSERT_EQ(pages.size(), 3u);
+    // The library measures a one-page stream by its packets, so the audio is split
+    // over two pages and the last one's position claims `granule` frames.
+    auto withLength = [&](uint64_t granule) {
+        const auto& audio = pages[2];
+        size_t segments = audio[26], split = segments / 2;
+        while (audio[27 + split - 1] == 255) // a page ends where a packet does
+            ++split;
+        size_t firstBody = 0;
+        for (size_t s = 0; s < split; ++s) firstBody += audio[27 + s];
+        auto page = [&](size_t from, size_t to, size_t bodyFrom, size_t bodyTo, uint8_t flags, uint64_t at,
+                        uint8_t seq) {
+            std::vector<uint8_t> p(audio.begin(), audio.begin() + 27);
+            p[5] = flags, p[18] = seq, p[26] = uint8_t(to - from);
+            for (int i = 0; i < 8; ++i) p[6 + size_t(i)] = uint8_t(at >> (8 * i));
+            p.insert(p.end(), audio.begin() + long(27 + from), audio.begin() + long(27 + to));
+            size_t body = 27 + segments;
+            p.insert(p.end(), audio.begin() + long(body + bodyFrom), audio.begin() + long(body + bodyTo));
+            return p;
+        };
+        size_t bodySize = audio.size() - 27 - segments;
+        return Seal({pages[0], pages[1], page(0, split, 0, firstBody, 0, 0, 2),
+                     page(split, segments, firstBody, bodySize, 4, granule, 3)});
+    };
+    // A second link after the clip, under another serial number, whose identification
+    // header is damaged: the library's search for link boundaries reads into it.
+    auto chained = [&](bool damaged) {
+        auto next = pages;
+        for (auto& p : next) {
+            p[14] ^= 0x5a;
+            if (damaged && &p == &next[0]) p[27 + 1 + 1] = 'X'; // "\1vXrbis"
+        }
+        auto all = pages;
+        all.insert(all.end(), next.begin(), next.end());
+        return Seal(all);
+    };
+    const uint64_t size = ToneBytes().size() + 27; // one page header more
+    struct Case {
+        const char* name;
+        std::vector<uint8_t> bytes;
+        std::string says;
+    } cases[] = {
+        {"long.ogg", withLength(uint64_t(1) << 40),
+         "the header declares 1099511627776 frames, more than " + std::to_string(size) + " bytes can hold"},
+        {"longest.ogg", withLength(0x7ffffffffffffff0u),
+         "the header declares 9223372036854775792 frames, more than " + std::to_string(size) +
+             " bytes can hold"},
+        {"chained.ogg", chained(false),
+         "chained or multiplexed streams are not supported (only one logical stream)"},
+        {"chained-damaged.ogg", chained(true),
+         "chained or multiplexed streams are not supported (only one logical stream)"},
+    };
+    TempDir dir;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string file = dir.Write(c.name, c.bytes);
+        for (float streamLongerThan : {0.f, 1e9f}) { // refused whether it would stream or decode whole
+            LogCapture log;
+            EXPECT_EQ(AudioClip::LoadFile(file, streamLongerThan), nullptr);
+            EXPECT_EQ(log.errors(), std::vector<std::string>{"AudioClip: " + file + ": " + c.says});
+        }
     }
 }

@@ -148,6 +148,7 @@ bool AutoPilot::ChooseGoal(Player& player) {
                 bestScore = score;
                 best.point = at;
                 best.object = go;
+                best.onObject = true;
                 best.what =
                     fmt::format("{} {} at ({:.1f}, {:.1f}, {:.1f})", kind, go->name(), at.x, at.y, at.z);
                 found = true;
@@ -199,6 +200,7 @@ bool AutoPilot::ChooseGoal(Player& player) {
                 bestDistance = d;
                 best.point = at;
                 best.object = go;
+                best.onObject = true;
                 best.what = fmt::format("door {} to {}", go->name(), EnumName(door->targetMap));
                 found = true;
             }
@@ -448,8 +450,8 @@ void AutoPilot::Step(ControllerPanel& hud, Player& player) {
         }
     }
     // A bean someone else ate (or that vanished) is no goal any more.
-    if (m_goal.object && !m_goal.object->activeInHierarchy()) {
-        m_skip[m_goal.object] = m_clock + kRetakeBeanAfter;
+    if (m_goal.onObject && (!m_goal.object || !m_goal.object->activeInHierarchy())) {
+        if (m_goal.object) m_skip[m_goal.object.get()] = m_clock + kRetakeBeanAfter;
         m_hasGoal = false;
         if (!ChooseGoal(player)) {
             Release(hud);
@@ -457,7 +459,7 @@ void AutoPilot::Step(ControllerPanel& hud, Player& player) {
         }
     }
     float distance = FlatDistance(feet, m_goal.point);
-    if (!m_goal.object && distance < kFinishRadius && std::abs(feet.y - m_goal.point.y) < 2) {
+    if (!m_goal.onObject && distance < kFinishRadius && std::abs(feet.y - m_goal.point.y) < 2) {
         if (!m_atFinish) Trace("autoplay: at the finish");
         m_atFinish = true;
         Release(hud);
@@ -465,7 +467,7 @@ void AutoPilot::Step(ControllerPanel& hud, Player& player) {
     }
     if (m_goal.what.rfind("switch", 0) == 0 && distance < kReached && std::abs(feet.y - m_goal.point.y) < 1) {
         Trace(fmt::format("autoplay: pressed {}", m_goal.what));
-        m_pressed.insert(m_goal.object);
+        m_pressed.insert(m_goal.object.get());
         m_hasGoal = false;
         return;
     }

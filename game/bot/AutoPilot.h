@@ -10,6 +10,7 @@
 // the field. A goal that brings no progress for a while is given up (and a bean
 // is not tried again for a time), so one unreachable bean cannot stall a run.
 #include "engine/core/Math.h"
+#include "engine/core/Ref.h"
 #include "game/levels/MapType.h"
 
 #include <functional>
@@ -45,7 +46,9 @@ public:
 private:
     struct Goal {
         Vector3 point{0};
-        const GameObject* object = nullptr; // a bean, or null for a point goal
+        // A bean, door or switch (empty once it is destroyed: a bean someone ate), or none for a point goal.
+        Ref<const GameObject> object;
+        bool onObject = false;
         std::string what;
     };
     bool ChooseGoal(Player& player);

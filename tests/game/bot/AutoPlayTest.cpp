@@ -4,6 +4,7 @@
 
 #include "engine/nav/NavigationSystem.h"
 #include "game/bot/AutoPlay.h"
+#include "game/props/Pea.h"
 #include "game/race/RaceLevel.h"
 
 using namespace pea;
@@ -80,6 +81,32 @@ TEST_F(AutoPlayTest, CollectsEveryBeanJumpingOntoTheBlockAndLeavesTheClearedLeve
     // Left through the menu, and round again: the list's only level is loading anew.
     EXPECT_NE(Trace().find("taps back to the menu"), std::string::npos) << Trace();
     EXPECT_EQ(bot->playing(), SceneName::PeaMap2);
+}
+
+// A bean can be gone before the bot looks again (eaten, or its map unloaded, in a
+// frame the bot sat out): the bot drops it and looks for something else.
+TEST_F(AutoPlayTest, ABeanDestroyedWhileItIsTheGoalIsDroppedForAnother) {
+    Resources::SetAssetsRoot(std::string(PEA_TEST_DATA) + "/game/bot");
+    Resources::SetRoot(std::string(PEA_TEST_DATA) + "/game/bot/Resources");
+    bot->levels = {SceneName::PeaMap2};
+    auto aiming = [&] {
+        for (auto& l : traceLines)
+            if (l.find("aiming for bean") != std::string::npos) return true;
+        return false;
+    };
+    for (int frame = 0; frame < 60 * 30 && !aiming(); ++frame) rig.engine.RunFrames(1);
+    ASSERT_TRUE(aiming()) << Trace();
+    bot->enabled(false); // the beans go while the bot is not looking
+    for (Pea* pea : FindObjectsOfType<Pea>()) Destroy(pea->gameObject());
+    rig.engine.RunFrames(1);
+    bot->enabled(true);
+    size_t before = traceLines.size();
+    rig.engine.RunFrames(5);
+    std::string after;
+    for (size_t i = before; i < traceLines.size(); ++i) after += traceLines[i] + "\n";
+    EXPECT_TRUE(after.find("nothing left to aim for") != std::string::npos ||
+                after.find("aiming for door") != std::string::npos)
+        << Trace();
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 // Test runner: information lines stay off the console so failures stand out;
 // set PEA_TEST_VERBOSE=1 to see them. Error lines always show.
+#include "engine/core/LeakCheckSupport.h"
 #include "engine/core/Log.h"
 
 #include <gtest/gtest.h>
@@ -7,6 +8,7 @@
 #include <cstdlib>
 
 int main(int argc, char** argv) {
+    pea::KeepGlDriverLoadedForLeakChecks();
     ::testing::InitGoogleTest(&argc, argv);
     const char* verbose = std::getenv("PEA_TEST_VERBOSE");
     pea::Log::SetQuiet(!(verbose && *verbose == '1'));

@@ -10,6 +10,8 @@ nlohmann-json3-dev libtinygltf-dev libfreetype-dev libstb-dev libfmt-dev libcli1
 fonts-wqy-microhei xvfb xauth libgl1-mesa-dri"
 # "setup.sh fuzz" adds what the fuzz targets build with: clang and its libFuzzer runtime.
 [ "${1:-}" = fuzz ] && PKGS="$PKGS clang libclang-rt-14-dev"
+# "setup.sh format" adds the formatter tools/check-format.sh runs.
+[ "${1:-}" = format ] && PKGS="$PKGS clang-format"
 missing=""
 for p in $PKGS; do
   dpkg-query -W -f='${Status}\n' "$p" 2>/dev/null | grep -q "install ok installed" || missing="$missing $p"

@@ -60,6 +60,7 @@ void GlRendererImpl::BindMesh(const Mesh* mesh) {
         glBindVertexArray(g.vao);
     }
     if (g.version != mesh->version()) {
+        mesh->PrepareUpload();
         glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
         glBufferData(GL_ARRAY_BUFFER, mesh->vertices.size() * sizeof(Mesh::Vertex), mesh->vertices.data(),
                      GL_STATIC_DRAW);
@@ -67,6 +68,7 @@ void GlRendererImpl::BindMesh(const Mesh* mesh) {
         glBufferData(GL_ELEMENT_ARRAY_BUFFER, mesh->indices.size() * sizeof(uint32_t), mesh->indices.data(),
                      GL_STATIC_DRAW);
         g.version = mesh->version();
+        mesh->Uploaded();
     }
 }
 

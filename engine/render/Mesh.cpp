@@ -1,5 +1,7 @@
 #include "engine/render/Mesh.h"
 
+#include "engine/core/Log.h"
+
 #include "engine/render/GlContext.h"
 
 #include <epoxy/gl.h> // freeing the GPU copy
@@ -53,7 +55,8 @@ struct Builder {
         uint32_t first = static_cast<uint32_t>(m.vertices.size());
         for (int i = 0; i <= segments; ++i) {
             float a = 2 * kPi * i / segments;
-            Add({std::sin(a) * radius, y, std::cos(a) * radius}, n, {0.5f + std::sin(a) * 0.5f, 0.5f + std::cos(a) * 0.5f});
+            Add({std::sin(a) * radius, y, std::cos(a) * radius}, n,
+                {0.5f + std::sin(a) * 0.5f, 0.5f + std::cos(a) * 0.5f});
         }
         for (int i = 0; i < segments; ++i) Tri(centre, first + i, first + i + 1);
     }
@@ -152,10 +155,34 @@ Mesh::~Mesh() {
 
 Mesh::SubMesh Mesh::Part(size_t i) const {
     if (i < subMeshes.size()) return subMeshes[i];
-    return {0, static_cast<uint32_t>(indices.size())};
+    return {0, m_released ? m_indexCount : static_cast<uint32_t>(indices.size())};
+}
+
+bool Mesh::PrepareUpload() const {
+    if (!m_released) return true;
+    // The mesh is never const itself; the renderer only holds it through a const pointer.
+    Mesh& self = const_cast<Mesh&>(*this);
+    m_released = false;
+    if (m_reload && m_reload(self) && self.indices.size() == m_indexCount) return true;
+    Log::Error("render: a mesh whose copy was released could not be read again; it is left out");
+    self.vertices.clear();
+    self.indices.clear();
+    self.subMeshes.clear();
+    self.m_reload = nullptr;
+    return false;
+}
+
+void Mesh::Uploaded() const {
+    if (!m_reload || m_released) return;
+    Mesh& self = const_cast<Mesh&>(*this);
+    m_indexCount = static_cast<uint32_t>(indices.size());
+    std::vector<Vertex>().swap(self.vertices);
+    std::vector<uint32_t>().swap(self.indices);
+    m_released = true;
 }
 
 void Mesh::Changed() {
+    PrepareUpload(); // an edit starts from the whole copy
     ++m_version;
     if (vertices.empty()) {
         boundsMin = boundsMax = Vector3(0);

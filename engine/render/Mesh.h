@@ -10,6 +10,7 @@
 #include "engine/core/Math.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -53,6 +54,19 @@ public:
     Vector3 boundsCenter() const { return (boundsMin + boundsMax) * 0.5f; }
     float boundsRadius = 0;
 
+    /// Refills `vertices` and `indices` with what they held; false when it cannot.
+    using Reload = std::function<bool(Mesh&)>;
+    /// For a mesh that only the renderer reads (a model file's): once the GPU holds it, the
+    /// renderer drops the CPU copy, and `reload` brings it back should a new GL context need
+    /// it. Bounds and sub-meshes stay.
+    void ReleaseAfterUpload(Reload reload) { m_reload = std::move(reload); }
+    /// True while the CPU copy is dropped.
+    bool released() const { return m_released; }
+    /// Renderer side: before uploading, refills a released copy (false, with an error line,
+    /// when that fails: the mesh is then empty); after uploading, drops it if allowed.
+    bool PrepareUpload() const;
+    void Uploaded() const;
+
     /// The shared mesh of a primitive; null for None.
     static const std::shared_ptr<Mesh>& Primitive(PrimitiveType type);
 
@@ -66,6 +80,9 @@ public:
 
 private:
     uint64_t m_version = 1;
+    Reload m_reload;
+    mutable bool m_released = false;
+    mutable uint32_t m_indexCount = 0; // of the released index list
 };
 
 } // namespace pea

@@ -63,7 +63,36 @@ std::shared_ptr<Model> Model::LoadFile(const std::string& filePath) {
         Log::Error("{}", r.error);
         return Fallback();
     }
+    LetMeshesGo(*r.model, filePath);
     return r.model;
+}
+
+// Only the renderer reads a model's meshes, and the GPU keeps them: the CPU copies go once
+// uploaded. Should a new GL context need one again, the file is read again for it.
+void Model::LetMeshesGo(Model& model, const std::string& filePath) {
+    auto reloadFrom = [filePath](int node) {
+        return [filePath, node](Mesh& into) {
+            std::ifstream in(filePath, std::ios::binary);
+            std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)),
+                                       std::istreambuf_iterator<char>());
+            const std::string self = ResourcePathOf(filePath);
+            GltfResult again = ParseGltf(bytes.data(), bytes.size(), filePath,
+                                         [&](const std::string& uri) { return ResolvePicture(self, uri); });
+            if (!again.model) return false;
+            const std::shared_ptr<Mesh>& from =
+                node < 0
+                    ? again.model->mesh
+                    : (size_t(node) < again.model->nodes.size() ? again.model->nodes[node].mesh : nullptr);
+            if (!from) return false;
+            into.vertices = std::move(from->vertices);
+            into.indices = std::move(from->indices);
+            return true;
+        };
+    };
+    if (model.mesh) model.mesh->ReleaseAfterUpload(reloadFrom(-1));
+    for (size_t i = 0; i < model.nodes.size(); ++i)
+        if (const auto& m = model.nodes[i].mesh; m && !m->released())
+            m->ReleaseAfterUpload(reloadFrom(int(i)));
 }
 
 PEA_RESOURCE_LOADER(Model, (std::vector<std::string>{".glb", ".gltf"}), Model::LoadFile);

@@ -19,7 +19,7 @@
 namespace pea {
 
 class Model : public Resource {
-  public:
+public:
     struct Node {
         std::string name;
         /// Index into `nodes`, or -1 for a root. Parents come before their children.
@@ -48,6 +48,9 @@ class Model : public Resource {
     static std::shared_ptr<Model> Fallback();
     /// Reads a .glb/.gltf file; the fallback (after one error line) when it is broken.
     static std::shared_ptr<Model> LoadFile(const std::string& filePath);
+
+private:
+    static void LetMeshesGo(Model& model, const std::string& filePath);
 };
 
 } // namespace pea

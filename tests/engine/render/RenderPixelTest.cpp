@@ -4,8 +4,10 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/Model.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/scene/Resources.h"
 
 #include "OffscreenWorld.h"
 
@@ -118,7 +120,8 @@ TEST_F(RenderPixelTest, LitFaceShadowAndClearColour) {
     scene.cube->enabled(false);
     Frame();
     Pixel gone = AtWorld(scene.camera, {h, 0.5f, -h});
-    EXPECT_LT(gone.r, gone.g + 20) << "expected the grey floor, found " << gone.r << "," << gone.g << "," << gone.b;
+    EXPECT_LT(gone.r, gone.g + 20) << "expected the grey floor, found " << gone.r << "," << gone.g << ","
+                                   << gone.b;
 }
 
 TEST_F(RenderPixelTest, PassesRunAfterTheirCameraAndOverTheScreen) {
@@ -140,7 +143,8 @@ TEST_F(RenderPixelTest, PassesRunAfterTheirCameraAndOverTheScreen) {
         EXPECT_NEAR(corner.x / corner.w, 1, 1e-5);
         EXPECT_NEAR(corner.y / corner.w, 1, 1e-5);
     });
-    int late = rs->AddPass(RenderPassStage::AfterCamera, 5, [&](const RenderView&) { calls.push_back("camera late"); });
+    int late = rs->AddPass(RenderPassStage::AfterCamera, 5,
+                           [&](const RenderView&) { calls.push_back("camera late"); });
     rs->AddPass(RenderPassStage::AfterCamera, 1, [&](const RenderView& v) {
         calls.push_back("camera");
         seen = v;
@@ -161,4 +165,31 @@ TEST_F(RenderPixelTest, PassesRunAfterTheirCameraAndOverTheScreen) {
     calls.clear();
     Frame();
     EXPECT_EQ(calls, (std::vector<std::string>{"camera", "overlay"}));
+}
+
+// A model file's mesh is read only by the renderer: its CPU copy goes once the GPU has it,
+// and a new GL context (the old one, and the GPU copy with it, gone) reads the file again.
+TEST_F(RenderPixelTest, AModelsMeshLeavesTheCpuOnceDrawnAndComesBackForANewContext) {
+    CubeScene scene(Color(0.2f, 0.4f, 0.6f));
+    scene.cube->model = Resources::Load<Model>("Models/Characters/Bean");
+    ASSERT_TRUE(scene.cube->model && !scene.cube->model->fallback);
+    const Mesh* mesh = scene.cube->sharedMesh().get();
+    const size_t vertices = mesh->vertices.size();
+    const Mesh::SubMesh whole = mesh->Part(mesh->subMeshes.size());
+    ASSERT_GT(vertices, 0u);
+    Frame();
+    const std::vector<uint8_t> first = pixels;
+    EXPECT_TRUE(mesh->released());
+    EXPECT_TRUE(mesh->vertices.empty());
+    EXPECT_EQ(mesh->Part(mesh->subMeshes.size()).indexCount, whole.indexCount); // draws stay whole
+
+    rs->Detach();
+    std::string why;
+    ASSERT_TRUE(Open(kW, kH, why)) << why;
+    Frame();
+    EXPECT_EQ(pixels, first);
+    EXPECT_TRUE(mesh->released()); // read again, uploaded, and let go again
+    // An edit starts from the whole copy.
+    const_cast<Mesh*>(mesh)->Changed();
+    EXPECT_EQ(mesh->vertices.size(), vertices);
 }

@@ -88,9 +88,12 @@ struct Hub {
         int i = seed;
         for (double z = z0; z < z1; z += 9, ++i)
             for (double x : {x0 - 3.5, x1 + 3.5}) {
+                // Each tree or rock stands on an island of its own beside the course, not in the air.
+                V3 at{x + (i % 2) * (x > 0 ? 1 : -1), y, z + (i % 3)};
+                Tile(s, "Round_4", "Island", at, "Materials/Grass", &map);
                 s.Object("Dressing")
                     .Parent(map)
-                    .At({x + (i % 2), y - 0.6, z + (i % 3)})
+                    .At({at.x, y - 0.15, at.z})
                     .Scale(1.2 + 0.15 * (i % 3))
                     .Add("MeshRenderer", {{"model", trees[(i + (x > 0)) % 5]}});
                 s.Object("Cloud")
@@ -99,6 +102,21 @@ struct Hub {
                     .Scale(2.5)
                     .Add("MeshRenderer", {{"model", "Models/Dressing/Cloud"}, {"castShadows", false}});
             }
+    }
+    /// Two views of a map for screenshots (pea-party --view NAME): "<map> overview" from high
+    /// above its start, looking over the whole course, and "<map> player" where the follow
+    /// camera sits behind a bean standing at the arrival, looking the way the course runs.
+    void Views(Obj& map, const std::string& name, V3 arrival, V3 overviewEye, V3 overviewTarget) {
+        s.Object(name + " overview")
+            .Parent(map)
+            .At(overviewEye)
+            .LookAt(overviewTarget)
+            .Add("Viewpoint", {{"viewName", name + " overview"}});
+        s.Object(name + " player")
+            .Parent(map)
+            .At(arrival + V3{0, 2.6, -5.5})
+            .LookAt(arrival + V3{0, 0.6, 6})
+            .Add("Viewpoint", {{"viewName", name + " player"}});
     }
     Obj& Sky(Obj& map, Json colours) {
         Json rs = {{"fogStart", 50}, {"fogEnd", 170}, {"shadowDistance", 45}};
@@ -150,6 +168,7 @@ LEVEL(PeaMap) {
     s.Prefab("Props/Balloon", "Balloon").Parent(main).At({-12, 0, -12});
     s.Prefab("Levels/RevivePoint", "Plaza checkpoint").Parent(main).At({0, 0, 0});
     h.Dress(main, -16, 16, -16, 16, 0);
+    h.Views(main, "MainMap", {0, 0, -6}, {0, 30, -32}, {0, 0, 2});
     h.mainAndBridge = h.beanPoints;
 
     // ---- BridgeMap: planks, a moving platform, vanishing tiles, belts over the drop ------
@@ -185,6 +204,7 @@ LEVEL(PeaMap) {
     h.Bean(bridge, "Props/DoublePea", {3, 0, 78}, 3);
     h.Door(bridge, "Back to MainMap", "MainMap", {0, 0, 82.5});
     h.Dress(bridge, -8, 8, 0, 84, 1, -6);
+    h.Views(bridge, "BridgeMap", {0, 0, 3}, {-32, 34, 12}, {0, 0, 46});
     h.mainAndBridge = h.beanPoints;
 
     // ---- StoneMap: break the walls, find the treasure -------------------------------------
@@ -193,6 +213,7 @@ LEVEL(PeaMap) {
           {{"skyTopColor", ToJson({0.62, 0.64, 0.9})}, {"skyHorizonColor", ToJson({0.98, 0.88, 0.8})}});
     h.Floor(stone, "Quarry", 0, 24, 20, 48, 0, "Materials/Sand");
     h.Fences(stone, -10, 10, 0, 48);
+    h.BeanRow(stone, {0, 0, 6}, {0, 0, 10}, 3); // toward the first wall: touch it
     for (double z : {12.0, 26.0})
         for (double x : {-8.0, -4.0, 0.0, 4.0, 8.0})
             s.Prefab("Props/StoneWall", "Wall").Parent(stone).At({x, 0, z});
@@ -218,6 +239,7 @@ LEVEL(PeaMap) {
     for (double x : {-8.0, -4.0, 4.0, 8.0}) h.Bean(stone, "Props/DoublePea", {x, 0, 41}, 2);
     h.Door(stone, "Back to MainMap", "MainMap", {0, 0, 46});
     h.Dress(stone, -10, 10, 0, 48, 2);
+    h.Views(stone, "StoneMap", {0, 0, 3}, {-26, 30, -4}, {0, 0, 24});
 
     // ---- LaserMap: the water cube. Drop down a shaft between red lasers into the pool -----
     Obj& laser = h.Map("LaserMap", {-300, 0, 0}, {0, 24.5, 2});
@@ -225,6 +247,7 @@ LEVEL(PeaMap) {
                   {"skyHorizonColor", ToJson({0.75, 0.92, 0.98})},
                   {"fogEnd", 140}});
     h.Floor(laser, "Top", 0, 5, 10, 10, 24);
+    h.Block(laser, "Tower", {0, 23.4, 4.8}, 9, 23.4); // the top stands on something
     s.Prefab("Levels/RevivePoint", "Top checkpoint").Parent(laser).At({0, 24, 3});
     h.BeanRow(laser, {-3, 24, 8}, {3, 24, 8}, 4);
     // Glass walls round the shaft (x -5..5, z 10..20), open at the bottom toward the exit.
@@ -246,8 +269,11 @@ LEVEL(PeaMap) {
     struct Beam {
         double y, z, x0, x1;
     };
+    // The beans' column (x 3, z 15) is clear from top to pool; every other way down crosses
+    // a beam. Falling at up to 20 m/s leaves no time to dodge sideways low in the shaft, so
+    // the line is chosen at the top, where the bean still falls slowly.
     const Beam beams[] = {
-        {19, 15, -5, 1}, {14, 12.5, -1, 5}, {14, 17.5, -5, 1}, {9, 15, -1, 5}, {5, 13, -5, 1}};
+        {19, 15, -5, 1}, {14, 12.5, -1, 5}, {14, 17.5, -5, 1}, {9, 15, -5, 1}, {5, 13, -1, 5}};
     for (const Beam& b : beams) {
         double cx = (b.x0 + b.x1) / 2, len = b.x1 - b.x0;
         s.Object("Laser")
@@ -265,8 +291,8 @@ LEVEL(PeaMap) {
                   {"endColor", "#FF7A85"}});
     }
     h.BeanRow(laser, {3, 21, 15}, {3, 16, 15}, 3);
-    h.BeanRow(laser, {-3, 11, 15}, {-3, 6, 15}, 3);
-    h.BeanRow(laser, {3, 3.5, 17}, {3, 1, 17}, 2);
+    h.BeanRow(laser, {3, 11, 15}, {3, 6, 15}, 3);
+    h.BeanRow(laser, {3, 3.5, 15}, {3, 1, 15}, 2);
     h.Floor(laser, "Pool", 0, 15, 10, 10, 0, "Materials/Water");
     h.Floor(laser, "Exit", 0, 26, 10, 12);
     s.Prefab("Props/MagicCube", "Cube ImpactMap")
@@ -276,6 +302,8 @@ LEVEL(PeaMap) {
     h.Bean(laser, "Props/DoublePea", {-3, 0, 24}, 3);
     h.Bean(laser, "Props/DoublePea", {3, 0, 24}, 3);
     h.Door(laser, "Back to MainMap", "MainMap", {0, 0, 31});
+    h.Dress(laser, -5, 5, 0, 32, 5);
+    h.Views(laser, "LaserMap", {0, 24, 2}, {-26, 40, -6}, {0, 10, 16});
 
     // ---- DodgeMap: the hidden map. Rockets and cannons over sand, jump beds up a ledge ----
     Obj& dodge = h.Map("DodgeMap", {0, 0, -300}, {0, 0.5, 3});
@@ -304,6 +332,8 @@ LEVEL(PeaMap) {
     h.Block(dodge, "Ledge", {0, 1.5, 53}, 6, 1.5);
     for (double x : {-2.0, 0.0, 2.0}) h.Bean(dodge, "Props/DoublePea", {x, 1.5, 53}, 3);
     h.Door(dodge, "Back to MainMap", "MainMap", {0, 0, 58});
+    h.Dress(dodge, -10, 10, 0, 60, 6);
+    h.Views(dodge, "DodgeMap", {0, 0, 3}, {-28, 32, 2}, {0, 0, 30});
 
     // ---- ImpactMap: swelling balls, catapults, machines on switches, the bean road --------
     Obj& impact = h.Map("ImpactMap", {300, 0, 300}, {0, 0.5, 3});
@@ -411,6 +441,7 @@ LEVEL(PeaMap) {
     mainSwitch.Add("Switch", {{"linkObj", road.Ref()}});
     h.Door(impact, "Back to MainMap", "MainMap", {0, 0, 68});
     h.Dress(impact, -12, 12, 0, 70, 3);
+    h.Views(impact, "ImpactMap", {0, 0, 3}, {-30, 36, 6}, {0, 0, 35});
 
     // ---- RewardMap: a bright garden full of beans -----------------------------------------
     Obj& reward = h.Map("RewardMap", {-300, 0, 300}, {0, 0.5, 0});
@@ -425,13 +456,16 @@ LEVEL(PeaMap) {
     Obj& rewardPoint = s.Object("Reward arrival").Parent(reward).At({0, 0.5, -2});
     h.Door(reward, "Back to MainMap", "MainMap", {0, 0, 13});
     h.Dress(reward, -14, 14, -14, 14, 4);
+    h.Views(reward, "RewardMap", {0, 0, -2}, {0, 24, -26}, {0, 0, 0});
 
     // Full score and countdown, set by playing. Bean points per map: plaza 17, bridge 22,
-    // stone 31 (and two random beans), laser 18, hidden 20, impact 37: 145 in all. The
-    // plaza and the bridge give 39, far short; a run through every map gets about 115 of
-    // the 145 (the bot: 113-116 in under three minutes, missing the shaft's beans and the
-    // impact map's deck), so 72 % asks for most of what a visit of every map finds
-    // without asking for all of it. The countdown leaves a good run a third or more.
+    // stone 34 (and two random beans), laser 18, hidden 20, impact 37: 148 in all. The
+    // plaza and the bridge give 39, far short. The bot's visit of every map finds about
+    // 125 in three minutes (plaza 17, stone 21-23, hidden 20, bridge 22, laser 18, impact
+    // 28: it misses the impact map's deck and some of the stone map's treasure); leaving
+    // out the impact, stone or hidden map falls short of 72 %, so the full score asks for
+    // most of what a visit of every map finds without asking for all of it. The bot clears
+    // with five of the seven and a half minutes left; a good player, slower, with a third.
     int fullScore = h.beanPoints * 72 / 100;
     if (fullScore <= h.mainAndBridge) fullScore = h.mainAndBridge + 10;
     s.Object("Level").Add("PeaLevel",

@@ -247,7 +247,13 @@ LEVEL(PeaMap) {
                   {"skyHorizonColor", ToJson({0.75, 0.92, 0.98})},
                   {"fogEnd", 140}});
     h.Floor(laser, "Top", 0, 5, 10, 10, 24);
-    h.Block(laser, "Tower", {0, 23.4, 4.8}, 9, 23.4); // the top stands on something
+    // The top stands on a tower, not in the air.
+    s.Object("Tower")
+        .Parent(laser)
+        .At({0, 11.7, 4.8})
+        .Scale({9, 23.4, 9})
+        .Add("BoxCollider", {})
+        .Add("MeshRenderer", {{"mesh", "Cube"}, {"materials", Json::array({"Materials/TileSide"})}});
     s.Prefab("Levels/RevivePoint", "Top checkpoint").Parent(laser).At({0, 24, 3});
     h.BeanRow(laser, {-3, 24, 8}, {3, 24, 8}, 4);
     // Glass walls round the shaft (x -5..5, z 10..20), open at the bottom toward the exit.

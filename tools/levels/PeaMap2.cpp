@@ -1,8 +1,8 @@
 // PeaMap2: the second collection level, one course in four parts. Part one
 // runs north (+Z) from the start plaza and meets each trap alone over solid
 // floor; part two goes on north with the traps two at once and over pits; part
-// three turns east at the corner, climbs to a sky walk, crosses a high ferry
-// and the last isles; part four, the home run, turns north again over a ferry,
+// three turns east at the corner, climbs to a sky walk, crosses two high
+// ferries and high stepping stones, then the last isles; part four, the home run, turns north again over a ferry,
 // belts onto quick stones and a last beam to the finish island. Clearing it
 // opens the reward door there. A revive point stands before every hard stretch.
 //
@@ -264,15 +264,34 @@ LEVEL(PeaMap2) {
     s.Prefab("Levels/RevivePoint", "Revive 6").At({dockX - 1, skyY, cornerZ});
     Ring(s, "Props/SinglePea", "Dock bean", {dockX + 0.5, skyY, cornerZ}, 1.6, 5, 90);
 
+    // --- 20b. High stepping stones and a second high ferry -------------------------------
+    const double skyGap = 2.5;
+    for (int i = 0; i < 3; ++i) {
+        double x = dockX + 3 + skyGap + 3 + i * (6 + skyGap);
+        Tile(s, "6x6", "Sky stone " + std::to_string(i + 1), {x, skyY, cornerZ}, "Materials/Stage");
+        Row(s, "Props/SinglePea", "Sky stone bean " + std::to_string(i + 1), {x - 1, skyY, cornerZ},
+            {x + 1, skyY, cornerZ}, 2);
+        Arc(s, "Props/SinglePea", "Sky stone gap bean " + std::to_string(i + 1),
+            {x - 3 - skyGap, skyY, cornerZ}, {x - 3, skyY, cornerZ}, 1.2, 1);
+    }
+    double ferry4X = dockX + 3 + 3 * (6 + skyGap) + dock + 2;
+    MovingPlatform(s, "High ferry", {ferry4X, skyY, cornerZ}, {ferryTravel, 0, 0}, 3.5, 1.2);
+    Row(s, "Props/SinglePea", "High ferry bean", {ferry4X, skyY, cornerZ},
+        {ferry4X + ferryTravel, skyY, cornerZ}, 4);
+    double highDockX = ferry4X + ferryTravel + 2 + dock + 3;
+    Tile(s, "6x6", "High dock", {highDockX, skyY, cornerZ}, "Materials/Grass");
+    s.Prefab("Levels/RevivePoint", "Revive 6b").At({highDockX - 1, skyY, cornerZ});
+    Ring(s, "Props/DoublePea", "High dock bean", {highDockX + 0.5, skyY, cornerZ}, 1.4, 3, 90);
+
     // --- 21. Down the steps and across the last pits under fire ---------------------------
     for (int i = 0; i < 2; ++i) {
-        double x = dockX + 3 + 2 + 4 * i, y = skyY - step * (i + 1);
+        double x = highDockX + 3 + 2 + 4 * i, y = skyY - step * (i + 1);
         Tile(s, "4x4", "Down step " + std::to_string(i + 1), {x, y, cornerZ});
         s.Prefab("Props/SinglePea", "Down step bean " + std::to_string(i + 1)).At({x, y, cornerZ});
     }
     // Isles 6 m across: a running jump lands in the middle of the next, not on its far edge.
     const double isle = 6, isleStep = isle + gap;
-    double isleX = dockX + 3 + 8 + gap + isle / 2;
+    double isleX = highDockX + 3 + 8 + gap + isle / 2;
     for (int i = 0; i < 3; ++i) {
         double x = isleX + i * isleStep;
         Tile(s, "6x6", "Last isle " + std::to_string(i + 1), {x, 0, cornerZ});
@@ -402,6 +421,7 @@ LEVEL(PeaMap2) {
         {"Dressing/Tree_Round_Pink", {-2.2, 0, cornerZ - 2.2}, 0, 0.9},
         {"Props/Flag_Yellow", {2.6, 0, cornerZ + 2.6}, 0, 1},
         {"Dressing/Bush_Flowers", {dockX + 2.3, skyY, cornerZ + 2.3}, 0, 0.8},
+        {"Dressing/Tree_Round_Pink", {highDockX + 2.2, skyY, cornerZ + 2.2}, 0, 0.9},
         {"Dressing/Tree_Round", {dockX - 2.2, skyY, cornerZ + 2.2}, 0, 0.9},
         {"Dressing/Tree_Round_Pink", {turnX + 2.3, 0, cornerZ - 2.3}, 0, 0.9},
         {"Dressing/Bush", {turnX + 2.4, 0, northDockZ + 2.3}, 0, 0.9},
@@ -434,7 +454,7 @@ LEVEL(PeaMap2) {
         .LookAt({40, 0, 155})
         .Add("Viewpoint", {{"viewName", "Overview"}, {"fieldOfView", 55}});
     s.Object("View Part one")
-        .At({28, 22, 10})
+        .At({-28, 22, 10})
         .LookAt({0, 0, 50})
         .Add("Viewpoint", {{"viewName", "Part one"}});
     s.Object("View Part two")
@@ -456,15 +476,15 @@ LEVEL(PeaMap2) {
         .Add("Viewpoint", {{"viewName", "Finish"}});
 
     // --- The level and the player --------------------------------------------------------
-    // The full score needs the finish island's beans: the bot arrives there with some 174 of the
-    // course's 195 and clears in 103-110 s on seeds 1-6 (pea-party --headless --autoplay
-    // --autoplay-level PeaMap2 --seed N); a good run takes about 95 s and keeps a third.
-    const double fullTime = 150;
+    // The full score needs the finish island's beans: the bot arrives there with some 190 of the
+    // course's 214 and clears in 113-123 s on seeds 1-6 (pea-party --headless --autoplay
+    // --autoplay-level PeaMap2 --seed N); a good run takes about 100 s and keeps a third.
+    const double fullTime = 160;
     level.Add("PeaLevel2", {{"thisType", "PeaMap2"},
                             {"originalPointT", start.Ref()},
                             {"rewardDoor", door.Ref()},
                             {"rewardMap", rewardMap.Ref()},
-                            {"FullScoreNum", 180},
+                            {"FullScoreNum", 195},
                             {"fullTimeNum", fullTime},
                             {"rewardMapTPPoint", arrive.Ref()},
                             {"animPea", showPea.Ref()}});

@@ -225,6 +225,21 @@ LEVEL(RaceMap) {
 
     Dressing(s, -4, 730);
 
+    // Views for screenshots: the fog hides the far stages, so one a stage, from the east.
+    s.Object("View Overview")
+        .At({48, 42, 40})
+        .LookAt({0, 0, 120})
+        .Add("Viewpoint", {{"viewName", "Overview"}, {"fieldOfView", 55}});
+    s.Object("View Terrace")
+        .At({34, 24, 228})
+        .LookAt({0, 2, 285})
+        .Add("Viewpoint", {{"viewName", "Terrace"}});
+    s.Object("View Stage 4")
+        .At({34, 24, 380})
+        .LookAt({0, 0, 440})
+        .Add("Viewpoint", {{"viewName", "Stage 4"}});
+    s.Object("View Home").At({30, 20, 650}).LookAt({0, 0, 712}).Add("Viewpoint", {{"viewName", "Home"}});
+
     Obj& level = s.Object("RaceLevel");
     // No code of the race ends it: the finish line's volume calls the level's clear step
     // when the player's body (layer 8) crosses it.

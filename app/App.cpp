@@ -138,6 +138,9 @@ int RunWindowed(const Options& o) {
         session.scripted() ? DesktopSettings{} : DesktopSettings::Load(DesktopSettings::DefaultPath());
     engine.controls.settings = settings.controls;
     render.msaaSamples = o.msaa > 0 ? o.msaa : settings.antialiasing;
+    engine.desktopSettings = settings;
+    // The settings dialog writes its changes back, except in a scripted run.
+    if (!session.scripted()) engine.desktopSettingsPath = DesktopSettings::DefaultPath();
     DesktopOptions d;
     d.window.fullscreen = o.fullscreen || settings.fullscreen;
     d.window.vsync = !o.noVsync && settings.vsync;

@@ -198,4 +198,9 @@ int Screen::width() { return Engine::Current().screen.width; }
 int Screen::height() { return Engine::Current().screen.height; }
 float Screen::dpi() { return Engine::Current().screen.dpi; }
 
+bool Engine::SaveDesktopSettings() {
+    desktopSettings.controls = controls.settings;
+    return !desktopSettingsPath.empty() && desktopSettings.Save(desktopSettingsPath);
+}
+
 } // namespace pea

@@ -5,6 +5,7 @@
 // A test creates a fresh one; the static facades (Time, Random, Input, PlayerPrefs)
 // read the current engine, which is the most recently created one still alive.
 #include "engine/core/Controls.h"
+#include "engine/core/DesktopSettings.h"
 #include "engine/core/EngineSystem.h"
 #include "engine/core/Keyboard.h"
 #include "engine/core/Pointer.h"
@@ -71,6 +72,16 @@ public:
     ScreenState screen;
     /// Watched transforms changed since the physics world last looked (TransformChanges.h).
     TransformChanges transformChanges;
+    /// The desktop settings the program started with, and the fullscreen choice
+    /// of the settings dialog. While it runs, the controls' part lives in
+    /// `controls.settings` and the window's state in `screen`.
+    DesktopSettings desktopSettings;
+    /// Where SaveDesktopSettings writes; empty (tests, scripted runs) writes nowhere.
+    std::string desktopSettingsPath;
+    /// Writes the desktop settings with the controls as they are now (after a
+    /// change in the settings dialog); false when there is no path or the file
+    /// could not be written.
+    bool SaveDesktopSettings();
     Preferences& prefs() { return *m_prefs; }
 
     /// The module system of type S, created on first use.

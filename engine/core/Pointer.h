@@ -35,6 +35,13 @@ struct ScreenState {
     int height = 1080;
     float dpi = 96;
     bool fullScreen = false;
+    /// Set by SetFullScreen until the window has switched (headless, it stays set).
+    bool fullScreenChanged = false;
+    /// Asks the window to enter or leave fullscreen at its next event poll.
+    void SetFullScreen(bool on) {
+        fullScreen = on;
+        fullScreenChanged = true;
+    }
 };
 
 /// One gamepad's state, axes in [-1, 1] (y up) as the device reports them (the

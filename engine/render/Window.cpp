@@ -81,6 +81,11 @@ void Window::SetVsync(bool on) {
 }
 
 bool Window::PollEvents(Engine& engine) {
+    // The settings dialog's fullscreen switch.
+    if (engine.screen.fullScreenChanged) {
+        engine.screen.fullScreenChanged = false;
+        if (engine.screen.fullScreen != m_fullscreen) SetFullscreen(engine.screen.fullScreen);
+    }
     int ww = 0, wh = 0, dw = 0, dh = 0;
     SDL_GetWindowSize(m_window, &ww, &wh);
     SDL_GL_GetDrawableSize(m_window, &dw, &dh);

@@ -1,5 +1,6 @@
 #include "game/ui/SettingPanel.h"
 
+#include "engine/core/Engine.h"
 #include "engine/core/Field.h"
 #include "engine/core/Log.h"
 #include "engine/render/Sprite.h"
@@ -8,6 +9,10 @@
 #include "game/core/GameManager.h"
 #include "game/ui/PanelManager.h"
 #include "game/ui/UiButtons.h"
+
+#include <algorithm>
+#include <cmath>
+#include <iterator>
 
 namespace pea {
 
@@ -21,8 +26,17 @@ PEA_REGISTER(SettingPanel) {
     t.Field("swtichDefaultSprite", &SettingPanel::swtichDefaultSprite);
     t.Field("swtichSelectSprite", &SettingPanel::swtichSelectSprite);
     t.Field("underBtn", &SettingPanel::underBtn);
+    t.Field("cameraSlowerBtn", &SettingPanel::cameraSlowerBtn);
+    t.Field("cameraFasterBtn", &SettingPanel::cameraFasterBtn);
+    t.Field("cameraSpeedPips", &SettingPanel::cameraSpeedPips);
+    t.Field("fullScreenSwitchBtn", &SettingPanel::fullScreenSwitchBtn);
+    t.Field("fullScreenSwitchText", &SettingPanel::fullScreenSwitchText);
     t.Operation("UnderBtnClick", &SettingPanel::UnderBtnClick);
 }
+
+// The camera speed's pips: lit up to the step chosen, pale beyond.
+constexpr Color kPipLit{0.718f, 0.643f, 1.f, 1.f}; // the dialog's lavender
+constexpr Color kPipDim{0.863f, 0.827f, 0.941f, 1.f};
 
 static void ShowSwitch(Button* btn, Text* label, bool on, const std::shared_ptr<Sprite>& onSprite,
                        const std::shared_ptr<Sprite>& offSprite) {
@@ -39,6 +53,49 @@ void SettingPanel::UpdateSoundBtn(bool on) {
     ShowSwitch(soundSwtichBtn.get(), soundSwtichText.get(), on, swtichSelectSprite, swtichDefaultSprite);
 }
 
+int SettingPanel::CameraSpeedStep(float sensitivity) {
+    int best = 0;
+    for (int i = 1; i < int(std::size(kCameraSpeeds)); ++i)
+        if (std::abs(kCameraSpeeds[i] - sensitivity) < std::abs(kCameraSpeeds[best] - sensitivity)) best = i;
+    return best;
+}
+
+void SettingPanel::ChangeCameraSpeed(int by) {
+    Engine& engine = Engine::Current();
+    float& sensitivity = engine.controls.settings.cameraSensitivity;
+    int last = int(std::size(kCameraSpeeds)) - 1;
+    sensitivity = kCameraSpeeds[std::clamp(CameraSpeedStep(sensitivity) + by, 0, last)];
+    engine.SaveDesktopSettings();
+    ShowDesktopSettings();
+}
+
+void SettingPanel::ToggleFullScreen() {
+    Engine& engine = Engine::Current();
+    bool on = !engine.screen.fullScreen;
+    engine.screen.SetFullScreen(on);
+    engine.desktopSettings.fullscreen = on;
+    engine.SaveDesktopSettings();
+    ShowDesktopSettings();
+}
+
+void SettingPanel::ShowDesktopSettings() {
+    const Engine& engine = Engine::Current();
+    int step = CameraSpeedStep(engine.controls.settings.cameraSensitivity);
+    for (size_t i = 0; i < cameraSpeedPips.size(); ++i)
+        if (Image* pip = cameraSpeedPips[i].get()) pip->color = int(i) <= step ? kPipLit : kPipDim;
+    if (cameraSlowerBtn) cameraSlowerBtn->interactable(step > 0);
+    if (cameraFasterBtn) cameraFasterBtn->interactable(step < int(std::size(kCameraSpeeds)) - 1);
+    m_shownFullScreen = engine.screen.fullScreen;
+    ShowSwitch(fullScreenSwitchBtn.get(), fullScreenSwitchText.get(), m_shownFullScreen, swtichSelectSprite,
+               swtichDefaultSprite);
+}
+
+void SettingPanel::OnEnable() { ShowDesktopSettings(); }
+
+void SettingPanel::Update() {
+    if (Engine::Current().screen.fullScreen != m_shownFullScreen) ShowDesktopSettings();
+}
+
 void SettingPanel::Start() {
     WireButton(voiceSwtichBtn.get(), [] {
         if (GameManager::instance) GameManager::instance->voiceSwtich(!GameManager::instance->voiceSwtich());
@@ -47,6 +104,15 @@ void SettingPanel::Start() {
         if (GameManager::instance) GameManager::instance->soundSwtich(!GameManager::instance->soundSwtich());
     });
     Ref<SettingPanel> self = this;
+    WireButton(cameraSlowerBtn.get(), [self] {
+        if (self) self->ChangeCameraSpeed(-1);
+    });
+    WireButton(cameraFasterBtn.get(), [self] {
+        if (self) self->ChangeCameraSpeed(1);
+    });
+    WireButton(fullScreenSwitchBtn.get(), [self] {
+        if (self) self->ToggleFullScreen();
+    });
     WireButton(closeSettingBtn.get(), [self] {
         if (self) self->gameObject()->SetActive(false);
     });
@@ -64,11 +130,8 @@ void SettingPanel::UnderBtnClick() {
         break;
     case PanelType::MainMenuPanel:
     case PanelType::LoadingPanel:
-    case PanelType::GameOverPanel:
-        break;
-    default:
-        Log::Error("类型错误");
-        break;
+    case PanelType::GameOverPanel: break;
+    default: Log::Error("类型错误"); break;
     }
 }
 

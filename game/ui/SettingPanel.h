@@ -2,14 +2,20 @@
 // SettingPanel: the settings dialog. There are two, one in the main menu and
 // one in the HUD; the game manager refreshes both whenever a switch changes.
 // Only the HUD's back button leads anywhere (back to the main menu).
+//
+// Beside the two sound switches, which live in the game's preference store, the
+// desktop's camera speed and fullscreen switch: they act at once and are
+// written to the desktop settings file, never to the preference store.
 #include "engine/core/Component.h"
 #include "game/ui/PanelType.h"
 
 #include <memory>
+#include <vector>
 
 namespace pea {
 
 class Button;
+class Image;
 class Sprite;
 class Text;
 
@@ -27,6 +33,22 @@ class SettingPanel : public Component {
     std::shared_ptr<Sprite> swtichSelectSprite;
     /// Back to the main menu (from the HUD's dialog).
     Ref<Button> underBtn;
+    /// Camera speed: one step down or up, and a pip lit for each step reached.
+    Ref<Button> cameraSlowerBtn;
+    Ref<Button> cameraFasterBtn;
+    std::vector<Ref<Image>> cameraSpeedPips;
+    Ref<Button> fullScreenSwitchBtn;
+    Ref<Text> fullScreenSwitchText;
+
+    /// The camera speeds the buttons step through (multiples of the standard turn).
+    static constexpr float kCameraSpeeds[] = {0.5f, 0.65f, 0.8f, 1.f, 1.25f, 1.5f, 2.f, 2.5f};
+    /// The step nearest to a sensitivity.
+    static int CameraSpeedStep(float sensitivity);
+    /// Moves the camera speed `by` steps (clamped), applies and saves it.
+    void ChangeCameraSpeed(int by);
+    void ToggleFullScreen();
+    /// Shows the desktop settings as they are now (camera speed pips, fullscreen switch).
+    void ShowDesktopSettings();
 
     /// The music switch's picture and label ("开" on, "关" off).
     void UpdateVoiceBtn(bool on);
@@ -36,6 +58,12 @@ class SettingPanel : public Component {
     void UnderBtnClick();
 
     void Start() override;
+    void OnEnable() override;
+    /// Follows the window when F11 or Alt+Enter switch fullscreen while the dialog is open.
+    void Update() override;
+
+private:
+    bool m_shownFullScreen = false;
 };
 
 } // namespace pea

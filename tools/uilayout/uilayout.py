@@ -170,24 +170,46 @@ def call(target, operation, argument=None):
 
 
 # ---------------------------------------------------------------------------------------------
+SETTINGS_ROW_Y = [-216, -346, -476, -606]  # row centres from the card's top
+SENSITIVITY_STEPS = 8  # pips on the camera speed row; SettingPanel holds the values
+
+
 def setting_panel():
     p = Prefab()
     root = add_dim(p, "SettingPanel", None)
-    card = add_card(p, root, (960, 720))
-    head = p.add("Header", card, rect((0.5, 1), (0, -40), (520, 110), (0.5, 1)), image(LAVENDER, BAR, raycast=False))
+    card = add_card(p, root, (1140, 900))
+    head = p.add("Header", card, rect((0.5, 1), (0, -36), (520, 110), (0.5, 1)), image(LAVENDER, BAR, raycast=False))
     add_label(p, head, "设置", 64, "settings_title", color=WHITE)
     close = add_button(p, card, "CloseButton", rect((1, 1), (-28, -28), (110, 110), (1, 1)), CORAL, "×", 80,
                        sprite=CIRCLE)
-    rows = {}
-    for i, (name, text, key) in enumerate([("Music", "音乐", "settings_music"), ("Sound", "音效", "settings_sound")]):
-        row = p.add(name + "Row", card, rect((0.5, 1), (0, -230 - i * 150), (760, 130), (0.5, 0.5)),
+
+    def add_row(i, name, text, key):
+        row = p.add(name + "Row", card, rect((0.5, 1), (0, SETTINGS_ROW_Y[i]), (960, 112), (0.5, 0.5)),
                     image(SKY_LIGHT, BAR, raycast=False))
-        add_label(p, row, text, 56, key, rect((0, 0.5), (60, 0), (200, 100), (0, 0.5)), INK, "MiddleLeft")
+        add_label(p, row, text, 52, key, rect((0, 0.5), (60, 0), (340, 100), (0, 0.5)), INK, "MiddleLeft")
+        return row
+
+    def add_switch(i, name, text, key):
+        row = add_row(i, name, text, key)
         sw = p.add(name + "Switch", row, rect((1, 0.5), (-170, 0), (200, 100), (1, 0.5)),
                    image(MINT, "UI/switch_on"), {"$type": "Button"})
         state = p.add(name + "State", row, rect((1, 0.5), (-40, 0), (110, 100), (1, 0.5)),
                       label("开", 52, INK, "MiddleCenter"))
-        rows[name] = (sw, state)
+        return sw, state
+
+    rows = {"Music": add_switch(0, "Music", "音乐", "settings_music"),
+            "Sound": add_switch(1, "Sound", "音效", "settings_sound")}
+    # Camera speed: a pip for each step between a slower and a faster button.
+    cam = add_row(2, "CameraSpeed", "镜头速度", "settings_camera_speed")
+    slower = add_button(p, cam, "SlowerButton", rect((1, 0.5), (-431, 0), (96, 96), (1, 0.5)), LAVENDER, "−", 64,
+                        sprite=CIRCLE)
+    pips = p.add("Pips", cam, rect((1, 0.5), (-156, 0), (259, 40), (1, 0.5)))
+    pip_ids = [p.add("Pip%d" % (k + 1), pips, rect((0, 0.5), (k * 33, 0), (28, 28), (0, 0.5)),
+                     image("#DCD3F0", CIRCLE, raycast=False)) for k in range(SENSITIVITY_STEPS)]
+    faster = add_button(p, cam, "FasterButton", rect((1, 0.5), (-40, 0), (96, 96), (1, 0.5)), LAVENDER, "+", 64,
+                        sprite=CIRCLE)
+    full = add_switch(3, "FullScreen", "全屏", "settings_fullscreen")
+
     reset = add_button(p, card, "ResetButton", rect((0.5, 0), (-215, 60), (390, 120), (0.5, 0)), MINT, "回到起点",
                        50, "hud_reset")
     under = add_button(p, card, "MenuButton", rect((0.5, 0), (215, 60), (390, 120), (0.5, 0)), PINK, "返回主菜单",
@@ -196,7 +218,9 @@ def setting_panel():
         "$type": "SettingPanel", "closeSettingBtn": close,
         "voiceSwtichBtn": rows["Music"][0], "voiceSwtichText": rows["Music"][1],
         "soundSwtichBtn": rows["Sound"][0], "soundSwtichText": rows["Sound"][1],
-        "swtichDefaultSprite": "UI/switch_off", "swtichSelectSprite": "UI/switch_on", "underBtn": under})
+        "swtichDefaultSprite": "UI/switch_off", "swtichSelectSprite": "UI/switch_on", "underBtn": under,
+        "cameraSlowerBtn": slower, "cameraFasterBtn": faster, "cameraSpeedPips": pip_ids,
+        "fullScreenSwitchBtn": full[0], "fullScreenSwitchText": full[1]})
     return p, {"card": card, "reset": reset, "under": under, "rows": [rows["Music"], rows["Sound"]]}
 
 
@@ -384,8 +408,8 @@ def main_menu_panel(settings):
         add_label(p, play, "开始游戏", 40, "menu_start", color=WHITE)
         cards.append(card)
     sp = p.add("SettingPanel", menu, None, prefab="UI/SettingPanel", active=False, overrides={
-        # The menu's dialog has only the two switches: no put-back, and its back button leads nowhere.
-        str(settings["card"]): {"components": [{"$type": "RectTransform", "sizeDelta": [960, 520]}]},
+        # The menu's dialog has only the settings rows: no put-back, and its back button leads nowhere.
+        str(settings["card"]): {"components": [{"$type": "RectTransform", "sizeDelta": [1140, 730]}]},
         str(settings["reset"]): {"active": False},
         str(settings["under"]): {"active": False},
     })

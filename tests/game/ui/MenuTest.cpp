@@ -1,5 +1,6 @@
 #include "engine/anim/Animation.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/core/DesktopSettings.h"
 #include "engine/core/Preferences.h"
 #include "engine/render/Sprite.h"
 #include "game/audio/AudioManager.h"
@@ -124,8 +125,7 @@ TEST_F(MenuTest, TheTapBarNeedsSevenQuickTapsAndAsksForAVideoThatGrantsNothing) 
     EXPECT_FALSE(UiRig::Shown(bar)); // hidden whenever the start screen opens
     bar->OpenPanel();
     rig.engine.RunFrames(1);
-    for (int i = 0; i < 6; ++i)
-        UiRig::Click(bar->clickBtn.get());
+    for (int i = 0; i < 6; ++i) UiRig::Click(bar->clickBtn.get());
     EXPECT_NEAR(bar->clickValue(), 0.48f, 1e-4f);
     EXPECT_NEAR(bar->sliderValue->fillAmount(), 0.48f, 1e-4f);
     EXPECT_TRUE(UiRig::Shown(bar));
@@ -138,11 +138,68 @@ TEST_F(MenuTest, TheTapBarNeedsSevenQuickTapsAndAsksForAVideoThatGrantsNothing) 
     rig.RunSeconds(3.5f);
     EXPECT_EQ(bar->clickValue(), 0.f);
 
-    for (int i = 0; i < 7; ++i)
-        UiRig::Click(bar->clickBtn.get());
+    for (int i = 0; i < 7; ++i) UiRig::Click(bar->clickBtn.get());
     EXPECT_FALSE(UiRig::Shown(bar));
     EXPECT_EQ(rig.log.Count("openVideo"), 1);
     EXPECT_EQ(rig.gm->coinNum(), 0);
     bar->OpenPanel();
     EXPECT_EQ(bar->clickValue(), 0.f);
+}
+
+// The camera speed and fullscreen rows act at once and go to the desktop settings
+// file; the game's preference store gets none of it.
+TEST_F(MenuTest, CameraSpeedAndFullscreenActAtOnceAndAreSavedToTheDesktopSettingsFile) {
+    std::string path = ::testing::TempDir() + "pea-settings-dialog.ini";
+    std::remove(path.c_str());
+    rig.engine.desktopSettingsPath = path;
+    rig.pm->OpenPanel(PanelType::MainMenuPanel);
+    rig.engine.RunFrames(1);
+    UiRig::Click(menu->settingBtn.get());
+    rig.engine.RunFrames(1);
+    auto& sensitivity = rig.engine.controls.settings.cameraSensitivity;
+    ASSERT_EQ(sensitivity, 1.f);
+    ASSERT_EQ(menuSettings->cameraSpeedPips.size(), std::size(SettingPanel::kCameraSpeeds));
+    auto lit = [&] {
+        int n = 0;
+        for (auto& pip : menuSettings->cameraSpeedPips)
+            n += pip->color == menuSettings->cameraSpeedPips[0]->color;
+        return n;
+    };
+    EXPECT_EQ(lit(), 4);              // 1.0 is the fourth step
+    std::vector<std::string> written; // keys written to the preference store meanwhile
+    rig.engine.prefs().SetWriteObserver(
+        [&](const std::string& key, const Preferences::Value*) { written.push_back(key); });
+
+    UiRig::Click(menuSettings->cameraFasterBtn.get());
+    EXPECT_FLOAT_EQ(sensitivity, 1.25f);
+    EXPECT_EQ(lit(), 5);
+    EXPECT_FLOAT_EQ(DesktopSettings::Load(path).controls.cameraSensitivity, 1.25f);
+    // At the ends the buttons stop and grey out.
+    for (int i = 0; i < 10; ++i) UiRig::Click(menuSettings->cameraSlowerBtn.get());
+    EXPECT_FLOAT_EQ(sensitivity, 0.5f);
+    EXPECT_EQ(lit(), 1);
+    EXPECT_FALSE(menuSettings->cameraSlowerBtn->interactable());
+    EXPECT_TRUE(menuSettings->cameraFasterBtn->interactable());
+    EXPECT_FLOAT_EQ(DesktopSettings::Load(path).controls.cameraSensitivity, 0.5f);
+
+    // Fullscreen: the window is asked at once, both dialogs show it, the file keeps it.
+    ASSERT_FALSE(rig.engine.screen.fullScreen);
+    UiRig::Click(menuSettings->fullScreenSwitchBtn.get());
+    EXPECT_TRUE(rig.engine.screen.fullScreen);
+    EXPECT_TRUE(rig.engine.screen.fullScreenChanged);
+    EXPECT_EQ(menuSettings->fullScreenSwitchText->text(), "开");
+    EXPECT_TRUE(DesktopSettings::Load(path).fullscreen);
+    rig.engine.screen.fullScreen = false; // F11 in the window switches back: the open dialog follows
+    rig.engine.RunFrames(1);
+    EXPECT_EQ(menuSettings->fullScreenSwitchText->text(), "关");
+    // The HUD's dialog shows the same when it opens in a level.
+    rig.pm->OpenPanel(PanelType::ControllerPanel);
+    rig.engine.RunFrames(1);
+    UiRig::Click(rig.hud->settingBtn.get());
+    EXPECT_EQ(hudSettings->fullScreenSwitchText->text(), "关");
+    EXPECT_EQ(hudSettings->cameraSpeedPips[1]->color, hudSettings->cameraSpeedPips[7]->color);
+    EXPECT_NE(hudSettings->cameraSpeedPips[0]->color, hudSettings->cameraSpeedPips[1]->color);
+    EXPECT_TRUE(written.empty()) << written.front();
+    rig.engine.prefs().SetWriteObserver({});
+    std::remove(path.c_str());
 }

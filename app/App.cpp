@@ -13,6 +13,7 @@
 #include "engine/render/Desktop.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/scene/LaunchHooks.h"
+#include "engine/scene/Resources.h"
 #include "engine/scene/SceneChecker.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/SceneSystem.h"
@@ -142,6 +143,7 @@ int RunWindowed(const Options& o) {
     // The settings dialog writes its changes back, except in a scripted run.
     if (!session.scripted()) engine.desktopSettingsPath = DesktopSettings::DefaultPath();
     DesktopOptions d;
+    d.window.iconPath = Resources::Root() + "/UIArt/Icon.png";
     d.window.fullscreen = o.fullscreen || settings.fullscreen;
     d.window.vsync = !o.noVsync && settings.vsync;
     d.window.width = settings.windowWidth;

@@ -3,12 +3,36 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/render/SdlInput.h"
+#include "engine/render/Texture2D.h"
 
 #include <SDL.h>
 
+#include <cstring>
 #include <string_view>
 
 namespace pea {
+
+namespace {
+
+void SetIcon(SDL_Window* window, const std::string& path) {
+    auto picture = Texture2D::LoadFile(path);
+    if (!picture) return; // already reported; the window keeps the system's icon
+    const int w = picture->width(), h = picture->height();
+    SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+    if (!icon) {
+        Log::Error("window icon {}: {}", path, SDL_GetError());
+        return;
+    }
+    // Our pictures keep their rows bottom to top; SDL wants them top to bottom.
+    const std::vector<uint8_t>& px = picture->pixels();
+    for (int y = 0; y < h; ++y)
+        std::memcpy(static_cast<uint8_t*>(icon->pixels) + size_t(y) * icon->pitch,
+                    &px[size_t(h - 1 - y) * w * 4], size_t(w) * 4);
+    SDL_SetWindowIcon(window, icon);
+    SDL_FreeSurface(icon);
+}
+
+} // namespace
 
 std::unique_ptr<Window> Window::Create(const WindowOptions& o, std::string* why) {
     auto fail = [&](std::string reason) -> std::unique_ptr<Window> {
@@ -34,6 +58,7 @@ std::unique_ptr<Window> Window::Create(const WindowOptions& o, std::string* why)
     w->m_window = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, o.width,
                                    o.height, flags);
     if (!w->m_window) return fail(std::string("cannot open a window: ") + SDL_GetError());
+    if (!o.iconPath.empty()) SetIcon(w->m_window, o.iconPath);
     w->m_context = SDL_GL_CreateContext(w->m_window);
     if (!w->m_context) return fail(std::string("no OpenGL 3.3 core context: ") + SDL_GetError());
     w->m_fullscreen = o.fullscreen;

@@ -15,6 +15,8 @@ class SdlInput;
 
 struct WindowOptions {
     std::string title = "Pea Party";
+    /// A PNG for the title bar and task switcher; empty or unreadable: the system's own.
+    std::string iconPath;
     /// Size in screen points (the drawable may have more pixels on high-DPI screens).
     int width = 1280, height = 720;
     bool fullscreen = false;

@@ -86,6 +86,24 @@ Canvas Badge(int age, const char* hex) {
     return c;
 }
 
+// The window's icon: the bean in a sky-blue rounded square with a rainbow arc
+// and two candy beans, bold enough to read at 32 pixels.
+Canvas Icon() {
+    Canvas c(256, 256);
+    Sdf tile = RoundBox(vec2(128, 128), vec2(120, 120), 52);
+    c.Shadow(tile, vec2(0, 4), 6, Hex(palette::kInk, 0.25f));
+    c.Gradient(tile, Hex("#BFE4FF"), Hex("#FFE1EE"), 8, 248);
+    const char* bands[] = {palette::kPink, palette::kYellow, palette::kMint, palette::kBlue};
+    for (int i = 0; i < 4; ++i)
+        c.Fill(Intersect(tile, Arc(vec2(128, 196), 150.f - i * 17, 8.5f, 180, 360)), Hex(bands[i], 0.85f));
+    c.Fill(Intersect(tile, Ellipse(vec2(128, 246), vec2(150, 44))), Hex("#A6E9CF"));
+    DrawBean(c, vec2(128, 226), 150, palette::kYellow, 0, 0);
+    DrawCandy(c, vec2(56, 196), 44, palette::kPink, -30);
+    DrawCandy(c, vec2(204, 190), 40, palette::kLilac, 25);
+    c.Fill(Subtract(Grow(tile, 1), tile), vec4(1, 1, 1, 0.9f));
+    return c;
+}
+
 } // namespace
 
 void AddBrand(std::vector<Picture>& out) {
@@ -101,6 +119,9 @@ void AddBrand(std::vector<Picture>& out) {
                    }});
     out.push_back({"UIArt/Title_zh", "Title", "the title, \"糖豆派对\"", {0, 0, 0, 0}, [] {
                        return Title("糖豆派对", 150, 30, 3.5f);
+                   }});
+    out.push_back({"UIArt/Icon", "Title", "the window icon: the bean under a rainbow", {0, 0, 0, 0}, [] {
+                       return Icon();
                    }});
     struct Age {
         int age;

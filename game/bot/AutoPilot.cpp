@@ -36,7 +36,6 @@ namespace pea {
 namespace {
 
 // Finger ids the bot presses with: far from the mouse (-1) and from real fingers.
-constexpr int kStickFinger = 900;
 constexpr int kLookFinger = 901;
 
 /// Ground probes see what the feet can stand on: no triggers, no player, no racers' paths.
@@ -361,12 +360,19 @@ void AutoPilot::Steer(ControllerPanel& hud, Player& player, const Vector3& dir) 
     r = glm::normalize(r);
     Vector2 v(glm::dot(dir, r), glm::dot(dir, f));
     if (glm::length(v) > 1) v = glm::normalize(v);
-    // The thumb stays on the stick from one frame to the next.
-    if (!stick->touched) {
-        stick->touched = true;
-        stick->pointer_Id = kStickFinger;
-    }
-    stick->SetInput(v);
+    HoldStick(v);
+}
+
+void AutoPilot::HoldStick(Vector2 v) {
+    // The bot's thumb is a gamepad's left stick: the HUD reads it through the
+    // player's key and pad mapping in the physics step, as it reads anyone's.
+    // The push is scaled past the player's dead zone so the stick gets `v` itself.
+    Engine& engine = Engine::Current();
+    float dead = engine.controls.settings.deadZone, length = glm::length(v);
+    Vector2 raw = length > 0 ? v / length * (dead + length * (1 - dead)) : Vector2(0);
+    engine.gamepad.connected = true;
+    engine.gamepad.SetLeftStick(raw);
+    m_stickHeld = length > 0;
 }
 
 void AutoPilot::Look(ControllerPanel& hud, Player& player, const Vector3& dir) {
@@ -402,8 +408,7 @@ void AutoPilot::Look(ControllerPanel& hud, Player& player, const Vector3& dir) {
 }
 
 void AutoPilot::Release(ControllerPanel& hud) {
-    if (hud.moveJoystick && hud.moveJoystick->touched && hud.moveJoystick->pointer_Id == kStickFinger)
-        hud.moveJoystick->ResetInput();
+    if (m_stickHeld) HoldStick(Vector2(0));
     if (m_lookHeld && hud.rotJoystick) {
         PointerEventData up;
         up.pointerId = kLookFinger;

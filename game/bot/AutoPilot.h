@@ -60,6 +60,8 @@ private:
     bool SafeDrop(const Vector3& feet, const Vector3& dir) const;
     bool ShouldJump(Player& player, const Vector3& feet, const Vector3& dir, const Vector3& waypoint);
     void Steer(ControllerPanel& hud, Player& player, const Vector3& dir);
+    /// Pushes the movement stick to `v` (zero lets it go).
+    void HoldStick(Vector2 v);
     void Look(ControllerPanel& hud, Player& player, const Vector3& dir);
     void GiveUp(const std::string& why);
     void Trace(const std::string& line) const;
@@ -92,6 +94,7 @@ private:
     bool m_idle = false;
     bool m_waitAtEdge = false;
     float m_edgeWait = 0;
+    bool m_stickHeld = false;
     bool m_lookHeld = false;
     Vector2 m_lookFinger{0};
     bool m_atFinish = false;

@@ -110,3 +110,24 @@ TEST_F(AutoPlayTest, ABeanDestroyedWhileItIsTheGoalIsDroppedForAnother) {
 }
 
 } // namespace
+
+// The bot's thumb is a gamepad's left stick read through the player's own
+// mapping: the stick is held by a device, never by a finger flag set from outside.
+TEST_F(AutoPlayTest, SteersThroughThePlayersInputMapping) {
+    Resources::SetAssetsRoot(std::string(PEA_TEST_DATA) + "/game/bot");
+    Resources::SetRoot(std::string(PEA_TEST_DATA) + "/game/bot/Resources");
+    bot->levels = {SceneName::PeaMap2};
+    Joystick* stick = nullptr;
+    int steered = 0;
+    for (int frame = 0; frame < 60 * 20 && steered < 30; ++frame) {
+        rig.engine.RunFrames(1);
+        stick = rig.hud->moveJoystick.get();
+        if (!stick || !stick->Held()) continue;
+        ++steered;
+        EXPECT_FALSE(stick->touched);
+        EXPECT_TRUE(stick->deviceHeld);
+        // The push clears the dead zone, so the stick reads what the bot meant.
+        EXPECT_GT(glm::length(rig.engine.gamepad.leftStick), rig.engine.controls.settings.deadZone);
+    }
+    EXPECT_EQ(steered, 30) << Trace();
+}

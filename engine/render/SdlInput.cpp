@@ -90,115 +90,126 @@ void SdlInput::BeginEvents(Engine& engine) { engine.mouse.delta = Vector2(0); }
 void SdlInput::Handle(const SDL_Event& e, Engine& engine) {
     switch (e.type) {
     case SDL_KEYDOWN:
-    case SDL_KEYUP: {
-        if (e.key.repeat) return;
-        KeyCode k = MapKey(e.key.keysym.sym);
-        if (k == KeyCode::None) return;
-        if (e.type == SDL_KEYDOWN) engine.keyboard.Press(k);
-        else engine.keyboard.Release(k);
-        return;
-    }
+    case SDL_KEYUP: OnKey(e.key, engine); return;
     case SDL_MOUSEBUTTONDOWN:
-    case SDL_MOUSEBUTTONUP: {
-        // Touches already arrive as fingers; SDL's copies of them as mouse clicks are dropped.
-        if (e.button.which == SDL_TOUCH_MOUSEID) return;
-        bool down = e.type == SDL_MOUSEBUTTONDOWN;
-        if (e.button.button == SDL_BUTTON_RIGHT) {
-            engine.mouse.rightHeld = down;
-            return;
-        }
-        if (e.button.button != SDL_BUTTON_LEFT) return;
-        if (down == m_mouseDown) return;
-        m_mouseDown = down;
-        m_mouse = ToPixels(float(e.button.x), float(e.button.y));
-        engine.pointers.Push({down ? PointerEvent::Kind::Down : PointerEvent::Kind::Up, -1, m_mouse});
-        return;
-    }
-    case SDL_MOUSEMOTION:
-        if (e.motion.which == SDL_TOUCH_MOUSEID) return;
-        engine.mouse.delta += Vector2(float(e.motion.xrel) * m_scaleX, -float(e.motion.yrel) * m_scaleY);
-        // While the camera turns the cursor is hidden and held still: no pointer moves.
-        if (engine.mouse.rightHeld) return;
-        m_mouse = ToPixels(float(e.motion.x), float(e.motion.y));
-        engine.pointers.Push({PointerEvent::Kind::Move, -1, m_mouse});
-        return;
+    case SDL_MOUSEBUTTONUP: OnMouseButton(e.button, engine); return;
+    case SDL_MOUSEMOTION: OnMouseMotion(e.motion, engine); return;
     case SDL_FINGERDOWN:
     case SDL_FINGERMOTION:
-    case SDL_FINGERUP: {
-        int id = FingerSlot(e.tfinger.fingerId, e.type == SDL_FINGERDOWN);
-        if (id < 0) return; // a finger that went down before we had focus
-        // Finger positions are fractions of the window.
-        Vector2 p(e.tfinger.x * m_drawableWidth, (1 - e.tfinger.y) * m_drawableHeight);
-        auto kind = e.type == SDL_FINGERDOWN ? PointerEvent::Kind::Down
-                    : e.type == SDL_FINGERUP ? PointerEvent::Kind::Up
-                                             : PointerEvent::Kind::Move;
-        engine.pointers.Push({kind, id, p});
-        m_fingerAt[id] = p;
-        if (e.type == SDL_FINGERUP) {
-            m_fingers.erase(e.tfinger.fingerId);
-            m_fingerAt.erase(id);
-        }
-        return;
-    }
-    case SDL_CONTROLLERDEVICEADDED:
-        if (!m_controller) {
-            m_controller = SDL_GameControllerOpen(e.cdevice.which);
-            if (m_controller)
-                m_controllerId = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(m_controller));
-        }
-        engine.gamepad.connected = m_controller != nullptr;
-        return;
-    case SDL_CONTROLLERDEVICEREMOVED:
-        if (e.cdevice.which == m_controllerId) {
-            if (m_controller) SDL_GameControllerClose(m_controller);
-            m_controller = nullptr;
-            m_controllerId = -1;
-            engine.gamepad.ReleaseAll();
-            engine.gamepad.connected = false;
-        }
-        return;
-    case SDL_CONTROLLERAXISMOTION: {
-        GamepadState& g = engine.gamepad;
-        g.connected = true;
-        float v = Axis(e.caxis.value);
-        switch (e.caxis.axis) {
-        case SDL_CONTROLLER_AXIS_LEFTX: g.SetLeftStick({v, g.leftStick.y}); break;
-        case SDL_CONTROLLER_AXIS_LEFTY: g.SetLeftStick({g.leftStick.x, -v}); break; // SDL's y points down
-        case SDL_CONTROLLER_AXIS_RIGHTX: g.rightStick.x = v; break;
-        case SDL_CONTROLLER_AXIS_RIGHTY: g.rightStick.y = -v; break;
-        case SDL_CONTROLLER_AXIS_TRIGGERLEFT: g.leftTrigger = std::max(0.f, e.caxis.value / 32767.f); break;
-        case SDL_CONTROLLER_AXIS_TRIGGERRIGHT: g.rightTrigger = std::max(0.f, e.caxis.value / 32767.f); break;
-        default: break;
-        }
-        return;
-    }
+    case SDL_FINGERUP: OnFinger(e.tfinger, engine); return;
+    case SDL_CONTROLLERDEVICEADDED: OnControllerAdded(e.cdevice, engine); return;
+    case SDL_CONTROLLERDEVICEREMOVED: OnControllerRemoved(e.cdevice, engine); return;
+    case SDL_CONTROLLERAXISMOTION: OnControllerAxis(e.caxis, engine); return;
     case SDL_CONTROLLERBUTTONDOWN:
-    case SDL_CONTROLLERBUTTONUP: {
-        int b = MapButton(e.cbutton.button);
-        if (b < 0) return;
-        GamepadState& g = engine.gamepad;
-        g.connected = true;
-        g.Set(GamepadState::Button(b), e.type == SDL_CONTROLLERBUTTONDOWN);
-        return;
-    }
-    case SDL_WINDOWEVENT:
-        switch (e.window.event) {
-        case SDL_WINDOWEVENT_FOCUS_LOST:
-            ReleaseAll(engine);
-            m_focused = false;
-            break;
-        case SDL_WINDOWEVENT_FOCUS_GAINED: m_focused = true; break;
-        case SDL_WINDOWEVENT_MINIMIZED: m_minimised = true; break;
-        case SDL_WINDOWEVENT_RESTORED:
-        case SDL_WINDOWEVENT_MAXIMIZED:
-        case SDL_WINDOWEVENT_SHOWN: m_minimised = false; break;
-        default: break;
-        }
-        // Game time stands still while nobody can play; the death dialog's time scale is left alone.
-        engine.time.windowPaused = !m_focused || m_minimised;
-        return;
+    case SDL_CONTROLLERBUTTONUP: OnControllerButton(e.cbutton, engine); return;
+    case SDL_WINDOWEVENT: OnWindowEvent(e.window, engine); return;
     default: return;
     }
+}
+
+void SdlInput::OnKey(const SDL_KeyboardEvent& e, Engine& engine) {
+    if (e.repeat) return;
+    KeyCode k = MapKey(e.keysym.sym);
+    if (k == KeyCode::None) return;
+    if (e.type == SDL_KEYDOWN) engine.keyboard.Press(k);
+    else engine.keyboard.Release(k);
+}
+
+void SdlInput::OnMouseButton(const SDL_MouseButtonEvent& e, Engine& engine) {
+    // Touches already arrive as fingers; SDL's copies of them as mouse clicks are dropped.
+    if (e.which == SDL_TOUCH_MOUSEID) return;
+    bool down = e.type == SDL_MOUSEBUTTONDOWN;
+    if (e.button == SDL_BUTTON_RIGHT) {
+        engine.mouse.rightHeld = down;
+        return;
+    }
+    if (e.button != SDL_BUTTON_LEFT || down == m_mouseDown) return;
+    m_mouseDown = down;
+    m_mouse = ToPixels(float(e.x), float(e.y));
+    engine.pointers.Push({down ? PointerEvent::Kind::Down : PointerEvent::Kind::Up, -1, m_mouse});
+}
+
+void SdlInput::OnMouseMotion(const SDL_MouseMotionEvent& e, Engine& engine) {
+    if (e.which == SDL_TOUCH_MOUSEID) return;
+    engine.mouse.delta += Vector2(float(e.xrel) * m_scaleX, -float(e.yrel) * m_scaleY);
+    // While the camera turns the cursor is hidden and held still: no pointer moves.
+    if (engine.mouse.rightHeld) return;
+    m_mouse = ToPixels(float(e.x), float(e.y));
+    engine.pointers.Push({PointerEvent::Kind::Move, -1, m_mouse});
+}
+
+void SdlInput::OnFinger(const SDL_TouchFingerEvent& e, Engine& engine) {
+    int id = FingerSlot(e.fingerId, e.type == SDL_FINGERDOWN);
+    if (id < 0) return; // a finger that went down before we had focus
+    // Finger positions are fractions of the window.
+    Vector2 p(e.x * m_drawableWidth, (1 - e.y) * m_drawableHeight);
+    auto kind = e.type == SDL_FINGERDOWN ? PointerEvent::Kind::Down
+                : e.type == SDL_FINGERUP ? PointerEvent::Kind::Up
+                                         : PointerEvent::Kind::Move;
+    engine.pointers.Push({kind, id, p});
+    m_fingerAt[id] = p;
+    if (e.type == SDL_FINGERUP) {
+        m_fingers.erase(e.fingerId);
+        m_fingerAt.erase(id);
+    }
+}
+
+void SdlInput::OnControllerAdded(const SDL_ControllerDeviceEvent& e, Engine& engine) {
+    // One pad at a time: the first plugged in steers until it is unplugged.
+    if (!m_controller) {
+        m_controller = SDL_GameControllerOpen(e.which);
+        if (m_controller)
+            m_controllerId = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(m_controller));
+    }
+    engine.gamepad.connected = m_controller != nullptr;
+}
+
+void SdlInput::OnControllerRemoved(const SDL_ControllerDeviceEvent& e, Engine& engine) {
+    if (e.which != m_controllerId) return;
+    if (m_controller) SDL_GameControllerClose(m_controller);
+    m_controller = nullptr;
+    m_controllerId = -1;
+    engine.gamepad.ReleaseAll();
+    engine.gamepad.connected = false;
+}
+
+void SdlInput::OnControllerAxis(const SDL_ControllerAxisEvent& e, Engine& engine) {
+    GamepadState& g = engine.gamepad;
+    g.connected = true;
+    float v = Axis(e.value);
+    switch (e.axis) {
+    case SDL_CONTROLLER_AXIS_LEFTX: g.SetLeftStick({v, g.leftStick.y}); break;
+    case SDL_CONTROLLER_AXIS_LEFTY: g.SetLeftStick({g.leftStick.x, -v}); break; // SDL's y points down
+    case SDL_CONTROLLER_AXIS_RIGHTX: g.rightStick.x = v; break;
+    case SDL_CONTROLLER_AXIS_RIGHTY: g.rightStick.y = -v; break;
+    case SDL_CONTROLLER_AXIS_TRIGGERLEFT: g.leftTrigger = std::max(0.f, e.value / 32767.f); break;
+    case SDL_CONTROLLER_AXIS_TRIGGERRIGHT: g.rightTrigger = std::max(0.f, e.value / 32767.f); break;
+    default: break;
+    }
+}
+
+void SdlInput::OnControllerButton(const SDL_ControllerButtonEvent& e, Engine& engine) {
+    int b = MapButton(e.button);
+    if (b < 0) return;
+    engine.gamepad.connected = true;
+    engine.gamepad.Set(GamepadState::Button(b), e.type == SDL_CONTROLLERBUTTONDOWN);
+}
+
+void SdlInput::OnWindowEvent(const SDL_WindowEvent& e, Engine& engine) {
+    switch (e.event) {
+    case SDL_WINDOWEVENT_FOCUS_LOST:
+        ReleaseAll(engine);
+        m_focused = false;
+        break;
+    case SDL_WINDOWEVENT_FOCUS_GAINED: m_focused = true; break;
+    case SDL_WINDOWEVENT_MINIMIZED: m_minimised = true; break;
+    case SDL_WINDOWEVENT_RESTORED:
+    case SDL_WINDOWEVENT_MAXIMIZED:
+    case SDL_WINDOWEVENT_SHOWN: m_minimised = false; break;
+    default: break;
+    }
+    // Game time stands still while nobody can play; the death dialog's time scale is left alone.
+    engine.time.windowPaused = !m_focused || m_minimised;
 }
 
 void SdlInput::ReleaseAll(Engine& engine) {

@@ -34,6 +34,17 @@ public:
     void ReleaseAll(Engine& engine);
 
 private:
+    // One step for each kind of event.
+    void OnKey(const SDL_KeyboardEvent& e, Engine& engine);
+    void OnMouseButton(const SDL_MouseButtonEvent& e, Engine& engine);
+    void OnMouseMotion(const SDL_MouseMotionEvent& e, Engine& engine);
+    void OnFinger(const SDL_TouchFingerEvent& e, Engine& engine);
+    void OnControllerAdded(const SDL_ControllerDeviceEvent& e, Engine& engine);
+    void OnControllerRemoved(const SDL_ControllerDeviceEvent& e, Engine& engine);
+    void OnControllerAxis(const SDL_ControllerAxisEvent& e, Engine& engine);
+    void OnControllerButton(const SDL_ControllerButtonEvent& e, Engine& engine);
+    void OnWindowEvent(const SDL_WindowEvent& e, Engine& engine);
+
     Vector2 ToPixels(float x, float y) const;
     int FingerSlot(int64_t sdlFinger, bool create);
 

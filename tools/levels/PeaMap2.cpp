@@ -33,8 +33,8 @@ LEVEL(PeaMap2) {
                                 {"skyGroundColor", "#E4DDF0"},
                                 {"ambientSkyColor", "#A8B8D8"},
                                 {"ambientGroundColor", "#8E8290"},
-                                {"fogStart", 90},
-                                {"fogEnd", 320},
+                                {"fogStart", 100},
+                                {"fogEnd", 420},
                                 {"shadowDistance", 45}});
     s.Prefab("Traps/ObjectPool", "ObjectPool").At({0, -40, -40});
     Obj& level = s.Object("Level");
@@ -448,11 +448,11 @@ LEVEL(PeaMap2) {
                  d.scale);
 
     // --- Views for screenshots --------------------------------------------------------------
-    // From the south-east, high: the straight north on the left, the leg east and the home run.
+    // From the south-east, high: the straight north on the left, the leg east, the home run on the right.
     s.Object("View Overview")
-        .At({135, 105, 95})
-        .LookAt({40, 0, 155})
-        .Add("Viewpoint", {{"viewName", "Overview"}, {"fieldOfView", 55}});
+        .At({150, 140, 40})
+        .LookAt({62, 0, 160})
+        .Add("Viewpoint", {{"viewName", "Overview"}, {"fieldOfView", 60}});
     s.Object("View Part one")
         .At({-28, 22, 10})
         .LookAt({0, 0, 50})
@@ -462,8 +462,8 @@ LEVEL(PeaMap2) {
         .LookAt({0, 0, 145})
         .Add("Viewpoint", {{"viewName", "Part two"}});
     s.Object("View Part three")
-        .At({40, 24, cornerZ - 30})
-        .LookAt({40, 0, cornerZ})
+        .At({68, 34, cornerZ - 48})
+        .LookAt({68, 0, cornerZ})
         .Add("Viewpoint", {{"viewName", "Part three"}});
     s.Object("View Part four")
         .At({turnX + 30, 24, cornerZ + 20})

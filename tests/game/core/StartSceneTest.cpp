@@ -64,13 +64,6 @@ std::string Errors(const LogCapture& log) {
     return out;
 }
 
-// Error lines of a level run, except the hint pictures, which are not drawn yet (HintSprite/).
-int LevelErrors(const LogCapture& log) {
-    int n = 0;
-    for (auto& e : log.errors()) n += e.find("no hint picture") == std::string::npos;
-    return n;
-}
-
 } // namespace
 
 TEST(StartSceneTest, TheGameStartsThroughTheNoticeAndTheStartScreenToTheMainMenuWithEveryLongLivedObject) {
@@ -184,5 +177,5 @@ TEST(StartSceneTest, FromTheMenuIntoPeaMap2ToItsBeansAndBackOutThroughTheFailure
     game.pm()->gameOverPanel->backToMenuBtn->onClick.Invoke();
     EXPECT_TRUE(game.Open(PanelType::MainMenuPanel));
     for (auto& l : gm->menuLights) EXPECT_TRUE(l->gameObject()->activeInHierarchy());
-    EXPECT_EQ(LevelErrors(game.log), 0) << Errors(game.log);
+    EXPECT_TRUE(game.log.errors().empty()) << Errors(game.log); // the hint pictures too
 }

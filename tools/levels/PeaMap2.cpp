@@ -437,7 +437,7 @@ LEVEL(PeaMap2) {
         {"Dressing/Cloud", {16, 12, 20}, 0, 1.6},
         {"Dressing/Cloud", {-16, 15, 160}, 0, 2.2},
         {"Dressing/Cloud", {30, 18, 215}, 0, 2.6},
-        {"Dressing/Cloud", {60, 14, 175}, 0, 2},
+        {"Dressing/Cloud", {45, 16, 232}, 0, 2},
         {"Dressing/Cloud", {95, 16, 205}, 0, 2.2},
         {"Dressing/Cloud", {115, 15, 250}, 0, 2.4},
         {"Dressing/Cloud", {70, 17, 280}, 0, 2},

@@ -2,6 +2,7 @@
 // prop kind of the game is in it, and a long stand-still run without an error.
 #include "../GameFixture.h"
 
+#include "engine/anim/Animation.h"
 #include "engine/core/Transform.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/Text.h"
@@ -124,4 +125,21 @@ TEST_F(ShippedHubTest, StandingStillForAMinuteLogsNoError) {
     engine.RunFrames(60 * 60);
     EXPECT_EQ(log.ErrorCount(), 0) << log.errors().front();
     EXPECT_NE(start.gm->m_Player->nowState, PlayerState::Die);
+}
+
+TEST_F(ShippedHubTest, TheBeanMixersBladesTurnWhenItRuns) {
+    hub->nowMap(MapType::ImpactMap);
+    engine.RunFrames(2);
+    GameObject* mixer = nullptr;
+    for (Animation* a : FindObjectsOfType<Animation>())
+        if (a->gameObject()->name() == "Bean mixer") mixer = a->gameObject();
+    ASSERT_TRUE(mixer);
+    Transform* blades = mixer->transform()->Find("root/Blades");
+    ASSERT_TRUE(blades) << "the model's parts hang under its root node";
+    Quaternion before = blades->localRotation();
+    LogCapture log;
+    ASSERT_TRUE(mixer->GetComponent<Animation>()->Play());
+    engine.RunFrames(10);
+    EXPECT_EQ(log.ErrorCount(), 0) << log.errors().front();
+    EXPECT_GT(QuaternionAngle(before, blades->localRotation()), 10.f);
 }

@@ -70,19 +70,34 @@ std::shared_ptr<Texture2D> Texture2D::LoadFile(const std::string& filePath) {
         Log::Error("{}: {}", filePath, error);
         return nullptr;
     }
-    return LoadMemory(bytes.data(), bytes.size(), filePath);
+    auto tex = LoadMemory(bytes.data(), bytes.size(), filePath);
+    if (tex) tex->m_file = filePath;
+    return tex;
+}
+
+std::vector<uint8_t>& Texture2D::CpuPixels() const {
+    if (m_pixels.empty()) {
+        auto again = LoadFile(m_file);
+        if (again && again->m_width == m_width && again->m_height == m_height) {
+            m_pixels = std::move(again->m_pixels);
+        } else {
+            if (again) Log::Error("{}: the picture changed size since it was loaded; shown white", m_file);
+            m_pixels.assign(static_cast<size_t>(m_width) * m_height * 4, 255);
+        }
+    }
+    return m_pixels;
 }
 
 Color Texture2D::GetPixel(int x, int y) const {
     x = std::clamp(x, 0, m_width - 1);
     y = std::clamp(y, 0, m_height - 1);
-    const uint8_t* p = &m_pixels[(static_cast<size_t>(y) * m_width + x) * 4];
+    const uint8_t* p = &CpuPixels()[(static_cast<size_t>(y) * m_width + x) * 4];
     return {p[0] / 255.f, p[1] / 255.f, p[2] / 255.f, p[3] / 255.f};
 }
 
 void Texture2D::SetPixel(int x, int y, Color c) {
     if (x < 0 || y < 0 || x >= m_width || y >= m_height) return;
-    uint8_t* p = &m_pixels[(static_cast<size_t>(y) * m_width + x) * 4];
+    uint8_t* p = &CpuPixels()[(static_cast<size_t>(y) * m_width + x) * 4];
     p[0] = ToByte(c.r), p[1] = ToByte(c.g), p[2] = ToByte(c.b), p[3] = ToByte(c.a);
 }
 
@@ -97,9 +112,12 @@ uint32_t Texture2D::GLHandle() const {
     glBindTexture(GL_TEXTURE_2D, m_gl);
     if (fresh || m_glVersion != m_version) {
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, m_width, m_height, 0, GL_RGBA, GL_UNSIGNED_BYTE, m_pixels.data());
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, m_width, m_height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                     CpuPixels().data());
         glGenerateMipmap(GL_TEXTURE_2D);
         m_glVersion = m_version;
+        // A picture as its file has it lives on in the GPU copy (and the file).
+        if (!m_file.empty() && m_version == 1) std::vector<uint8_t>().swap(m_pixels);
     }
     if (fresh || m_glFilter != filterMode || m_glWrap != wrapMode) {
         GLint mag = filterMode == FilterMode::Point ? GL_NEAREST : GL_LINEAR;

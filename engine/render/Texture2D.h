@@ -1,5 +1,7 @@
 #pragma once
-// A 2D texture: RGBA8 pixels kept on the CPU, uploaded to the GPU lazily.
+// A 2D texture: RGBA8 pixels kept on the CPU, uploaded to the GPU lazily. A
+// picture read from a file and never edited lets its CPU copy go once the GPU has
+// it, and decodes the file again when the pixels are asked for.
 //
 // Loaded as a resource from PNG (or JPEG) files. Pixel rows run bottom to top
 // (row 0 is the bottom edge), as GL and the UI's y-up coordinates expect.
@@ -39,9 +41,11 @@ public:
     int width() const { return m_width; }
     int height() const { return m_height; }
     /// Pixels as RGBA8, rows bottom to top.
-    const std::vector<uint8_t>& pixels() const { return m_pixels; }
+    const std::vector<uint8_t>& pixels() const { return CpuPixels(); }
     /// Writable pixels; call Apply() after editing so the GPU copy is refreshed.
-    std::vector<uint8_t>& mutablePixels() { return m_pixels; }
+    std::vector<uint8_t>& mutablePixels() { return CpuPixels(); }
+    /// True while the CPU copy is let go (see the top of this file).
+    bool released() const { return m_pixels.empty(); }
     Color GetPixel(int x, int y) const;
     /// Out-of-range coordinates are ignored.
     void SetPixel(int x, int y, Color c);
@@ -60,8 +64,12 @@ public:
     static const std::shared_ptr<Texture2D>& White();
 
 private:
+    /// The CPU copy, decoded from the file again if it was let go.
+    std::vector<uint8_t>& CpuPixels() const;
+
     int m_width = 0, m_height = 0;
-    std::vector<uint8_t> m_pixels;
+    mutable std::vector<uint8_t> m_pixels;
+    std::string m_file; // the file read, when the copy may be let go
     uint64_t m_version = 1;
     // GPU copy: rebuilt when the context generation changes, refreshed when the version does.
     mutable uint32_t m_gl = 0;

@@ -7,6 +7,7 @@
 #include "engine/render/Model.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/render/Texture2D.h"
 #include "engine/scene/Resources.h"
 
 #include "OffscreenWorld.h"
@@ -192,4 +193,22 @@ TEST_F(RenderPixelTest, AModelsMeshLeavesTheCpuOnceDrawnAndComesBackForANewConte
     // An edit starts from the whole copy.
     const_cast<Mesh*>(mesh)->Changed();
     EXPECT_EQ(mesh->vertices.size(), vertices);
+}
+
+// So does a picture's, as long as nobody edited it; asking for its pixels decodes the file again.
+TEST_F(RenderPixelTest, APicturesPixelsLeaveTheCpuOnceDrawnAndAreReadAgainWhenAskedFor) {
+    CubeScene scene(Color(0.2f, 0.4f, 0.6f));
+    auto sand = Resources::Load<Texture2D>("Textures/Sand");
+    ASSERT_TRUE(sand);
+    const Color texel = sand->GetPixel(7, 11);
+    auto edited = std::make_shared<Texture2D>(4, 4, Color::green()); // made in code: stays
+    auto a = std::make_shared<Material>(), b = std::make_shared<Material>();
+    a->mainTexture = sand;
+    b->mainTexture = edited;
+    scene.cube->materials({a, b});
+    Frame();
+    EXPECT_TRUE(sand->released());
+    EXPECT_FALSE(edited->released());
+    EXPECT_EQ(sand->GetPixel(7, 11), texel);
+    EXPECT_FALSE(sand->released());
 }

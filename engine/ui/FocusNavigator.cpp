@@ -102,12 +102,14 @@ Button* FocusNavigator::Next(const std::vector<Button*>& candidates, Button* fro
         // a button of ours along the move lies beside us, not that way.
         if (along <= std::max(1.f, LineTolerance(from, b, vertical))) continue;
         float across = std::abs(v.x * dir.y - v.y * dir.x);
-        // A button in line (the two overlap seen along the move) beats every one
-        // off the line, so a row or a column is walked in order; among the others
-        // being off-line counts as farther.
+        // A button in line (the two overlap by a good part seen along the move)
+        // beats every one off the line, so a row or a column is walked in order;
+        // the others go by how far they are, a close button in a corner leading
+        // to the nearest row beneath it rather than to whatever shares its edge.
         int side = vertical ? 0 : 1;
-        bool inLine = across < 0.5f * (ScreenSize(from)[side] + ScreenSize(b)[side]);
-        float score = inLine ? along : 1e6f + along + 2 * across;
+        float a = ScreenSize(from)[side], c = ScreenSize(b)[side];
+        bool inLine = across < 0.5f * (a + c) - 0.25f * std::min(a, c);
+        float score = inLine ? along : 1e6f + along + across;
         if (!best || score < bestScore) {
             best = b;
             bestScore = score;

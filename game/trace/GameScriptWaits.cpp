@@ -7,6 +7,7 @@
 #include "game/ui/ControllerPanel.h"
 #include "game/ui/DeathHintPanel.h"
 #include "game/ui/GameHintPanel.h"
+#include "game/ui/MainMenuPanel.h"
 #include "game/ui/PanelManager.h"
 #include "game/ui/SettingPanel.h"
 
@@ -41,6 +42,9 @@ bool PanelOpen(const std::string& name) {
     if (auto t = EnumParse<PanelType>(name)) return pm && pm->nowOpenPanel == *t;
     ControllerPanel* hud = pm ? pm->controllerPanel.get() : nullptr;
     if (name == "ClickRewardPanel") return Shown(FindObjectOfType<ClickRewardPanel>());
+    // The main menu has a settings dialog of its own.
+    MainMenuPanel* menu = pm ? pm->mainMenuPanel.get() : nullptr;
+    if (name == "SettingPanel" && menu && Shown(menu->settingPanel.get())) return true;
     if (!hud) return false;
     if (name == "SettingPanel") return Shown(hud->settingPanel.get());
     if (name == "GameHintPanel") return Shown(hud->hintPanel.get());

@@ -78,6 +78,12 @@ TEST_F(GameTrace, ScriptWaitsSeeTheOpenPanelDialogsAndThePlayersState) {
     EXPECT_FALSE(Met("state", "Die"));
     EXPECT_NE(ScriptWaits::Find("panel")->check("Nope"), "");
     EXPECT_EQ(ScriptWaits::Find("state")->check("Jumping"), "");
+    // The main menu's settings dialog counts as much as the HUD's.
+    rig.pm->OpenPanel(PanelType::MainMenuPanel);
+    rig.engine.RunFrames(1);
+    EXPECT_FALSE(Met("panel", "SettingPanel"));
+    UiRig::Click(rig.pm->mainMenuPanel->settingBtn.get());
+    EXPECT_TRUE(Met("panel", "SettingPanel"));
 }
 
 } // namespace

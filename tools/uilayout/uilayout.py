@@ -384,8 +384,9 @@ def main_menu_panel(settings):
     coin = add_coin_badge(p, menu, rect((1, 1), (-504, -40), (380, 104), (1, 1)))
     add_coin = add_button(p, menu, "AddCoinButton", rect((1, 1), (-200, -40), (280, 104), (1, 1)), MINT, "免费金币",
                           44, "menu_free_coins")
+    # A little smaller than the other labels, so "Settings" leaves room inside the disc.
     setting_btn = add_button(p, menu, "SettingButton", rect((1, 1), (-36, -24), (140, 140), (1, 1)), LAVENDER, "设置",
-                             38, "menu_settings", sprite=CIRCLE)
+                             32, "menu_settings", sprite=CIRCLE)
     cards = []
     for i, (name, title, tkey, desc, dkey, color, icon) in enumerate([
             ("PeaMapCard", "糖豆乐园", "menu_level_peamap", "穿过传送门，在倒计时结束前收集糖豆",

@@ -1,10 +1,12 @@
 // Pooled blasts in steady state: spawning a shock wave and letting it give
 // itself back must not touch the heap, so a level full of rockets and cannons
 // costs nothing but the pool's stock. Counts heap allocations per spawn-and-
-// return over 1,000 blasts, after a warm-up that lets every list reach its size.
+// return over 1,000 blasts, after a warm-up that lets every list reach its size:
+// the C++ heap (operator new) and, apart, Bullet's own allocator.
 // Goal: 0 allocations per spawn.
 //
 //   build/bench/bench-pool
+//   PEA_TRACE_ALLOC=1 build/bench/bench-pool   (a stack for each allocation of one spawn)
 #include "engine/core/Engine.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/Rigidbody.h"
@@ -14,16 +16,39 @@
 
 #include <benchmark/benchmark.h>
 
+#include <LinearMath/btAlignedAllocator.h>
+
 #include <atomic>
 #include <cstdlib>
+#include <execinfo.h>
 #include <new>
+#include <unistd.h>
 
 namespace {
 std::atomic<long> g_allocations{0};
+std::atomic<long> g_bulletAllocations{0};
+bool g_trace = false;
+void Trace() {
+    if (!g_trace) return;
+    g_trace = false;
+    void* frames[14];
+    int n = backtrace(frames, 14);
+    backtrace_symbols_fd(frames, n, 2);
+    write(2, "----\n", 5);
+    g_trace = true;
 }
+// Bullet allocates through its own hooks, not operator new: count those too.
+void* BulletAlloc(size_t n) {
+    g_bulletAllocations.fetch_add(1, std::memory_order_relaxed);
+    Trace();
+    return std::malloc(n);
+}
+void BulletFree(void* p) { std::free(p); }
+} // namespace
 
 void* operator new(std::size_t n) {
     g_allocations.fetch_add(1, std::memory_order_relaxed);
+    Trace();
     if (void* p = std::malloc(n ? n : 1)) return p;
     throw std::bad_alloc();
 }
@@ -35,6 +60,7 @@ using namespace pea;
 namespace {
 
 void BM_BlastSpawnAndReturn(benchmark::State& state) {
+    btAlignedAllocSetCustom(&BulletAlloc, &BulletFree);
     Engine engine;
     GameObject* templ = GameObject::Create("wave");
     templ->SetActive(false);
@@ -53,18 +79,25 @@ void BM_BlastSpawnAndReturn(benchmark::State& state) {
     Transform* at = GameObject::Create("spawn")->transform();
     engine.RunFrames(1);
 
+    long failures = 0;
     auto round = [&](int blasts) {
         for (int i = 0; i < blasts; ++i) {
-            pool->SpawnFromPool(PoolObjType::火箭爆炸冲击波, at, false);
+            if (!pool->SpawnFromPool(PoolObjType::火箭爆炸冲击波, at, false)) ++failures;
             engine.RunFrames(4); // lives, hits nothing, goes back
         }
     };
     round(200); // warm-up: every list and queue reaches its working size
-    long allocations = 0, spawns = 0;
+    if (std::getenv("PEA_TRACE_ALLOC")) {
+        g_trace = true;
+        round(1);
+        g_trace = false;
+    }
+    long allocations = 0, bulletAllocations = 0, spawns = 0;
     for (auto _ : state) {
-        long before = g_allocations.load();
+        long before = g_allocations.load(), bulletBefore = g_bulletAllocations.load();
         round(1000);
         allocations += g_allocations.load() - before;
+        bulletAllocations += g_bulletAllocations.load() - bulletBefore;
         spawns += 1000;
     }
     long before = g_allocations.load();
@@ -72,7 +105,10 @@ void BM_BlastSpawnAndReturn(benchmark::State& state) {
     state.counters["allocations_per_4_idle_frames"] =
         static_cast<double>(g_allocations.load() - before) / 1000;
     state.counters["allocations_per_spawn"] = static_cast<double>(allocations) / static_cast<double>(spawns);
+    state.counters["bullet_allocations_per_spawn"] =
+        static_cast<double>(bulletAllocations) / static_cast<double>(spawns);
     state.counters["goal"] = 0;
+    state.counters["failed_spawns"] = static_cast<double>(failures);
 }
 BENCHMARK(BM_BlastSpawnAndReturn)->Iterations(3)->Unit(benchmark::kMillisecond);
 

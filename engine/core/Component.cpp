@@ -44,25 +44,28 @@ void Component::StopCoroutine(const RoutineHandle& handle) {
 
 void Component::StopAllCoroutines() { RoutineScheduler::Current().StopAll(this); }
 
-void Component::ScheduleInvoke(std::function<void()> fn, float seconds, float repeat, std::string key) {
+void Component::ScheduleInvoke(SmallCall fn, float seconds, float repeat, const InvokeKey& key) {
     double due = Engine::Current().time.time + seconds;
-    RoutineScheduler::Current().AddCall({Ref<Component>(this), std::move(fn), due, repeat, std::move(key)});
+    RoutineScheduler::Current().AddCall({Ref<Component>(this), fn, due, repeat, key});
 }
 
 void Component::Invoke(const std::string& operation, float seconds) {
-    if (!GetType().FindOperation(operation)) {
+    auto* op = GetType().FindOperation(operation);
+    if (!op) {
         Log::Error("Invoke: {} has no operation \"{}\" (on \"{}\")", GetType().name, operation, name());
         return;
     }
-    ScheduleInvoke([this, operation] { CallOperation(operation); }, seconds, -1.f, "op:" + operation);
+    InvokeKey key;
+    key.kind = InvokeKey::Kind::Operation;
+    std::memcpy(key.bytes, &op, sizeof op);
+    ScheduleInvoke([this, op] { (*op)(*this, {}); }, seconds, -1.f, key);
 }
 
-// Keys are never empty (member pointers or "op:" names), so the empty key means "any".
-bool Component::IsInvokingKey(const std::string& key) const {
+bool Component::IsInvokingKey(const InvokeKey& key) const {
     return RoutineScheduler::Current().IsInvoking(this, key);
 }
 bool Component::IsInvoking() const { return RoutineScheduler::Current().IsInvoking(this, {}); }
-void Component::CancelInvokeKey(const std::string& key) { RoutineScheduler::Current().Cancel(this, key); }
+void Component::CancelInvokeKey(const InvokeKey& key) { RoutineScheduler::Current().Cancel(this, key); }
 void Component::CancelInvoke() { RoutineScheduler::Current().Cancel(this, {}); }
 
 bool Component::CallOperation(const std::string& operation, const std::string& argument) {

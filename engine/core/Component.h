@@ -4,11 +4,14 @@
 //
 // Declare a component type with PEA_COMPONENT(Type, Base) in its class body and
 // register it once in its .cpp with PEA_REGISTER(Type) { t.Field("name", &Type::name); }.
+#include "engine/core/InvokeKey.h"
 #include "engine/core/Object.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
+#include "engine/core/SmallCall.h"
 #include "engine/core/TypeInfo.h"
 
+#include <cstring>
 #include <functional>
 #include <string>
 #include <vector>
@@ -79,17 +82,17 @@ public:
     /// dropped if this component is destroyed first.
     template <class T> void Invoke(void (T::*op)(), float seconds) {
         T* self = static_cast<T*>(this);
-        ScheduleInvoke([self, op] { (self->*op)(); }, seconds, -1.f, InvokeKey(op));
+        ScheduleInvoke([self, op] { (self->*op)(); }, seconds, -1.f, KeyOf(op));
     }
     template <class T> void InvokeRepeating(void (T::*op)(), float seconds, float repeatRate) {
         T* self = static_cast<T*>(this);
-        ScheduleInvoke([self, op] { (self->*op)(); }, seconds, repeatRate, InvokeKey(op));
+        ScheduleInvoke([self, op] { (self->*op)(); }, seconds, repeatRate, KeyOf(op));
     }
     /// Calls the named operation registered for this type (see TypeBuilder::Operation).
     void Invoke(const std::string& operation, float seconds);
-    template <class T> bool IsInvoking(void (T::*op)()) const { return IsInvokingKey(InvokeKey(op)); }
+    template <class T> bool IsInvoking(void (T::*op)()) const { return IsInvokingKey(KeyOf(op)); }
     bool IsInvoking() const;
-    template <class T> void CancelInvoke(void (T::*op)()) { CancelInvokeKey(InvokeKey(op)); }
+    template <class T> void CancelInvoke(void (T::*op)()) { CancelInvokeKey(KeyOf(op)); }
     void CancelInvoke();
 
     /// Calls a registered operation on this component; false if its type has none by that name.
@@ -110,12 +113,17 @@ private:
         int hookSlot[3] = {-1, -1, -1}; // positions in the engine's FixedUpdate/Update/LateUpdate lists
         bool startQueued = false;
     };
-    template <class M> static std::string InvokeKey(M m) {
-        return std::string(reinterpret_cast<const char*>(&m), sizeof(M));
+    // A delayed call's key is the bytes of its member-function pointer, kept in place.
+    template <class M> static InvokeKey KeyOf(M m) {
+        static_assert(sizeof(M) <= sizeof(InvokeKey::bytes), "a member-function pointer wider than expected");
+        InvokeKey key;
+        key.kind = InvokeKey::Kind::Member;
+        std::memcpy(key.bytes, &m, sizeof(M));
+        return key;
     }
-    void ScheduleInvoke(std::function<void()> fn, float seconds, float repeat, std::string key);
-    bool IsInvokingKey(const std::string& key) const;
-    void CancelInvokeKey(const std::string& key);
+    void ScheduleInvoke(SmallCall fn, float seconds, float repeat, const InvokeKey& key);
+    bool IsInvokingKey(const InvokeKey& key) const;
+    void CancelInvokeKey(const InvokeKey& key);
 
     GameObject* m_gameObject = nullptr;
     bool m_enabled = true;

@@ -128,15 +128,15 @@ void RoutineScheduler::AddCall(DelayedCall call) {
     m_calls.push_back(std::move(call));
 }
 
-bool RoutineScheduler::IsInvoking(const Component* target, const std::string& key) const {
+bool RoutineScheduler::IsInvoking(const Component* target, const InvokeKey& key) const {
     for (auto& c : m_calls)
-        if (!c.cancelled && c.target.get() == target && (key.empty() || c.key == key)) return true;
+        if (!c.cancelled && c.target.get() == target && key.Matches(c.key)) return true;
     return false;
 }
 
-void RoutineScheduler::Cancel(const Component* target, const std::string& key) {
+void RoutineScheduler::Cancel(const Component* target, const InvokeKey& key) {
     for (auto& c : m_calls)
-        if (c.target.get() == target && (key.empty() || c.key == key)) c.cancelled = true;
+        if (c.target.get() == target && key.Matches(c.key)) c.cancelled = true;
 }
 
 void RoutineScheduler::RunDelayedCalls() {
@@ -155,7 +155,7 @@ void RoutineScheduler::RunDelayedCalls() {
         DelayedCall call = m_calls[best];
         if (call.repeat > 0) m_calls[best].due += call.repeat;
         else m_calls[best].cancelled = true;
-        Lifecycle::Call(call.target.get(), "delayed call", call.fn);
+        Lifecycle::Call(call.target.get(), "delayed call", [&call] { call.fn(); });
     }
     std::erase_if(m_calls, [](auto& c) { return c.cancelled || !c.target; });
 }

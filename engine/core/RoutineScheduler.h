@@ -4,8 +4,10 @@
 // runs the delayed calls due right after them, both on scaled time.
 //
 // Engine-internal: components reach it through StartCoroutine, Invoke and friends.
+#include "engine/core/InvokeKey.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
+#include "engine/core/SmallCall.h"
 
 #include <cstdint>
 #include <functional>
@@ -42,17 +44,17 @@ public:
     // Delayed calls.
     struct DelayedCall {
         Ref<Component> target;
-        std::function<void()> fn;
+        SmallCall fn; // in place: scheduling a call allocates nothing
         double due;
         float repeat;
-        std::string key;
+        InvokeKey key;
         uint64_t order = 0;
         bool cancelled = false;
     };
     void AddCall(DelayedCall call);
-    /// Pending for `target`, with `key` (an empty key matches every call).
-    bool IsInvoking(const Component* target, const std::string& key) const;
-    void Cancel(const Component* target, const std::string& key);
+    /// Pending for `target`, with `key` (the empty key matches every call).
+    bool IsInvoking(const Component* target, const InvokeKey& key) const;
+    void Cancel(const Component* target, const InvokeKey& key);
     void RunDelayedCalls();
     /// Calls still held, cancelled ones included until the next run sweeps them.
     size_t pendingCalls() const { return m_calls.size(); }

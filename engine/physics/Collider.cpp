@@ -18,8 +18,11 @@ PEA_REGISTER(Collider) {
 }
 
 Collider::~Collider() {
-    if (m_slot >= 0)
-        if (PhysicsWorld* w = PhysicsWorld::Find()) w->impl().ColliderDestroyed(m_slot);
+    if (m_slot < 0 && m_parked < 0) return;
+    PhysicsWorld* w = PhysicsWorld::Find();
+    if (!w) return;
+    if (m_slot >= 0) w->impl().ColliderDestroyed(m_slot);
+    if (m_parked >= 0) w->impl().DropParked(*this);
 }
 
 void Collider::OnEnable() { PhysicsWorld::Current().impl().Register(*this); }

@@ -87,9 +87,13 @@ class Collider : public Component {
     /// The physics world's record of this collider; -1 while it is outside the world.
     int worldSlot() const { return m_slot; }
     void worldSlot(int s) { m_slot = s; }
+    /// Where the physics world keeps its Bullet objects while it is out; -1 for none.
+    int parkedSlot() const { return m_parked; }
+    void parkedSlot(int s) { m_parked = s; }
 
 private:
     int m_slot = -1;
+    int m_parked = -1;
 };
 
 } // namespace pea

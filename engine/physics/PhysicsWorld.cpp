@@ -81,6 +81,10 @@ PhysicsWorld::Impl::~Impl() {
         if (b.rb) b.rb->worldSlot(-1);
     for (auto& c : colliders)
         if (c.collider) c.collider->worldSlot(-1);
+    for (auto& k : parkedColliders)
+        if (k.owner) k.owner->parkedSlot(-1);
+    for (auto& k : parkedBodies)
+        if (k.owner) k.owner->parkedSlot(-1);
 }
 
 PhysicsWorld::PhysicsWorld() : m_impl(std::make_unique<Impl>()) {}

@@ -63,7 +63,7 @@ void PhysicsWorld::Impl::Register(Collider& c) {
 }
 
 // Takes the collider's Bullet object out of the simulation; the entry stays, as Pending.
-void PhysicsWorld::Impl::DetachCollider(int slot) {
+void PhysicsWorld::Impl::DetachCollider(int slot, bool park) {
     ColliderEntry& e = colliders[slot];
     switch (e.role) {
     case ColliderEntry::Role::Pending: break;
@@ -71,7 +71,6 @@ void PhysicsWorld::Impl::DetachCollider(int slot) {
     case ColliderEntry::Role::BodyTrigger:
         if (e.role == ColliderEntry::Role::Static) StaticChanged(e.object.get());
         world.removeCollisionObject(e.object.get());
-        e.object.reset();
         if (e.body >= 0) std::erase(bodies[e.body].triggers, slot);
         break;
     case ColliderEntry::Role::BodySolid:
@@ -81,8 +80,61 @@ void PhysicsWorld::Impl::DetachCollider(int slot) {
     }
     e.role = ColliderEntry::Role::Pending;
     e.body = -1;
+    if (park && e.collider && e.shape) ParkCollider(e);
+    e.object.reset();
     e.shape.reset();
     e.mesh.reset();
+}
+
+// A pooled object goes in and out of the simulation all the time: its Bullet
+// objects wait for it, out of the world, instead of being destroyed and built again.
+void PhysicsWorld::Impl::ParkCollider(ColliderEntry& e) {
+    Collider& c = *e.collider;
+    int p = c.parkedSlot();
+    if (p < 0) {
+        p = Allocate(parkedColliders, freeParkedColliders);
+        c.parkedSlot(p);
+    }
+    ParkedCollider& k = parkedColliders[p];
+    k.owner = &c;
+    k.dims = e.dims;
+    k.isMesh = e.isMesh;
+    k.meshRevision = e.meshRevision;
+    k.shape = std::move(e.shape);
+    k.mesh = std::move(e.mesh);
+    if (e.object) k.object = std::move(e.object);
+}
+
+ParkedCollider PhysicsWorld::Impl::TakeParked(Collider& c, const ColliderDims& dims, bool isMesh,
+                                              uint64_t meshRevision) {
+    ParkedCollider out;
+    if (c.parkedSlot() < 0) return out;
+    ParkedCollider& k = parkedColliders[c.parkedSlot()];
+    out.object = std::move(k.object);
+    if (k.dims == dims && k.isMesh == isMesh && k.meshRevision == meshRevision) {
+        out.shape = std::move(k.shape);
+        out.mesh = std::move(k.mesh);
+    }
+    k.shape.reset();
+    k.mesh.reset();
+    return out; // the slot stays the collider's, for its next time out
+}
+
+std::unique_ptr<btRigidBody> PhysicsWorld::Impl::TakeParked(Rigidbody& rb) {
+    if (rb.parkedSlot() < 0) return nullptr;
+    return std::move(parkedBodies[rb.parkedSlot()].body);
+}
+
+void PhysicsWorld::Impl::DropParked(Collider& c) {
+    parkedColliders[c.parkedSlot()] = ParkedCollider{};
+    freeParkedColliders.push_back(c.parkedSlot());
+    c.parkedSlot(-1);
+}
+
+void PhysicsWorld::Impl::DropParked(Rigidbody& rb) {
+    parkedBodies[rb.parkedSlot()] = ParkedBody{};
+    freeParkedBodies.push_back(rb.parkedSlot());
+    rb.parkedSlot(-1);
 }
 
 void PhysicsWorld::Impl::MarkPending(int slot) {
@@ -126,7 +178,7 @@ void PhysicsWorld::Impl::ColliderDestroyed(int slot) {
         return;
     }
     // Gone without OnDisable (destroyed while never enabled in the world's eyes).
-    DetachCollider(slot);
+    DetachCollider(slot, false);
     e.collider = nullptr;
     e.closing = true;
     contacts.EndPairsOf(slot);
@@ -152,9 +204,15 @@ void PhysicsWorld::Impl::AttachCollider(int slot) {
         if (std::string problem = mesh->Problem(); !problem.empty())
             Log::Error("MeshCollider on \"{}\": {}; it collides with nothing", c.name(), problem);
     }
-    BuiltShape built = BuildShape(e.dims, mesh);
-    e.shape = std::move(built.shape);
-    e.mesh = std::move(built.mesh);
+    ParkedCollider parked = TakeParked(c, e.dims, e.isMesh, e.meshRevision);
+    if (parked.shape) {
+        e.shape = std::move(parked.shape);
+        e.mesh = std::move(parked.mesh);
+    } else {
+        BuiltShape built = BuildShape(e.dims, mesh);
+        e.shape = std::move(built.shape);
+        e.mesh = std::move(built.mesh);
+    }
     e.shape->setUserIndex(slot);
     e.body = FindBodySlot(c);
 
@@ -169,7 +227,13 @@ void PhysicsWorld::Impl::AttachCollider(int slot) {
         }
         return;
     }
-    auto obj = std::make_unique<btCollisionObject>();
+    std::unique_ptr<btCollisionObject> obj = std::move(parked.object);
+    if (obj) { // a fresh object in the old one's place
+        obj->~btCollisionObject();
+        ::new (obj.get()) btCollisionObject();
+    } else {
+        obj = std::make_unique<btCollisionObject>();
+    }
     obj->setCollisionShape(e.shape.get());
     obj->setUserPointer(this);
     int group = LayerGroup(e.layer);
@@ -209,13 +273,18 @@ void PhysicsWorld::Impl::AttachCollider(int slot) {
 
 void PhysicsWorld::Impl::Register(Rigidbody& rb) {
     if (rb.worldSlot() >= 0) return;
-    int slot = Allocate(bodies, freeBodies);
+    int slot = Allocate(bodies, freeBodies); // a fresh or reset entry (ResetBodyEntry)
     BodyEntry& b = bodies[slot];
-    b = BodyEntry{};
     b.rb = &rb;
     b.serial = nextSerial++;
     btRigidBody::btRigidBodyConstructionInfo info(1, nullptr, &emptyShape, btVector3(0.2f, 0.2f, 0.2f));
-    b.body = std::make_unique<btRigidBody>(info);
+    if (std::unique_ptr<btRigidBody> parked = TakeParked(rb)) { // a fresh body in the old one's place
+        parked->~btRigidBody();
+        ::new (parked.get()) btRigidBody(info);
+        b.body = std::move(parked);
+    } else {
+        b.body = std::make_unique<btRigidBody>(info);
+    }
     b.body->setUserIndex(kKindBody | kKindEmpty);
     b.body->setUserIndex2(slot + 1);
     b.body->setUserPointer(this);
@@ -228,31 +297,62 @@ void PhysicsWorld::Impl::Register(Rigidbody& rb) {
     rb.worldSlot(slot);
     pendingBodies.push_back(slot);
     // Colliders below it (static so far, or on a body further up) now belong to it.
-    for (Collider* c : rb.GetComponentsInChildren<Collider>())
-        if (c->worldSlot() >= 0 && !colliders[c->worldSlot()].closing) MarkPending(c->worldSlot());
+    RepoolCollidersBelow(*rb.gameObject());
 }
 
-void PhysicsWorld::Impl::ReleaseBody(int slot) {
+// The enabled colliders of an active object and its active descendants go back to
+// waiting, found without building a list (a pooled body enters often).
+void PhysicsWorld::Impl::RepoolCollidersBelow(GameObject& go) {
+    if (!go.activeInHierarchy()) return;
+    for (auto& component : go.components())
+        if (auto* c = dynamic_cast<Collider*>(component.get()); c && !c->destroying() && c->worldSlot() >= 0)
+            if (!colliders[c->worldSlot()].closing) MarkPending(c->worldSlot());
+    for (Transform* child : go.transform()->children()) RepoolCollidersBelow(*child->gameObject());
+}
+
+void PhysicsWorld::Impl::ReleaseBody(int slot, bool park) {
     BodyEntry& b = bodies[slot];
     if (b.inWorld) world.removeRigidBody(b.body.get());
     b.inWorld = false;
     b.releasing = true;
     // Its colliders go back to waiting; the next flush attaches them elsewhere or makes them static.
-    auto attached = b.solids;
-    attached.insert(attached.end(), b.triggers.begin(), b.triggers.end());
-    for (int s : attached) MarkPending(s);
-    bodies[slot] = BodyEntry{};
+    releasedSlots.assign(b.solids.begin(), b.solids.end());
+    releasedSlots.insert(releasedSlots.end(), b.triggers.begin(), b.triggers.end());
+    for (int s : releasedSlots) MarkPending(s);
+    if (park && b.rb) {
+        int p = b.rb->parkedSlot();
+        if (p < 0) {
+            p = Allocate(parkedBodies, freeParkedBodies);
+            b.rb->parkedSlot(p);
+        }
+        parkedBodies[p].owner = b.rb;
+        parkedBodies[p].body = std::move(b.body);
+    }
+    ResetBodyEntry(slot);
     freeBodies.push_back(slot);
+}
+
+void PhysicsWorld::Impl::ResetBodyEntry(int slot) {
+    BodyEntry& b = bodies[slot];
+    std::vector<int> solids = std::move(b.solids), triggers = std::move(b.triggers);
+    std::vector<const btCollisionObject*> statics = std::move(b.near.statics);
+    solids.clear();
+    triggers.clear();
+    statics.clear();
+    b = BodyEntry{};
+    b.solids = std::move(solids);
+    b.triggers = std::move(triggers);
+    b.near.statics = std::move(statics);
 }
 
 void PhysicsWorld::Impl::Unregister(Rigidbody& rb) {
     int slot = rb.worldSlot();
     if (slot < 0) return;
     rb.worldSlot(-1);
-    ReleaseBody(slot);
+    ReleaseBody(slot, true);
 }
 
-void PhysicsWorld::Impl::BodyDestroyed(int slot) { ReleaseBody(slot); }
+void PhysicsWorld::Impl::BodyDestroyed(int slot) { ReleaseBody(slot, false); }
 
 void PhysicsWorld::Impl::Flush() {
     if (!pendingColliders.empty()) {

@@ -97,6 +97,18 @@ struct BodyEntry {
     } near;
 };
 
+/// The Bullet side of a collider that left the simulation but still exists (a
+/// pooled blast put away), kept so that entering again builds nothing.
+struct ParkedCollider {
+    Collider* owner = nullptr;
+    ColliderDims dims;
+    bool isMesh = false;
+    uint64_t meshRevision = 0;
+    std::unique_ptr<btCollisionShape> shape;
+    std::unique_ptr<MeshShapeData> mesh;
+    std::unique_ptr<btCollisionObject> object;
+};
+
 struct PhysicsWorld::Impl {
     Impl();
     ~Impl();
@@ -123,6 +135,15 @@ struct PhysicsWorld::Impl {
     std::vector<Transform*> changedTransforms;              // scratch of CheckChangedStatics
     std::vector<std::pair<int, uint32_t>> changedColliders; // slot, serial: Collider::ShapeChanged
     std::vector<int> bodySlots;                             // scratch of CheckBodyColliders
+    std::vector<int> releasedSlots;                         // scratch of ReleaseBody
+    // Bullet objects of disabled colliders and bodies, by the component's parkedSlot().
+    std::vector<ParkedCollider> parkedColliders;
+    struct ParkedBody {
+        Rigidbody* owner = nullptr;
+        std::unique_ptr<btRigidBody> body;
+    };
+    std::vector<ParkedBody> parkedBodies;
+    std::vector<int> freeParkedColliders, freeParkedBodies;
     uint32_t nextSerial = 1;
     uint64_t staticEpoch = 1;
     bool refilterAll = false;
@@ -187,10 +208,22 @@ struct PhysicsWorld::Impl {
     std::vector<Collider*> OverlapSphere(const Vector3& center, float radius, int layerMask, bool triggers);
 
     void AttachCollider(int slot);
-    void DetachCollider(int slot);
+    /// `park`: the collider stays and may come back; keep its Bullet objects for it.
+    void DetachCollider(int slot, bool park = true);
+    void ParkCollider(ColliderEntry& e);
+    /// The collider's parked objects (its shape only if it fits `dims`); empties its parking slot.
+    ParkedCollider TakeParked(Collider& c, const ColliderDims& dims, bool isMesh, uint64_t meshRevision);
+    std::unique_ptr<btRigidBody> TakeParked(Rigidbody& rb);
+    /// A component with parked objects is being destroyed.
+    void DropParked(Collider& c);
+    void DropParked(Rigidbody& rb);
     /// Detaches and queues the collider to be attached again by the next Flush.
     void MarkPending(int slot);
-    void ReleaseBody(int slot);
+    /// `park`: the body component stays and may come back; keep its Bullet body for it.
+    void ReleaseBody(int slot, bool park);
+    void RepoolCollidersBelow(GameObject& go);
+    /// Empties the slot, keeping its lists' storage for the next body.
+    void ResetBodyEntry(int slot);
 };
 
 /// Group and mask bits of a Bullet object on `layer`.

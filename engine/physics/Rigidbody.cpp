@@ -65,8 +65,11 @@ PEA_REGISTER(Rigidbody) {
 }
 
 Rigidbody::~Rigidbody() {
-    if (m_slot >= 0)
-        if (PhysicsWorld* w = PhysicsWorld::Find()) w->impl().BodyDestroyed(m_slot);
+    if (m_slot < 0 && m_parked < 0) return;
+    PhysicsWorld* w = PhysicsWorld::Find();
+    if (!w) return;
+    if (m_slot >= 0) w->impl().BodyDestroyed(m_slot);
+    if (m_parked >= 0) w->impl().DropParked(*this);
 }
 
 void Rigidbody::OnEnable() { PhysicsWorld::Current().impl().Register(*this); }

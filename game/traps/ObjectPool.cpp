@@ -15,9 +15,7 @@ PEA_REGISTER_STRUCT(Pool) {
 
 PEA_REGISTER(ObjectPool) { t.Field("pools", &ObjectPool::pools); }
 
-void ObjectPool::Awake() {
-    m_claimed = ClaimInstance(instance, this, ClaimRule::KeepFirst);
-}
+void ObjectPool::Awake() { m_claimed = ClaimInstance(instance, this, ClaimRule::KeepFirst); }
 
 void ObjectPool::Start() {
     if (!m_claimed) return;
@@ -28,7 +26,7 @@ void ObjectPool::Start() {
                        gameObject()->name(), EnumName(entry.tag));
             return;
         }
-        std::deque<Ref<PoolObjBase>> queue;
+        PoolQueue<Ref<PoolObjBase>> queue;
         for (int i = 0; i < entry.size; ++i)
             if (PoolObjBase* clone = MakeClone(entry.tag, entry.prefab)) queue.emplace_back(clone);
         poolDictionary[entry.tag] = std::move(queue);

@@ -7,8 +7,8 @@
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "game/traps/PoolObjBase.h"
+#include "game/traps/PoolQueue.h"
 
-#include <deque>
 #include <map>
 #include <vector>
 
@@ -32,7 +32,7 @@ class ObjectPool : public Component {
     /// In build order.
     std::vector<Pool> pools;
     /// The idle clones of each kind.
-    std::map<PoolObjType, std::deque<Ref<PoolObjBase>>> poolDictionary;
+    std::map<PoolObjType, PoolQueue<Ref<PoolObjBase>>> poolDictionary;
     /// The template of each kind, for clones made later.
     std::map<PoolObjType, Ref<PoolObjBase>> targetObjDic;
 

@@ -16,6 +16,8 @@ struct Waiter : Component {
     bool flag = false;
     void FixedUpdate() override { ++fixedSteps; }
     void Tick() { ++ticks; }
+    int tocks = 0;
+    void Tock() { ++tocks; }
     Routine WaitSeconds(float s) {
         trace.push_back("begin");
         co_await Seconds(s);
@@ -174,6 +176,23 @@ TEST_F(TimeTest, StartingARoutineOnAnInactiveObjectLogsAndDoesNothing) {
     EXPECT_FALSE(h.running());
     EXPECT_TRUE(w->trace.empty());
     EXPECT_EQ(log.ErrorCount(), 1);
+}
+
+// Calls are told apart by the member they call or the operation they name.
+TEST_F(TimeTest, DelayedCallsAreCancelledByTheirOwnKey) {
+    w->Invoke(&Waiter::Tick, 0.1f);
+    w->InvokeRepeating(&Waiter::Tock, 0.1f, 0.1f);
+    w->Invoke("Tick", 0.1f);
+    w->CancelInvoke(&Waiter::Tick);
+    EXPECT_FALSE(w->IsInvoking(&Waiter::Tick));
+    EXPECT_TRUE(w->IsInvoking(&Waiter::Tock));
+    engine.RunFrames(13); // 0.216 s: the named call and two repeats
+    EXPECT_EQ(w->ticks, 1);
+    EXPECT_EQ(w->tocks, 2);
+    w->CancelInvoke();
+    EXPECT_FALSE(w->IsInvoking());
+    engine.RunFrames(30);
+    EXPECT_EQ(w->tocks, 2);
 }
 
 TEST_F(TimeTest, DelayedCallsRunWhileInactiveAndDropWithTheComponent) {

@@ -268,3 +268,27 @@ TEST_F(PhysicsTest, LandingNeverLeavesAnUpwardSpeed) {
     EXPECT_LT(maxUp, 0.01f);
     EXPECT_NEAR(go->transform()->position().y, 0.6f, 0.02f);
 }
+
+// An object switched off and on again (a pooled blast) comes back as new: where its
+// object is now, at rest, with the size its collider has now, whatever it kept while out.
+TEST_F(PhysicsTest, ABodySwitchedOffAndOnComesBackFreshWhereItsObjectIs) {
+    Floor();
+    GameObject* ball = Object("ball", {0, 5, 0});
+    auto* sphere = ball->AddComponent<SphereCollider>();
+    sphere->radius = 0.5f;
+    auto* rb = ball->AddComponent<Rigidbody>();
+    Steps(40); // falling fast
+    ASSERT_LT(rb->velocity().y, -5.f);
+    for (int round = 0; round < 3; ++round) {
+        ball->SetActive(false);
+        Steps(2);
+        ball->transform()->position({3.f * (round + 1), 4, 0});
+        sphere->radius = 1.f + 0.5f * round;
+        ball->SetActive(true);
+        Steps(1);
+        EXPECT_GT(rb->velocity().y, -0.5f) << "round " << round;
+        Steps(150);
+        EXPECT_NEAR(ball->transform()->position().x, 3.f * (round + 1), 0.05f) << "round " << round;
+        EXPECT_NEAR(ball->transform()->position().y, sphere->radius, 0.05f) << "round " << round;
+    }
+}

@@ -185,6 +185,7 @@ TEST_F(BeanRoadTest, ABeanMeetingAClosedDropPointFallsIsReplacedAndTheChaseIsLos
     ASSERT_EQ(PanelManager::instance.get(), pm);
 
     Pea* first = road->currentPea.get();
+    const uint64_t firstId = first->GetInstanceID(); // its memory may well hold the next bean
     road->mainSwtich->linkObj->SwitchOn();
     Seconds(0.3f); // segment 0 done in 0.2 s; segment 1 is closed and a drop point
     EXPECT_TRUE(road->currentPea->GetComponent<Rigidbody>()->useGravity);
@@ -192,7 +193,7 @@ TEST_F(BeanRoadTest, ABeanMeetingAClosedDropPointFallsIsReplacedAndTheChaseIsLos
     Seconds(1.5f);
     EXPECT_FALSE(falling); // destroyed when it fell below
     ASSERT_TRUE(road->currentPea);
-    EXPECT_NE(road->currentPea.get(), first);
+    EXPECT_NE(road->currentPea->GetInstanceID(), firstId);
     EXPECT_EQ(road->nowRoad, 0);
     EXPECT_TRUE(dialog->activeSelf());
     EXPECT_EQ(hud->deathHintPanel->nowOpenType, DeathHintOpenType::关卡失败);

@@ -30,16 +30,12 @@ void TriggerVolume::OnTriggerEnter(Collider& other) {
     GameObject* go = Visitor(other);
     if (!Accepts(*go)) return;
     // Contacts reach disabled components too: a switched-off volume counts but stays quiet.
-    if (m_inside[go->GetInstanceID()]++ == 0 && enabled()) onEnter.Invoke(go);
+    if (m_inside.Enter(*go, other) && enabled()) onEnter.Invoke(go);
 }
 
 void TriggerVolume::OnTriggerExit(Collider& other) {
     GameObject* go = Visitor(other);
-    auto it = m_inside.find(go->GetInstanceID());
-    if (it == m_inside.end()) return;
-    if (--it->second > 0) return;
-    m_inside.erase(it);
-    if (enabled()) onExit.Invoke(go);
+    if (m_inside.Exit(*go, other) && enabled()) onExit.Invoke(go);
 }
 
 } // namespace pea

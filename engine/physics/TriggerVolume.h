@@ -15,8 +15,7 @@
 // switching it back on does not greet someone already standing in it.
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
-
-#include <unordered_map>
+#include "engine/physics/TouchCount.h"
 
 namespace pea {
 
@@ -34,14 +33,14 @@ class TriggerVolume : public Component {
     /// Whether `go` is something this volume counts.
     bool Accepts(const GameObject& go) const;
     /// Objects inside now.
-    int occupants() const { return static_cast<int>(m_inside.size()); }
+    int occupants() const { return m_inside.size(); }
 
     void OnTriggerEnter(Collider& other) override;
     void OnTriggerExit(Collider& other) override;
 
-  private:
+private:
     // Colliders inside, per object; runtime state, never copied into a clone's fields.
-    std::unordered_map<uint64_t, int> m_inside; // object instance id -> colliders
+    TouchCount m_inside;
 };
 
 } // namespace pea

@@ -5,8 +5,6 @@
 #include "engine/physics/Rigidbody.h"
 #include "game/player/Player.h"
 
-#include <algorithm>
-
 namespace pea {
 
 Player* PlayerTouches::PlayerOf(const GameObject* go) {
@@ -21,33 +19,14 @@ Player* PlayerTouches::PlayerOf(const Collider& c) {
 
 Player* PlayerTouches::Enter(const Collider& c) {
     Player* p = PlayerOf(c);
-    if (!p) return nullptr;
-    std::erase_if(m_inside, [](const Entry& e) { return !e.player; });
-    auto it =
-        std::find_if(m_inside.begin(), m_inside.end(), [p](const Entry& e) { return e.player.get() == p; });
-    if (it == m_inside.end()) {
-        m_inside.push_back({p, {&c}});
-        return p;
-    }
-    if (std::find(it->colliders.begin(), it->colliders.end(), &c) == it->colliders.end())
-        it->colliders.push_back(&c);
-    return nullptr;
+    return p && m_inside.Enter(*p, c) ? p : nullptr;
 }
 
 Player* PlayerTouches::Exit(const Collider& c) {
     Player* p = PlayerOf(c);
-    if (!p) return nullptr;
-    auto it =
-        std::find_if(m_inside.begin(), m_inside.end(), [p](const Entry& e) { return e.player.get() == p; });
-    if (it == m_inside.end()) return nullptr;
-    std::erase(it->colliders, &c);
-    if (!it->colliders.empty()) return nullptr;
-    m_inside.erase(it);
-    return p;
+    return p && m_inside.Exit(*p, c) ? p : nullptr;
 }
 
-bool PlayerTouches::Contains(const Player* p) const {
-    return std::any_of(m_inside.begin(), m_inside.end(), [p](const Entry& e) { return e.player.get() == p; });
-}
+bool PlayerTouches::Contains(const Player* p) const { return p && m_inside.Contains(*p); }
 
 } // namespace pea

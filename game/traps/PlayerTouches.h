@@ -2,10 +2,9 @@
 // PlayerTouches: which players are inside a trap's volume (or touching it),
 // counted by collider. The player's body is made of several colliders, and a
 // trap must act once per player: on the first of its colliders to come in and
-// the last to go out.
-#include "engine/core/Ref.h"
-
-#include <vector>
+// the last to go out. The counting is the engine's TouchCount, the same a
+// TriggerVolume uses; this adds finding the player a collider belongs to.
+#include "engine/physics/TouchCount.h"
 
 namespace pea {
 
@@ -14,7 +13,7 @@ class GameObject;
 class Player;
 
 class PlayerTouches {
-  public:
+public:
     /// The player a collider belongs to: on the collider's object or above it.
     static Player* PlayerOf(const Collider& c);
     static Player* PlayerOf(const GameObject* go);
@@ -24,14 +23,10 @@ class PlayerTouches {
     /// Counts `c` out; returns its player when this was the last of its colliders, else null.
     Player* Exit(const Collider& c);
     bool Contains(const Player* p) const;
-    void Clear() { m_inside.clear(); }
+    void Clear() { m_inside.Clear(); }
 
-  private:
-    struct Entry {
-        Ref<Player> player;
-        std::vector<const Collider*> colliders;
-    };
-    std::vector<Entry> m_inside;
+private:
+    TouchCount m_inside;
 };
 
 } // namespace pea

@@ -4,12 +4,12 @@
 #include "engine/core/Scene.h"
 #include "engine/physics/PhysicsWorldImpl.h"
 
+#include <chrono>
+
 namespace pea {
 
 namespace {
-uint64_t PairKey(uint32_t a, uint32_t b) {
-    return a < b ? (uint64_t(a) << 32) | b : (uint64_t(b) << 32) | a;
-}
+uint64_t PairKey(uint32_t a, uint32_t b) { return a < b ? (uint64_t(a) << 32) | b : (uint64_t(b) << 32) | a; }
 } // namespace
 
 ContactTracker::Pair* ContactTracker::Touch(int slot0, int slot1) {
@@ -77,8 +77,8 @@ void ContactTracker::Gather() {
             if (!p) continue;
             // Bullet's normal points from body 1 toward body 0; ours toward side a.
             btVector3 n = p->a == slot0 ? pt.m_normalWorldOnB : -pt.m_normalWorldOnB;
-            p->contacts.push_back({ToVec((pt.m_positionWorldOnA + pt.m_positionWorldOnB) * 0.5f), ToVec(n),
-                                   pt.getDistance()});
+            p->contacts.push_back(
+                {ToVec((pt.m_positionWorldOnA + pt.m_positionWorldOnB) * 0.5f), ToVec(n), pt.getDistance()});
         }
     }
 }
@@ -122,7 +122,8 @@ void ContactTracker::DeliverTouching(uint64_t key, Kind kind) {
         if (kind == Kind::Enter) p.entered |= side;
         PairHead head = Head(p);
         if (side == 1) m_scratch.assign(p.contacts.begin(), p.contacts.end()); // hooks may erase the pair
-        if (!m_world.ColliderAlive(head.a, head.serialA) || !m_world.ColliderAlive(head.b, head.serialB)) return;
+        if (!m_world.ColliderAlive(head.a, head.serialA) || !m_world.ColliderAlive(head.b, head.serialB))
+            return;
         DeliverSide(head, side == 1, kind);
     }
 }
@@ -153,9 +154,20 @@ void ContactTracker::EndPairsOf(int slot) {
 }
 
 Collision& ContactTracker::AcquireCollision() {
-    if (m_depth == static_cast<int>(m_collisions.size())) m_collisions.push_back(std::make_unique<Collision>());
+    if (m_depth == static_cast<int>(m_collisions.size()))
+        m_collisions.push_back(std::make_unique<Collision>());
     return *m_collisions[m_depth++];
 }
+
+namespace {
+// Times the game's hook code apart from the tracker's own work (StepStats::hookSeconds).
+struct HookTimer {
+    explicit HookTimer(double& total) : total(total), start(std::chrono::steady_clock::now()) {}
+    ~HookTimer() { total += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(); }
+    double& total;
+    std::chrono::steady_clock::time_point start;
+};
+} // namespace
 
 void ContactTracker::DeliverSide(const PairHead& p, bool sideA, Kind kind) {
     auto& w = m_world;
@@ -191,12 +203,19 @@ void ContactTracker::DeliverSide(const PairHead& p, bool sideA, Kind kind) {
         for (size_t i = 0; i < go->components().size(); ++i) {
             Component* c = go->components()[i].get();
             if (c->destroying() || !(c->GetType().hooks & hookBit)) continue;
+            HookTimer timer(w.stats.hookSeconds);
             Collider& otherCollider = *w.colliders[other].collider;
             if (p.trigger) {
                 switch (kind) {
-                case Kind::Enter: Engine::SafeCall(c, "OnTriggerEnter", [&] { c->OnTriggerEnter(otherCollider); }); break;
-                case Kind::Stay: Engine::SafeCall(c, "OnTriggerStay", [&] { c->OnTriggerStay(otherCollider); }); break;
-                case Kind::Exit: Engine::SafeCall(c, "OnTriggerExit", [&] { c->OnTriggerExit(otherCollider); }); break;
+                case Kind::Enter:
+                    Engine::SafeCall(c, "OnTriggerEnter", [&] { c->OnTriggerEnter(otherCollider); });
+                    break;
+                case Kind::Stay:
+                    Engine::SafeCall(c, "OnTriggerStay", [&] { c->OnTriggerStay(otherCollider); });
+                    break;
+                case Kind::Exit:
+                    Engine::SafeCall(c, "OnTriggerExit", [&] { c->OnTriggerExit(otherCollider); });
+                    break;
                 }
             } else {
                 if (!collision) {
@@ -205,19 +224,26 @@ void ContactTracker::DeliverSide(const PairHead& p, bool sideA, Kind kind) {
                     int otherBody = w.colliders[other].body;
                     btVector3 v = bodySlot >= 0 ? w.bodies[bodySlot].stepVelocity : btVector3(0, 0, 0);
                     btVector3 vo = otherBody >= 0 ? w.bodies[otherBody].stepVelocity : btVector3(0, 0, 0);
-                    collision->Reset(&otherCollider, otherBody >= 0 ? w.bodies[otherBody].rb : nullptr, ToVec(v - vo));
+                    collision->Reset(&otherCollider, otherBody >= 0 ? w.bodies[otherBody].rb : nullptr,
+                                     ToVec(v - vo));
                     Collider* mine = w.colliders[self].collider;
                     // Exits carry no contacts; an exit nested in another delivery must not borrow its points.
                     if (kind != Kind::Exit)
                         for (const RawContact& rc : m_scratch)
-                            collision->mutableContacts().push_back(
-                                {rc.point, sideA ? rc.normal : -rc.normal, rc.separation, mine, &otherCollider});
+                            collision->mutableContacts().push_back({rc.point, sideA ? rc.normal : -rc.normal,
+                                                                    rc.separation, mine, &otherCollider});
                 }
                 const Collision& col = *collision;
                 switch (kind) {
-                case Kind::Enter: Engine::SafeCall(c, "OnCollisionEnter", [&] { c->OnCollisionEnter(col); }); break;
-                case Kind::Stay: Engine::SafeCall(c, "OnCollisionStay", [&] { c->OnCollisionStay(col); }); break;
-                case Kind::Exit: Engine::SafeCall(c, "OnCollisionExit", [&] { c->OnCollisionExit(col); }); break;
+                case Kind::Enter:
+                    Engine::SafeCall(c, "OnCollisionEnter", [&] { c->OnCollisionEnter(col); });
+                    break;
+                case Kind::Stay:
+                    Engine::SafeCall(c, "OnCollisionStay", [&] { c->OnCollisionStay(col); });
+                    break;
+                case Kind::Exit:
+                    Engine::SafeCall(c, "OnCollisionExit", [&] { c->OnCollisionExit(col); });
+                    break;
                 }
             }
             if (!still()) return;

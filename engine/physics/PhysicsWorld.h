@@ -45,11 +45,12 @@ public:
         double gatherSeconds = 0;   // reading touching pairs in Bullet's tick callback
         double writeBackSeconds = 0;
         double dispatchSeconds = 0; // pair bookkeeping and hooks
+        double hookSeconds = 0;     // of which: the components' own contact hooks (game code)
         /// Bullet's own share: stepSimulation without our tick callback.
         double BulletSeconds() const { return simulateSeconds - gatherSeconds; }
         /// Everything else the step costs: sync, gather, write-back, dispatch.
         double OwnSeconds() const { return syncSeconds + gatherSeconds + writeBackSeconds + dispatchSeconds; }
-        int pairs = 0;              // touching pairs in the last step
+        int pairs = 0; // touching pairs in the last step
         void Clear() { *this = StepStats{}; }
     };
     StepStats& stats();

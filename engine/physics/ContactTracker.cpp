@@ -91,11 +91,17 @@ void ContactTracker::ForgetPair(const Pair& p) {
 void ContactTracker::Dispatch() {
     m_events.clear();
     m_events.swap(m_switched);
+    size_t live = 0;
     for (uint64_t key : m_touched) {
-        Pair& p = m_pairs[key];
-        m_events.push_back({key, p.entered == 3 ? Kind::Stay : Kind::Enter, {}});
+        auto it = m_pairs.find(key);
+        if (it == m_pairs.end()) continue; // its collider left the world since
+        ++live;
+        m_events.push_back({key, it->second.entered == 3 ? Kind::Stay : Kind::Enter, {}});
     }
-    for (auto it = m_pairs.begin(); it != m_pairs.end();) {
+    // Each pair seen this step is in m_touched once, so when they are all of the
+    // map nothing ended: the common resting step skips the walk.
+    bool anyEnded = live != m_pairs.size();
+    for (auto it = anyEnded ? m_pairs.begin() : m_pairs.end(); it != m_pairs.end();) {
         Pair& p = it->second;
         if (p.stamp == m_stamp) {
             ++it;
@@ -121,7 +127,8 @@ void ContactTracker::DeliverTouching(uint64_t key, Kind kind) {
         // Marked before the hooks run, so an exit they cause reaches this side too.
         if (kind == Kind::Enter) p.entered |= side;
         PairHead head = Head(p);
-        if (side == 1) m_scratch.assign(p.contacts.begin(), p.contacts.end()); // hooks may erase the pair
+        // Hooks may erase the pair; trigger hooks read no contacts.
+        if (side == 1 && !p.trigger) m_scratch.assign(p.contacts.begin(), p.contacts.end());
         if (!m_world.ColliderAlive(head.a, head.serialA) || !m_world.ColliderAlive(head.b, head.serialB))
             return;
         DeliverSide(head, side == 1, kind);
@@ -198,9 +205,15 @@ void ContactTracker::DeliverSide(const PairHead& p, bool sideA, Kind kind) {
             if (bodyObject == go) break;
             go = bodyObject;
         }
+        // Most touching objects have no hook of this kind: find the first listener
+        // before walking up the hierarchy for its active state.
+        size_t first = 0;
+        while (first < go->components().size() && !(go->components()[first]->GetType().hooks & hookBit))
+            ++first;
+        if (first == go->components().size()) continue;
         // Inactive objects get no hooks; neither do objects of a scene being unloaded.
         if (!go->activeInHierarchy() || (go->scene() && !go->scene()->isLoaded)) continue;
-        for (size_t i = 0; i < go->components().size(); ++i) {
+        for (size_t i = first; i < go->components().size(); ++i) {
             Component* c = go->components()[i].get();
             if (c->destroying() || !(c->GetType().hooks & hookBit)) continue;
             HookTimer timer(w.stats.hookSeconds);

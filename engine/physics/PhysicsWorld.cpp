@@ -111,7 +111,7 @@ void PhysicsWorld::FixedStep(float dt) {
     Impl& w = *m_impl;
     w.lastDt = dt;
     auto t0 = Clock::now();
-    w.Sync(dt);
+    w.Sync(dt, true);
     auto t1 = Clock::now();
     w.stats.syncSeconds += std::chrono::duration<double>(t1 - t0).count();
     // One internal step of exactly dt: the frame loop already runs fixed steps.

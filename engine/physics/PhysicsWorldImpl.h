@@ -171,7 +171,8 @@ struct PhysicsWorld::Impl {
     static int SlotOf(const btCollisionObject* o, int childIndex);
 
     // Poses and tunables (PhysicsWorldSync.cpp).
-    void Sync(float dt);
+    /// `stepFollows`: a Bullet step comes next and refreshes every awake box itself.
+    void Sync(float dt, bool stepFollows = false);
     void RefilterIfSettingsChanged();
     void CheckChangedStatics();
     void CheckBodyColliders();
@@ -179,7 +180,7 @@ struct PhysicsWorld::Impl {
     /// tunables or a new owner send it back to enter again.
     void CheckCollider(int slot);
     void UpdateBodies(float dt);
-    void SweepDynamicMoves();
+    void SweepDynamicMoves(bool stepFollows);
     btTransform MoveTarget(const BodyEntry& b, const Rigidbody::PendingMove& move) const;
     /// Collider::ShapeChanged: the collider is checked at the next sync.
     void ColliderChanged(int slot);
@@ -191,7 +192,9 @@ struct PhysicsWorld::Impl {
     /// the static neighbourhoods cached for MovePosition go stale.
     void StaticChanged(const btCollisionObject* o);
     void PlaceStatic(ColliderEntry& e);
-    void PlaceBodyTriggers(BodyEntry& b);
+    /// Moves a body's triggers with it. They never sleep, so when a step follows,
+    /// its own box pass places them in the broadphase and `refreshBoxes` can be false.
+    void PlaceBodyTriggers(BodyEntry& b, bool refreshBoxes = true);
     btTransform RelativePose(const BodyEntry& b, const ColliderEntry& e) const;
     /// Puts the body at `t`. A teleport also resets the pose Bullet derives a kinematic
     /// body's velocity from, and moves its triggers. `inStep`: the coming step refreshes

@@ -80,11 +80,11 @@ btTransform PhysicsWorld::Impl::RelativePose(const BodyEntry& b, const ColliderE
     return rel * btTransform(btQuaternion::getIdentity(), ToBt(e.dims.center));
 }
 
-void PhysicsWorld::Impl::PlaceBodyTriggers(BodyEntry& b) {
+void PhysicsWorld::Impl::PlaceBodyTriggers(BodyEntry& b, bool refreshBoxes) {
     for (int s : b.triggers) {
         ColliderEntry& e = colliders[s];
         e.object->setWorldTransform(b.body->getWorldTransform() * e.local);
-        if (e.object->getBroadphaseHandle()) world.updateSingleAabb(e.object.get());
+        if (refreshBoxes && e.object->getBroadphaseHandle()) world.updateSingleAabb(e.object.get());
     }
 }
 
@@ -212,14 +212,14 @@ void PhysicsWorld::Impl::RebuildBodyShape(int slot) {
 
 // A step begins by bringing Bullet up to date with the scene: what entered since the
 // last step, settings, colliders that moved or changed, then the bodies and their moves.
-void PhysicsWorld::Impl::Sync(float dt) {
+void PhysicsWorld::Impl::Sync(float dt, bool stepFollows) {
     Flush();
     RefilterIfSettingsChanged();
     CheckChangedStatics();
     CheckBodyColliders();
     Flush(); // colliders that changed kind or shape above enter again
     UpdateBodies(dt);
-    SweepDynamicMoves();
+    SweepDynamicMoves(stepFollows);
 }
 
 void PhysicsWorld::Impl::RefilterIfSettingsChanged() {
@@ -322,7 +322,7 @@ void PhysicsWorld::Impl::UpdateBodies(float dt) {
 }
 
 // Dynamic bodies' MovePosition: swept after every kinematic body has moved.
-void PhysicsWorld::Impl::SweepDynamicMoves() {
+void PhysicsWorld::Impl::SweepDynamicMoves(bool stepFollows) {
     for (auto& b : bodies) {
         if (!b.rb || !b.inWorld) continue;
         auto& move = b.rb->pendingMove();
@@ -335,7 +335,7 @@ void PhysicsWorld::Impl::SweepDynamicMoves() {
                 std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
         }
         b.stepVelocity = b.body->getLinearVelocity();
-        PlaceBodyTriggers(b);
+        PlaceBodyTriggers(b, !stepFollows);
     }
 }
 

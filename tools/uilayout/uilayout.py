@@ -227,14 +227,16 @@ def setting_panel():
 # ---------------------------------------------------------------------------------------------
 def hint_panel(p, parent):
     root = add_dim(p, "GameHintPanel", parent)
-    card = add_card(p, root, (1040, 800))
+    # From the bottom: the button (56-180), the text (200-360, two lines of 54 with room
+    # to spare), the picture (380-710) and the header; the widest hint takes one line.
+    card = add_card(p, root, (1040, 880))
     head = p.add("Header", card, rect((0.5, 1), (0, -36), (400, 104), (0.5, 1)), image(PINK, BAR, raycast=False))
     add_label(p, head, "提示", 60, "hint_title", color=WHITE)
     frame = p.add("PictureFrame", card, rect((0.5, 1), (0, -170), (560, 330), (0.5, 1)),
                   image(SKY_LIGHT, PANEL, sliced=True, raycast=False))
     # The bean stands in the frame until a hint brings its own picture.
     img = p.add("HintImage", frame, rect((0.5, 0.5), (0, 0), (300, 300)), image(PINK, "UI/Loading/bean_1", raycast=False))
-    text = p.add("HintText", card, rect((0.5, 0), (0, 230), (900, 140), (0.5, 0.5)),
+    text = p.add("HintText", card, rect((0.5, 0), (0, 280), (940, 160), (0.5, 0.5)),
                  label("", 54, INK, "MiddleCenter", overflow=False, spacing=1.1))
     confirm = add_button(p, card, "ConfirmButton", rect((0.5, 0), (0, 56), (380, 124), (0.5, 0)), MINT, "确定", 56,
                          "hint_confirm")

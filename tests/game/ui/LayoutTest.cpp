@@ -81,6 +81,29 @@ void CheckScreen(GameObject* root, RectTransform* canvas, const std::string& whe
     }
 }
 
+// Every hint the dialog can show, wrapped as it is drawn, stays inside its text
+// box, and the box sits between the picture and the button shown under it.
+void CheckHints(GameHintPanel* hint, RectTransform* canvas, const std::string& where) {
+    for (auto& e : EnumInfo<HintType>().entries) {
+        hint->OpenHint(static_cast<HintType>(e.value));
+        SCOPED_TRACE(where + " hint " + e.name);
+        Text* text = hint->hintText.get();
+        Box own = CanvasBox(text->rectTransform(), canvas);
+        Box drawn = TextBox(text, canvas);
+        EXPECT_TRUE(drawn.Inside(own))
+            << "\"" << text->text() << "\" needs " << text->preferredWidth() << "x" << text->preferredHeight()
+            << ", its box is " << own.x1 - own.x0 << "x" << own.y1 - own.y0;
+        Box picture = CanvasBox(hint->hintImg->transform()->parent()->GetComponent<RectTransform>(), canvas);
+        EXPECT_LE(own.y1, picture.y0 + 0.5f) << "the text box runs into the picture";
+        for (Button* b : {hint->confrimBtn.get(), hint->finalConfrim.get()}) {
+            if (!b->gameObject()->activeInHierarchy()) continue;
+            EXPECT_GE(own.y0, CanvasBox(b->GetComponent<RectTransform>(), canvas).y1 - 0.5f)
+                << "the text box runs under " << b->name();
+        }
+        hint->ClosePanel();
+    }
+}
+
 } // namespace
 
 TEST(PanelLayout, EveryScreenFitsFromSmallLandscapeToWidePhones) {
@@ -127,6 +150,7 @@ TEST(PanelLayout, EveryScreenFitsFromSmallLandscapeToWidePhones) {
             CheckScreen(dialog, canvas, at + " " + dialog->name());
             dialog->SetActive(false);
         }
+        CheckHints(hud->hintPanel.get(), canvas, at);
         Time::timeScale(1);
 
         for (PanelType p : {PanelType::NewMenuPanel, PanelType::MainMenuPanel, PanelType::LoadingPanel,

@@ -1,10 +1,13 @@
-// PeaMap2: the second collection level, one course in four parts. Part one
+// PeaMap2: the second collection level, one course in five parts. Part one
 // runs north (+Z) from the start plaza and meets each trap alone over solid
 // floor; part two goes on north with the traps two at once and over pits; part
 // three turns east at the corner, climbs to a sky walk, crosses two high
-// ferries and high stepping stones, then the last isles; part four, the home run, turns north again over a ferry,
-// belts onto quick stones and a last beam to the finish island. Clearing it
-// opens the reward door there. A revive point stands before every hard stretch.
+// ferries and high stepping stones, then the last isles; part four, the home
+// run, turns north again over a ferry, belts onto quick stones and a beam;
+// part five, the last test, goes on north through all of it once more (ferries,
+// sand under a beam, belts, cannon planks, quick stones, a high walk) to the
+// finish island. Clearing it opens the reward door there. A revive point stands
+// before every hard stretch.
 //
 // The bean (game/player/PlayerMetrics.md): runs 6 m/s, jumps 1.59 m high, a
 // running jump clears 7.7 m edge to edge and lasts 1.15 s, walks up 0.41 m.
@@ -33,8 +36,8 @@ LEVEL(PeaMap2) {
                                 {"skyGroundColor", "#E4DDF0"},
                                 {"ambientSkyColor", "#A8B8D8"},
                                 {"ambientGroundColor", "#8E8290"},
-                                {"fogStart", 100},
-                                {"fogEnd", 420},
+                                {"fogStart", 120},
+                                {"fogEnd", 500},
                                 {"shadowDistance", 45}});
     s.Prefab("Traps/ObjectPool", "ObjectPool").At({0, -40, -40});
     Obj& level = s.Object("Level");
@@ -368,12 +371,126 @@ LEVEL(PeaMap2) {
                                                          {"shotDurationMax", 5}}})}});
     Row(s, "Props/SinglePea", "Last walk bean", {turnX, 0, walkZ + 6}, {turnX, 0, walkZ + 10}, 3);
 
-    // --- 26. Finish island: the split bean, the catapult to a bean field, the reward door --
-    double finishZ = walkZ + 12 + gap + 4;
+    // ================= Part five: the last test, everything once more ======================
+    // Nothing new here: a ferry, sand under a beam, belts, cannon planks, quick stones, then
+    // up to a high walk and a high ferry, each as an earlier part taught it, with a revive
+    // point before every pit.
+    // --- 26. The gate lawn: the revive point before the last test --------------------------
+    double gateZ = walkZ + 12 + gap + 3;
+    Tile(s, "6x6", "Gate lawn", {turnX, 0, gateZ}, "Materials/Grass");
+    Arc(s, "Props/SinglePea", "Gate jump bean", {turnX, 0, walkZ + 12}, {turnX, 0, gateZ - 3}, 1.3, 1);
+    s.Prefab("Levels/RevivePoint", "Revive 11").At({turnX, 0, gateZ - 1});
+    Row(s, "Props/SinglePea", "Gate bean", {turnX, 0, gateZ}, {turnX, 0, gateZ + 2}, 2);
+
+    // --- 27. The last ferry, then sand under a beam --------------------------------------
+    // The beam stands a dock's length past the ferry: a jump off the ferry never lands in it.
+    double ferry5Z = gateZ + 3 + dock + 2;
+    MovingPlatform(s, "Last ferry", {turnX, 0, ferry5Z}, {0, 0, ferryTravel}, 3.5, 1.2);
+    Row(s, "Props/SinglePea", "Last ferry bean", {turnX, 0, ferry5Z}, {turnX, 0, ferry5Z + ferryTravel}, 4);
+    double lastDockGZ = ferry5Z + ferryTravel + 2 + dock + 3;
+    Tile(s, "6x6", "Last ferry dock", {turnX, 0, lastDockGZ}, "Materials/Grass");
+    Row(s, "Props/SinglePea", "Last ferry dock bean", {turnX, 0, lastDockGZ - 1}, {turnX, 0, lastDockGZ + 1},
+        2);
+    double sandDockZ = lastDockGZ + 6;
+    Tile(s, "6x6", "Sand dock", {turnX, 0, sandDockZ});
+    s.Prefab("Traps/SandPit", "Dock sand").At({turnX, 0, sandDockZ});
+    s.Prefab("Traps/Laser", "Dock laser").At({turnX, 0, sandDockZ + 0.5});
+    Row(s, "Props/SinglePea", "Sand dock bean", {turnX, 0, sandDockZ - 2.5}, {turnX, 0, sandDockZ - 1.5}, 2);
+    Arc(s, "Props/SinglePea", "Over the dock beam", {turnX, 0, sandDockZ - 0.5}, {turnX, 0, sandDockZ + 1.5},
+        1, 1);
+    Row(s, "Props/DoublePea", "Past the dock beam", {turnX, 0, sandDockZ + 2.2}, {turnX, 0, sandDockZ + 2.8},
+        2);
+
+    // --- 28. Belts to a landing, the next revive -----------------------------------------
+    double belt5Z = sandDockZ + 3 + 3.2, belt6Z = belt5Z + 3.2 + 2.5 + 3.2;
+    s.Prefab("Traps/ConveyorBelt", "Last belt 1").At({turnX, 0, belt5Z});
+    s.Prefab("Traps/ConveyorBelt", "Last belt 2").At({turnX, 0, belt6Z});
+    Row(s, "Props/SinglePea", "Last belt bean", {turnX, 0, belt5Z - 2}, {turnX, 0, belt5Z + 2}, 3);
+    Arc(s, "Props/SinglePea", "Last belt gap bean", {turnX, 0, belt5Z + 3.2}, {turnX, 0, belt6Z - 3.2}, 1.2,
+        1);
+    Row(s, "Props/SinglePea", "Second last belt bean", {turnX, 0, belt6Z - 2}, {turnX, 0, belt6Z + 2}, 3);
+    // A whole square, the revive on its near half: a run-up is left for the jump to the planks.
+    double beltLandZ = belt6Z + 3.2 + gap + 3;
+    Tile(s, "6x6", "Belt landing", {turnX, 0, beltLandZ}, "Materials/Grass");
+    Arc(s, "Props/SinglePea", "Belt landing bean", {turnX, 0, belt6Z + 3.2}, {turnX, 0, beltLandZ - 3}, 1.3,
+        1);
+    s.Prefab("Levels/RevivePoint", "Revive 12").At({turnX, 0, beltLandZ - 2});
+
+    // --- 29. Cannon planks, then quick stones ----------------------------------------------
+    double plank3Z = beltLandZ + 3 + gap + 4, plank4Z = plank3Z + 4 + gap + 4;
+    for (auto [z, n] : {std::pair{plank3Z, 3}, std::pair{plank4Z, 4}}) {
+        Tile(s, "4x8", "Cannon plank " + std::to_string(n), {turnX, 0, z}, "Materials/Stage");
+        Tile(s, "2x2", "Plank cannon stand " + std::to_string(n), {turnX + 6, 0, z + 1});
+        s.Prefab("Traps/Cannon", "Plank cannon " + std::to_string(n))
+            .At({turnX + 6, 0, z + 1})
+            .Euler({0, -90, 0})
+            .Override("2", {{"components", Json::array({Json{{"$type", "ShellShoter"},
+                                                             {"shotLag", 0.6 + 1.1 * (n - 2)},
+                                                             {"shotDurationMin", 3},
+                                                             {"shotDurationMax", 4}}})}});
+        Row(s, "Props/SinglePea", "Plank bean " + std::to_string(n), {turnX, 0, z - 3}, {turnX, 0, z + 3}, 4);
+    }
+    Arc(s, "Props/SinglePea", "Plank jump bean 3", {turnX, 0, beltLandZ + 3}, {turnX, 0, plank3Z - 4}, 1.3,
+        1);
+    Arc(s, "Props/SinglePea", "Plank gap bean 4", {turnX, 0, plank3Z + 4}, {turnX, 0, plank4Z - 4}, 1.3, 1);
+    double zig3Z = plank4Z + 4 + 0.6 + 1.2;
+    for (int i = 0; i < 6; ++i) {
+        V3 at{turnX + (i % 2 ? 1.2 : -1.2), 0, zig3Z + i * 3.0};
+        s.Prefab("Traps/VanishingTile", "Last zigzag " + std::to_string(i + 1))
+            .At(at)
+            .Add("HideFloor", {{"changeTime", 0.4}});
+        s.Prefab("Props/SinglePea", "Last zigzag bean " + std::to_string(i + 1)).At(at);
+    }
+
+    // --- 30. The last shore: a revive, a jump bed up to a lookout of doubles -------------
+    double lastShoreZ = zig3Z + 15 + 1.2 + 0.6 + 3;
+    Tile(s, "6x6", "Last shore", {turnX, 0, lastShoreZ}, "Materials/Grass");
+    s.Prefab("Levels/RevivePoint", "Revive 13").At({turnX, 0, lastShoreZ - 1});
+    Row(s, "Props/SinglePea", "Last shore bean", {turnX, 0, lastShoreZ}, {turnX, 0, lastShoreZ + 2}, 2);
+    // Over solid floor, as in the meadow: a missed bounce costs nothing.
+    s.Prefab("Traps/JumpBed", "Shore jump bed").At({turnX - 1.8, 0, lastShoreZ - 2.2});
+    Tile(s, "2x2", "Shore lookout", {turnX - 2, 2.6, lastShoreZ});
+    Ring(s, "Props/DoublePea", "Lookout bean", {turnX - 2, 2.6, lastShoreZ}, 0.5, 3, 0);
+
+    // --- 31. Up the stairs to the last high walk, a beam across it, the last high ferry --
+    double stair2Z = lastShoreZ + 3 + 2;
+    for (int i = 0; i < 3; ++i) {
+        double z = stair2Z + 4 * i, y = step * (i + 1);
+        Tile(s, "4x4", "Last stair " + std::to_string(i + 1), {turnX, y, z});
+        s.Prefab("Props/SinglePea", "Last stair bean " + std::to_string(i + 1)).At({turnX, y, z});
+    }
+    double highWalkZ = stair2Z + 8 + 2 + 4;
+    Tile(s, "4x8", "High walk", {turnX, skyY, highWalkZ}, "Materials/Stage");
+    Tile(s, "4x8", "High walk end", {turnX, skyY, highWalkZ + 8}, "Materials/Stage");
+    double highLaserZ = highWalkZ + 1;
+    s.Prefab("Traps/Laser", "High laser").At({turnX, skyY, highLaserZ}).Scale({0.7, 1, 1});
+    Arc(s, "Props/SinglePea", "Over the high laser", {turnX, skyY, highLaserZ - 3},
+        {turnX, skyY, highLaserZ + 3}, 1.3, 3);
+    Row(s, "Props/DoublePea", "Past the high laser", {turnX, skyY, highLaserZ + 4},
+        {turnX, skyY, highLaserZ + 8}, 3);
+    double ferry6Z = highWalkZ + 12 + dock + 2;
+    MovingPlatform(s, "Last high ferry", {turnX, skyY, ferry6Z}, {0, 0, 9}, 3, 1.5);
+    Row(s, "Props/SinglePea", "Last high ferry bean", {turnX, skyY, ferry6Z}, {turnX, skyY, ferry6Z + 9}, 4);
+    double lastDockZ = ferry6Z + 9 + 2 + dock + 3;
+    Tile(s, "6x6", "Last high dock", {turnX, skyY, lastDockZ}, "Materials/Grass");
+    s.Prefab("Levels/RevivePoint", "Revive 14").At({turnX, skyY, lastDockZ - 1});
+    Ring(s, "Props/SinglePea", "Last dock bean", {turnX, skyY, lastDockZ + 0.5}, 1.6, 5, 0);
+
+    // --- 32. Down the steps and the jump home ----------------------------------------------
+    // Three steps, the last on the ground: the jump home starts from level floor.
+    for (int i = 0; i < 3; ++i) {
+        double z = lastDockZ + 3 + 2 + 4 * i, y = skyY - step * (i + 1);
+        Tile(s, "4x4", "Home step " + std::to_string(i + 1), {turnX, y, z});
+        s.Prefab("Props/SinglePea", "Home step bean " + std::to_string(i + 1)).At({turnX, y, z});
+    }
+
+    // --- 33. Finish island: the split bean, the catapult to a bean field, the reward door --
+    double homeStepsEndZ = lastDockZ + 3 + 12;
+    double finishZ = homeStepsEndZ + gap + 4;
     V3 finish{turnX, 0, finishZ};
     Tile(s, "Round_8", "Finish island", finish, "Materials/Grass");
-    Arc(s, "Props/SinglePea", "Finish jump bean", {turnX, 0, finishZ - 4 - gap}, {turnX, 0, finishZ - 4}, 1.3,
-        1);
+    Arc(s, "Props/SinglePea", "Finish jump bean", {turnX, step, finishZ - 4 - gap}, {turnX, 0, finishZ - 4},
+        1.3, 1);
     s.Prefab("Props/SplitPea", "Split bean").At(finish);
     Obj& door = s.Prefab("Levels/TPDoor", "Reward door").At(finish + V3{0, 0, 3}).Euler({0, 180, 0});
     door.Add("TPDoor", {{"targetMap", "RewardMap"}});
@@ -427,6 +544,15 @@ LEVEL(PeaMap2) {
         {"Dressing/Bush", {turnX + 2.4, 0, northDockZ + 2.3}, 0, 0.9},
         {"Dressing/Tree_Pine", {turnX + 2.3, 0, lawnZ + 2.2}, 0, 0.9},
         {"Dressing/Rock_Small", {turnX - 2.4, 0, lawnZ - 2.3}, 30, 1},
+        // Part five, beside the lawns and docks, clear of the cannons' lanes on the east.
+        {"Dressing/Bush_Flowers", {turnX - 2.4, 0, gateZ + 2.3}, 0, 0.8},
+        {"Dressing/Rock_Small", {turnX + 2.4, 0, sandDockZ - 2.4}, 30, 1},
+        {"Dressing/Tree_Round", {turnX - 2.3, 0, beltLandZ + 2.2}, 0, 0.8},
+        {"Dressing/Tree_Pine", {turnX + 2.3, 0, lastShoreZ + 2.2}, 0, 0.9},
+        {"Dressing/Bush", {turnX - 2.4, skyY, lastDockZ + 2.3}, 0, 0.9},
+        {"Dressing/Cloud", {turnX - 30, 16, 320}, 0, 2.2},
+        {"Dressing/Cloud", {turnX - 28, 18, 385}, 0, 2.4},
+        {"Dressing/Cloud", {turnX - 24, 15, 430}, 0, 2},
         {"Dressing/Tree_Round_Pink", {turnX + 2.6, 0, finishZ - 1.5}, 0, 1},
         {"Props/Flag", {turnX - 2.5, 0, finishZ + 2}, 0, 1},
         {"Props/Flag_Blue", {turnX + 2.5, 0, finishZ + 2}, 0, 1},
@@ -448,10 +574,11 @@ LEVEL(PeaMap2) {
                  d.scale);
 
     // --- Views for screenshots --------------------------------------------------------------
-    // From the south-east, high: the straight north on the left, the leg east, the home run on the right.
+    // From the south-east, high: the straight north on the left, the leg east, the home run and the
+    // last test on the right.
     s.Object("View Overview")
-        .At({150, 140, 40})
-        .LookAt({62, 0, 160})
+        .At({165, 150, 80})
+        .LookAt({64, 0, 230})
         .Add("Viewpoint", {{"viewName", "Overview"}, {"fieldOfView", 60}});
     s.Object("View Part one")
         .At({-28, 22, 10})
@@ -469,6 +596,10 @@ LEVEL(PeaMap2) {
         .At({turnX + 30, 24, cornerZ + 20})
         .LookAt({turnX, 0, cornerZ + 50})
         .Add("Viewpoint", {{"viewName", "Part four"}});
+    s.Object("View Part five")
+        .At({turnX + 57, 45, gateZ + 52})
+        .LookAt({turnX, 0, gateZ + 80})
+        .Add("Viewpoint", {{"viewName", "Part five"}});
     s.Object("View Start").At({0, 3.5, -8}).LookAt({0, 0.8, 6}).Add("Viewpoint", {{"viewName", "Start"}});
     s.Object("View Finish")
         .At(finish + V3{10, 7, -12})
@@ -476,15 +607,16 @@ LEVEL(PeaMap2) {
         .Add("Viewpoint", {{"viewName", "Finish"}});
 
     // --- The level and the player --------------------------------------------------------
-    // The full score needs the finish island's beans: the bot arrives there with some 190 of the
-    // course's 214 and clears in 113-123 s on seeds 1-6 (pea-party --headless --autoplay
-    // --autoplay-level PeaMap2 --seed N); a good run takes about 100 s and keeps a third.
-    const double fullTime = 160;
+    // The full score needs the finish island's beans (258 of the course's 283): the bot clears at
+    // the split bean in 160-171 s on seeds 1-5 (pea-party --headless --autoplay --autoplay-level
+    // PeaMap2 --seed N); a good run, some 590 m at 6 m/s and six ferry waits, takes about 130 s
+    // and keeps a third of the countdown.
+    const double fullTime = 200;
     level.Add("PeaLevel2", {{"thisType", "PeaMap2"},
                             {"originalPointT", start.Ref()},
                             {"rewardDoor", door.Ref()},
                             {"rewardMap", rewardMap.Ref()},
-                            {"FullScoreNum", 195},
+                            {"FullScoreNum", 258},
                             {"fullTimeNum", fullTime},
                             {"rewardMapTPPoint", arrive.Ref()},
                             {"animPea", showPea.Ref()}});

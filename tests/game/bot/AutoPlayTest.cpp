@@ -52,15 +52,15 @@ TEST_F(AutoPlayTest, RunsTheRaceToTheFinishFromTheMenuOnAFixedSeed) {
     EXPECT_EQ(rig.gm->nowMapSceneName, SceneName::无);
 }
 
-// The shipped second map: its score fills inside its 160 s countdown.
+// The shipped second map: its score fills inside its 200 s countdown.
 TEST_F(AutoPlayTest, ClearsTheSecondMapInsideItsCountdownOnAFixedSeed) {
     bot->levels = {SceneName::PeaMap2};
     bot->seed = 2;
-    PlayUntil(1, 180);
+    PlayUntil(1, 240);
     ASSERT_EQ(bot->runs().size(), 1u) << Trace();
     const LevelRun& run = bot->runs()[0];
     EXPECT_TRUE(run.cleared) << run.why << "\n" << Trace();
-    EXPECT_LT(run.seconds, 160) << Trace();
+    EXPECT_LT(run.seconds, 200) << Trace();
     EXPECT_GT(run.jumps, 0);
 }
 

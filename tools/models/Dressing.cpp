@@ -11,16 +11,16 @@ void RoundTree(ModelDef& m, float height, const char* leaf) {
     const int n = m.Node("Tree");
     Shaper t = m.Shape(n, m.Material(Paint("Trunk", "#C9A27E", 0.8f)));
     std::vector<vec2> trunk{{0, 0}, {0.22f, 0}, {0.16f, 0.15f}, {0.14f, height * 0.55f}, {0, height * 0.55f}};
-    t.Lathe(trunk, 16);
+    t.Lathe(trunk, 10);
     Primitive& crown = m.Prim(n, m.Material(Paint("Leaves", leaf, 0.8f)));
     Shaper c(crown);
     const float r = height * 0.3f;
     c.M = Place(vec3(0, height - r, 0));
-    c.Ellipsoid(vec3(r), 28, 16);
+    c.Ellipsoid(vec3(r), 18, 10);
     c.M = Place(vec3(r * 0.55f, height - r * 1.45f, r * 0.2f));
-    c.Ellipsoid(vec3(r * 0.7f), 22, 12);
+    c.Ellipsoid(vec3(r * 0.7f), 14, 8);
     c.M = Place(vec3(-r * 0.5f, height - r * 1.5f, -r * 0.25f));
-    c.Ellipsoid(vec3(r * 0.66f), 22, 12);
+    c.Ellipsoid(vec3(r * 0.66f), 14, 8);
     Lumpy(crown, r * 0.08f, 3);
     RecomputeNormals(crown);
 }
@@ -28,11 +28,11 @@ void RoundTree(ModelDef& m, float height, const char* leaf) {
 void PineTree(ModelDef& m) {
     const int n = m.Node("Tree");
     Shaper t = m.Shape(n, m.Material(Paint("Trunk", "#C9A27E", 0.8f)));
-    t.Lathe(RoundedCylinder(0.16f, 0.8f, 0.04f), 12);
+    t.Lathe(RoundedCylinder(0.16f, 0.8f, 0.04f), 8);
     Shaper c = m.Shape(n, m.Material(Paint("Leaves", "#7CCB9A", 0.8f)));
     for (int i = 0; i < 3; ++i) {
         c.M = Place(vec3(0, 0.6f + i * 0.75f, 0));
-        c.Lathe(RoundedCone(1.0f - i * 0.25f, 1.3f - i * 0.2f, 0.12f), 24);
+        c.Lathe(RoundedCone(1.0f - i * 0.25f, 1.3f - i * 0.2f, 0.12f), 14);
     }
 }
 
@@ -58,26 +58,26 @@ void Cloud(ModelDef& m) {
                           {-1.65f, 0.3f, 0, 0.42f}};
     for (const vec4& p : puffs) {
         s.M = Place(vec3(p));
-        s.Ellipsoid(vec3(p.w, p.w * 0.85f, p.w), 20, 12);
+        s.Ellipsoid(vec3(p.w, p.w * 0.85f, p.w), 14, 8);
     }
 }
 
-// One 2 m section of picket fence; sections join end to end along X.
+// One 2 m section of picket fence; sections join end to end along X. A course is lined with
+// hundreds of these, so each is a few flat prisms (184 triangles): at play distance the rounded
+// edges they once had were below a pixel, and every triangle is paid for in every frame.
 void Fence(ModelDef& m) {
     const int n = m.Node("Fence");
     Shaper s = m.Shape(n, m.Material(Paint("Wood", palette::kCream, 0.7f)));
+    const std::vector<vec2> picket{{-0.08f, 0}, {0.08f, 0}, {0.08f, 0.9f}, {0, 0.98f}, {-0.08f, 0.9f}};
     for (int i = 0; i < 5; ++i) {
-        s.M = Place(vec3(-0.8f + 0.4f * i, 0, 0));
-        std::vector<vec2> picket = RoundedCylinder(0.07f, 0.9f, 0.03f);
-        s.RoundedBox(vec3(0.16f, 0.1f, 0.06f), 0.02f, 1); // foot
-        s.M = Place(vec3(-0.8f + 0.4f * i, 0.45f, 0));
-        s.RoundedBox(vec3(0.16f, 0.9f, 0.07f), 0.05f, 2);
-        s.M = Place(vec3(-0.8f + 0.4f * i, 0.9f, 0), vec3(0, 0, 45));
-        s.RoundedBox(vec3(0.113f, 0.113f, 0.07f), 0.03f, 2);
+        const float x = -0.8f + 0.4f * i;
+        s.M = Place(vec3(x, 0, 0));
+        s.RoundedBox(vec3(0.16f, 0.1f, 0.06f), 0, 0); // foot
+        s.Extrude(picket, 0.07f);
     }
     for (float y : {0.3f, 0.65f}) {
         s.M = Place(vec3(0, y, -0.06f));
-        s.RoundedBox(vec3(2.0f, 0.1f, 0.05f), 0.025f, 2);
+        s.RoundedBox(vec3(2.0f, 0.1f, 0.05f), 0, 0);
     }
 }
 

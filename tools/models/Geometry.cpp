@@ -100,7 +100,7 @@ void Shaper::Lathe(const std::vector<vec2>& profile, int segments) {
 
 void Shaper::RoundedBox(vec3 size, float radius, int steps) {
     const vec3 h = size * 0.5f;
-    radius = std::max(0.f, std::min({radius, h.x, h.y, h.z}));
+    radius = steps <= 0 ? 0.f : std::max(0.f, std::min({radius, h.x, h.y, h.z}));
     const vec3 inner = h - vec3(radius);
     const vec3 axes[6] = {{1, 0, 0}, {-1, 0, 0}, {0, 1, 0}, {0, -1, 0}, {0, 0, 1}, {0, 0, -1}};
     auto extent = [&](vec3 axis) { return std::fabs(glm::dot(h, glm::abs(axis))); };
@@ -110,9 +110,9 @@ void Shaper::RoundedBox(vec3 size, float radius, int steps) {
         // Ticks across the face: dense over the rounded bands at the edges, one step over the flat middle.
         auto ticks = [&](float half) {
             std::vector<float> k;
+            if (steps <= 0) return std::vector<float>{-1, 1}; // a plain box: one quad a face
             float band = half > 0 ? std::min(radius / half, 1.f) : 1.f;
-            for (int i = 0; i <= steps; ++i)
-                k.push_back(-1 + band * (1 - std::cos(0.5f * kPi * i / steps)));
+            for (int i = 0; i <= steps; ++i) k.push_back(-1 + band * (1 - std::cos(0.5f * kPi * i / steps)));
             for (int i = steps; i >= 0; --i) {
                 float v = 1 - band * (1 - std::cos(0.5f * kPi * i / steps));
                 if (v > k.back() + 1e-6f) k.push_back(v);
@@ -169,8 +169,7 @@ void Shaper::Disc(float radius, int segments) {
         Add(vec3(std::sin(a) * radius, 0, std::cos(a) * radius), vec3(0, 1, 0),
             vec2(0.5f + std::sin(a) * 0.5f, 0.5f + std::cos(a) * 0.5f));
     }
-    for (int i = 0; i < segments; ++i)
-        Tri(centre, first + i, first + i + 1);
+    for (int i = 0; i < segments; ++i) Tri(centre, first + i, first + i + 1);
 }
 
 void Shaper::Extrude(const std::vector<vec2>& outline, float depth) {
@@ -178,17 +177,14 @@ void Shaper::Extrude(const std::vector<vec2>& outline, float depth) {
     const size_t n = outline.size();
     // Front and back caps as fans from the centroid (outlines here are star-shaped around it).
     vec2 c(0);
-    for (auto& p : outline)
-        c += p;
+    for (auto& p : outline) c += p;
     c /= float(n);
     for (float side : {1.f, -1.f}) {
         vec3 nn(0, 0, side);
         uint32_t centre = Add(vec3(c, side * hz), nn, vec2(0.5f));
         uint32_t first = uint32_t(m_p.vertices.size());
-        for (auto& p : outline)
-            Add(vec3(p, side * hz), nn, p);
-        for (size_t i = 0; i < n; ++i)
-            Tri(centre, first + uint32_t(i), first + uint32_t((i + 1) % n));
+        for (auto& p : outline) Add(vec3(p, side * hz), nn, p);
+        for (size_t i = 0; i < n; ++i) Tri(centre, first + uint32_t(i), first + uint32_t((i + 1) % n));
     }
     for (size_t i = 0; i < n; ++i) {
         vec2 a = outline[i], b = outline[(i + 1) % n];

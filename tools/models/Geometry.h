@@ -42,7 +42,7 @@ mat4 Place(vec3 t, vec3 eulerDeg = vec3(0), vec3 s = vec3(1));
 
 /// Adds shapes to a primitive. `M` places each shape; `color` tints its vertices.
 class Shaper {
-  public:
+public:
     explicit Shaper(Primitive& p) : m_p(p) {}
     mat4 M{1};
     vec4 color{1, 1, 1, 1};
@@ -56,7 +56,8 @@ class Shaper {
     void Ellipsoid(vec3 radii, int cols = 32, int rows = 16);
     /// A surface of revolution about Y: profile points (radius, height) from the bottom up.
     void Lathe(const std::vector<vec2>& profile, int segments = 32);
-    /// A box of `size` centred on the origin with every edge rounded by `radius`.
+    /// A box of `size` centred on the origin with every edge rounded by `radius`; steps 0 gives
+    /// a plain box of 12 triangles with flat faces (radius ignored).
     void RoundedBox(vec3 size, float radius, int steps = 4);
     /// A ring in the XY plane around Z: tube radius r, centre radius R, from angle a0 to a1 (degrees, 0 =
     /// +X).
@@ -66,7 +67,7 @@ class Shaper {
     /// A prism from a 2D outline in the XY plane (counter-clockwise), `depth` along Z, centred.
     void Extrude(const std::vector<vec2>& outline, float depth);
 
-  private:
+private:
     Primitive& m_p;
     uint32_t Add(vec3 p, vec3 n, vec2 uv);
     void Tri(uint32_t a, uint32_t b, uint32_t c);

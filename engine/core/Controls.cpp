@@ -123,17 +123,37 @@ Vector2 Controls::Look(const Engine& e) const {
     return (v + pad + mouse) * settings.cameraSensitivity;
 }
 
-bool Controls::Pressed(const Engine& e, Action a) const {
-    for (KeyCode k : settings.keys[a])
-        if (e.keyboard.GetKeyDown(k)) return true;
-    const auto& down = e.gamepad.down;
+namespace {
+// The pad button each action answers to, or -1.
+int PadButton(Action a) {
     switch (a) {
     case Action::Jump:
-    case Action::Submit: return down[GamepadState::South];
-    case Action::Back: return down[GamepadState::East];
-    case Action::Settings: return down[GamepadState::Start];
-    default: return false;
+    case Action::Submit: return GamepadState::South;
+    case Action::Back: return GamepadState::East;
+    case Action::Settings: return GamepadState::Start;
+    default: return -1;
     }
+}
+} // namespace
+
+bool Controls::Pressed(const Engine& e, Action a) const {
+    for (KeyCode k : settings.keys[a])
+        if (e.keyboard.GetKeyDown(k) && !m_takenKeys.count(k)) return true;
+    int b = PadButton(a);
+    return b >= 0 && e.gamepad.down[b] && !m_takenPad[b];
+}
+
+void Controls::Consume(const Engine& e, Action a) {
+    for (KeyCode k : settings.keys[a])
+        if (e.keyboard.GetKeyDown(k)) m_takenKeys.insert(k);
+    int b = PadButton(a);
+    if (b >= 0 && e.gamepad.down[b]) m_takenPad[b] = true;
+}
+
+void Controls::EndFrame(const Engine& e) {
+    std::erase_if(m_takenKeys, [&](KeyCode k) { return !e.keyboard.GetKey(k); });
+    for (int b = 0; b < GamepadState::Count; ++b)
+        if (!e.gamepad.held[b]) m_takenPad[b] = false;
 }
 
 NavDirection Controls::Navigate(const Engine& e) const {

@@ -6,7 +6,10 @@
 // reads these values in the same physics step as a finger's.
 #include "engine/core/Keyboard.h"
 #include "engine/core/Math.h"
+#include "engine/core/Pointer.h"
 
+#include <array>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -70,8 +73,16 @@ public:
     /// button held and the right stick, in the look pad's units (length up to 1
     /// before sensitivity). Zero when nothing turns.
     Vector2 Look(const Engine& e) const;
-    /// The action's key or gamepad button went down this frame.
+    /// The action's key or gamepad button went down this frame, and nothing has
+    /// taken that press yet (see Consume).
     bool Pressed(const Engine& e, Action a) const;
+    /// Something acted on this frame's press of `a` (a focused button, a dialog):
+    /// the keys and pad button behind it are taken until they are let go, so no
+    /// other action bound to them (A both presses and jumps) sees them go down,
+    /// this frame or after a scene change, until they are pressed again.
+    void Consume(const Engine& e, Action a);
+    /// End of frame: a taken key or button that is no longer held is free again.
+    void EndFrame(const Engine& e);
     /// Arrow keys, D-pad or a left-stick flick this frame, for the menu focus.
     NavDirection Navigate(const Engine& e) const;
 
@@ -80,6 +91,9 @@ public:
 
 private:
     bool KeyHeld(const Engine& e, Action a) const;
+
+    std::set<KeyCode> m_takenKeys;
+    std::array<bool, GamepadState::Count> m_takenPad{};
 };
 
 } // namespace pea

@@ -184,6 +184,7 @@ void Engine::Step(float frameSeconds) {
     life.Run(Lifecycle::kLateUpdate);
     EachSystem([](EngineSystem& s) { s.Render(); });
     life.ApplyDestructions(time.time);
+    controls.EndFrame(*this);
     keyboard.EndFrame();
     gamepad.EndFrame();
     // Pointer events nobody took this frame (no UI loaded) must not pile up.

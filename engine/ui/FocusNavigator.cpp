@@ -134,13 +134,18 @@ Button* FocusNavigator::TopLeft(const std::vector<Button*>& candidates) {
 }
 
 void FocusNavigator::Update(Engine& engine, UISystem& ui) {
-    const Controls& c = engine.controls;
+    Controls& c = engine.controls;
     NavDirection d = c.Navigate(engine);
     // Any key or pad input for the menus shows the focus, even an Esc that opens a dialog.
     if (d != NavDirection::None || c.Pressed(engine, Action::Submit) || c.Pressed(engine, Action::Back) ||
         c.Pressed(engine, Action::Settings))
         m_active = true;
     if (!enabled || !m_active) return;
+    // The menus own a Submit while they have the focus, the press that only
+    // brings the focus up included: A also jumps, and the player must not jump
+    // as the dialog over the level closes, nor in the level a menu press opened.
+    bool submit = c.Pressed(engine, Action::Submit);
+    if (submit) c.Consume(engine, Action::Submit);
     if (!m_focused || !Pressable(m_focused.get()) || !OnTop(ui, m_focused.get())) {
         // The first input, or the focused button went away (a dialog opened or
         // closed): start again at the top-left button of what is on top.
@@ -149,7 +154,7 @@ void FocusNavigator::Update(Engine& engine, UISystem& ui) {
     }
     if (d != NavDirection::None)
         if (Button* next = Next(Candidates(ui), m_focused.get(), d)) m_focused = next;
-    if (c.Pressed(engine, Action::Submit)) m_focused->onClick.Invoke();
+    if (submit) m_focused->onClick.Invoke();
 }
 
 float FocusNavigator::CornerRadius(Button* b) {

@@ -122,6 +122,25 @@ TEST_F(ControlsTest, ActionsFromKeysAndPadButtonsFollowTheKeyMap) {
     EXPECT_TRUE(engine.controls.Pressed(engine, Action::Jump));
 }
 
+// A press taken by one action (the focus pressing a button with A) is not seen
+// by the others bound to the same button (A jumps) until it is let go.
+TEST_F(ControlsTest, ATakenPressReachesNoOtherActionUntilReleased) {
+    engine.gamepad.Set(GamepadState::South, true);
+    engine.controls.Consume(engine, Action::Submit);
+    EXPECT_FALSE(engine.controls.Pressed(engine, Action::Jump)) << "A was taken";
+    EXPECT_FALSE(engine.controls.Pressed(engine, Action::Submit));
+    engine.keyboard.Press(KeyCode::Space); // not Submit's key: free
+    EXPECT_TRUE(engine.controls.Pressed(engine, Action::Jump));
+    engine.RunFrames(3); // still held: still taken
+    engine.gamepad.Set(GamepadState::South, false);
+    engine.gamepad.Set(GamepadState::South, true);
+    EXPECT_FALSE(engine.controls.Pressed(engine, Action::Jump)) << "no frame ended with A up";
+    engine.gamepad.Set(GamepadState::South, false);
+    engine.RunFrames(1);
+    engine.gamepad.Set(GamepadState::South, true);
+    EXPECT_TRUE(engine.controls.Pressed(engine, Action::Jump)) << "pressed again after letting go";
+}
+
 TEST_F(ControlsTest, MenuNavigationFromArrowsDpadAndAStickFlick) {
     EXPECT_EQ(engine.controls.Navigate(engine), NavDirection::None);
     engine.keyboard.Press(KeyCode::DownArrow);

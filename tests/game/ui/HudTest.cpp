@@ -325,6 +325,31 @@ TEST_F(HudTest, SpaceAndTheAButtonJumpAndQETurnTheCamera) {
     EXPECT_NEAR(yaw(), settled, 1e-3f);
 }
 
+// A confirms the start hint and jumps: the press that closes the dialog is the
+// dialog's, and the player jumps only on the next one.
+TEST_F(HudTest, TheAThatConfirmsTheStartHintDoesNotAlsoJump) {
+    rig.Level("PeaLevel2", "PeaMap2");
+    rig.pm->OpenPanel(PanelType::ControllerPanel);
+    rig.RunSeconds(0.5f);
+    ASSERT_TRUE(UiRig::Shown(hud->hintPanel.get()));
+    Player* player = rig.gm->m_Player.get();
+    ASSERT_TRUE(player && player->isOnGround());
+    float ground = player->transform()->position().y;
+    auto press = [&](bool on) {
+        rig.engine.gamepad.Set(GamepadState::South, on);
+        rig.RunSeconds(0.3f);
+    };
+    press(true); // brings the focus up on the confirm button
+    press(false);
+    ASSERT_NE(UISystem::Get().focus.focused(), nullptr);
+    press(true); // confirms
+    EXPECT_FALSE(UiRig::Shown(hud->hintPanel.get()));
+    EXPECT_NEAR(player->transform()->position().y, ground, 0.05f) << "the confirming A also jumped";
+    press(false);
+    press(true);
+    EXPECT_GT(player->transform()->position().y, ground + 0.3f);
+}
+
 TEST_F(HudTest, EscOpensTheSettingsAndBacksOutOfThemAndTheFocusWaitsForTheDialog) {
     rig.Level("PeaLevel2", "PeaMap2");
     rig.Play();

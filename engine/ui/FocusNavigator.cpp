@@ -109,6 +109,10 @@ Button* FocusNavigator::Next(const std::vector<Button*>& candidates, Button* fro
         int side = vertical ? 0 : 1;
         float a = ScreenSize(from)[side], c = ScreenSize(b)[side];
         bool inLine = across < 0.5f * (a + c) - 0.25f * std::min(a, c);
+        // Going down or up leads to the next row wherever it starts; going left
+        // or right leaves the row only for a button more that way than above or
+        // below, so the end of a row stays put instead of jumping to a corner.
+        if (!inLine && !vertical && across >= along) continue;
         float score = inLine ? along : 1e6f + along + across;
         if (!best || score < bestScore) {
             best = b;

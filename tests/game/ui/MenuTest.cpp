@@ -3,8 +3,11 @@
 #include "engine/core/DesktopSettings.h"
 #include "engine/core/Preferences.h"
 #include "engine/render/Sprite.h"
+#include "engine/ui/UISystem.h"
 #include "game/audio/AudioManager.h"
 #include "game/ui/UiRig.h"
+
+#include <algorithm>
 
 using namespace pea;
 using namespace pea::test;
@@ -202,4 +205,37 @@ TEST_F(MenuTest, CameraSpeedAndFullscreenActAtOnceAndAreSavedToTheDesktopSetting
     EXPECT_TRUE(written.empty()) << written.front();
     rig.engine.prefs().SetWriteObserver({});
     std::remove(path.c_str());
+}
+
+// The shipped menu's layout: the coin and settings buttons share the top row a
+// couple of pixels apart in height, and the level cards lie in a row beneath
+// the return button, which sits in the top-left corner.
+TEST_F(MenuTest, TheFocusKeepsToRowsOnTheShippedMenu) {
+    rig.pm->OpenPanel(PanelType::MainMenuPanel);
+    rig.engine.RunFrames(2);
+    auto& focus = UISystem::Get().focus;
+    auto key = [&](KeyCode k) {
+        rig.engine.keyboard.Press(k);
+        rig.engine.RunFrames(1);
+        rig.engine.keyboard.Release(k);
+        rig.engine.RunFrames(1);
+    };
+    key(KeyCode::DownArrow); // brings the focus up
+    ASSERT_NE(focus.focused(), nullptr);
+    std::vector<Button*> cards = {menu->startPeaBtn.get(), menu->startPea2Btn.get(),
+                                  menu->randonmGameBtn.get()};
+    std::erase_if(cards, [](Button* b) { return !b || !b->isActiveAndEnabled(); });
+    ASSERT_FALSE(cards.empty());
+    Button* leftmost = *std::min_element(cards.begin(), cards.end(), [](Button* a, Button* b) {
+        return FocusNavigator::ScreenCentre(a).x < FocusNavigator::ScreenCentre(b).x;
+    });
+
+    focus.Focus(menu->addCoinBtn.get());
+    key(KeyCode::DownArrow);
+    EXPECT_NE(focus.focused(), menu->settingBtn.get()) << "Down from the coin button went sideways";
+    EXPECT_NE(focus.focused(), menu->addCoinBtn.get()) << "Down from the coin button found nothing";
+    focus.Focus(leftmost);
+    key(KeyCode::LeftArrow);
+    EXPECT_NE(focus.focused(), menu->returnBtn.get()) << "Left from the first card jumped up";
+    EXPECT_EQ(focus.focused(), leftmost);
 }

@@ -152,7 +152,8 @@ void FocusNavigator::Update(Engine& engine, UISystem& ui) {
     if (submit) c.Consume(engine, Action::Submit);
     if (!m_focused || !Pressable(m_focused.get()) || !OnTop(ui, m_focused.get())) {
         // The first input, or the focused button went away (a dialog opened or
-        // closed): start again at the top-left button of what is on top.
+        // closed): start again at the left button of the top row of what is on
+        // top; this frame's input only shows where the focus is.
         m_focused = TopLeft(Candidates(ui));
         return;
     }

@@ -2,9 +2,10 @@
 // FocusNavigator: menus without a pointer. Arrow keys, the D-pad or a flick of
 // the left stick move a visible focus between the buttons a pointer could
 // press right now (a dialog's backdrop hides the buttons beneath it), and
-// Enter or the pad's A presses the focused one. The focus appears with the
-// first navigation input and goes away when a pointer presses, so mouse and
-// touch players never see it.
+// Enter or the pad's A presses the focused one. The first key or pad input for
+// the menus (an arrow, Enter, A, Esc, B or Start) only brings the focus up, on
+// the left button of the top row, without moving or pressing; the focus goes
+// away when a pointer presses, so mouse and touch players never see it.
 #include "engine/core/Controls.h"
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"

@@ -8,9 +8,11 @@ namespace models {
 
 namespace {
 
-// A jelly bean 0.5 m long, lying along X, centred on the origin: a bent capsule.
-void JellyBean(Shaper& s, float length, float radius, float bend) {
-    s.Grid(36, 18, [=](float u, float v) {
+// A jelly bean 0.5 m long, lying along X, centred on the origin: a bent capsule. A level scatters
+// hundreds of beans, so the plain ones are 18 x 16 quads (smooth at the distance they are seen
+// from); the striped one keeps a finer grid so its bands of vertex colour stay crisp.
+void JellyBean(Shaper& s, float length, float radius, float bend, int around = 18, int along = 16) {
+    s.Grid(around, along, [=](float u, float v) {
         // v runs along the bean, u around it.
         float t = v * 2 - 1;
         float along = t * length * 0.5f;
@@ -26,7 +28,7 @@ void JellyBean(Shaper& s, float length, float radius, float bend) {
 void Shine(ModelDef& m, int node, vec3 at, float size) {
     Shaper s = m.Shape(node, m.Material(Glow("Shine", "#FFFFFF")));
     s.M = Place(at, vec3(0, 0, -20));
-    s.Ellipsoid(vec3(size * 1.6f, size * 0.7f, size * 0.5f), 12, 8);
+    s.Ellipsoid(vec3(size * 1.6f, size * 0.7f, size * 0.5f), 8, 6);
 }
 
 void Single(ModelDef& m, const char* hex) {
@@ -54,7 +56,7 @@ void Random(ModelDef& m) {
     const char* stripes[] = {palette::kPink, palette::kYellow, palette::kMint, palette::kBlue,
                              palette::kLilac};
     // The usual bean, then painted in bands along its length.
-    JellyBean(s, 0.56f, 0.15f, -0.07f);
+    JellyBean(s, 0.56f, 0.15f, -0.07f, 36, 18);
     for (auto& v : m.Prim(n, 0).vertices) {
         int band = std::clamp(int((v.position.x / 0.56f + 0.5f) * 5), 0, 4);
         v.color = Hex(stripes[band]);

@@ -63,15 +63,17 @@ std::string Generate(int roots, int childrenPerRoot) {
                       {"euler", {0, (id * 15) % 360, 0}}};
             if (c > 0) o["parent"] = rootId;
             const char* axes[] = {"X", "Y", "Z"};
-            o["components"] = Json::array(
-                {{{"type", "BenchSpinner"}, {"speed", id * 0.5}, {"axis", axes[id % 3]}, {"offset", {0, 1, 0}},
-                  {"pingPong", id % 2 == 0}},
-                 {{"type", "BenchLink"},
-                  {"label", "bean " + std::to_string(id)},
-                  {"score", id % 100},
-                  {"next", c < childrenPerRoot ? Json(id + 1) : Json(nullptr)},
-                  {"spinner", id},
-                  {"weights", {0.25, 0.5, 1.0}}}});
+            o["components"] = Json::array({{{"$type", "BenchSpinner"},
+                                            {"speed", id * 0.5},
+                                            {"axis", axes[id % 3]},
+                                            {"offset", {0, 1, 0}},
+                                            {"pingPong", id % 2 == 0}},
+                                           {{"$type", "BenchLink"},
+                                            {"label", "bean " + std::to_string(id)},
+                                            {"score", id % 100},
+                                            {"next", c < childrenPerRoot ? Json(id + 1) : Json(nullptr)},
+                                            {"spinner", id},
+                                            {"weights", {0.25, 0.5, 1.0}}}});
             objects.push_back(std::move(o));
         }
     }

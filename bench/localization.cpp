@@ -29,8 +29,7 @@ struct Screen {
         PlayerPrefs::SetString("lang", "zh");
         auto& m = LocalizationManager::GetInstance();
         std::vector<std::string> keys;
-        for (auto& [k, v] : m.dic1)
-            keys.push_back(k);
+        for (auto& [k, v] : m.dic1) keys.push_back(k);
         for (int i = 0; i < kLabels; ++i) {
             GameObject* go = GameObject::Create("label");
             go->AddComponent<Text>()->text(m.dic1[keys[i % keys.size()]]);
@@ -52,14 +51,12 @@ struct Screen {
 
 void BM_FramePlainLabels(benchmark::State& state) {
     Screen s(false);
-    for (auto _ : state)
-        s.engine.RunFrames(1);
+    for (auto _ : state) s.engine.RunFrames(1);
 }
 
 void BM_FrameLocalizedLabels(benchmark::State& state) {
     Screen s(true);
-    for (auto _ : state)
-        s.engine.RunFrames(1);
+    for (auto _ : state) s.engine.RunFrames(1);
 }
 
 void BM_FrameAfterALanguageSwitch(benchmark::State& state) {

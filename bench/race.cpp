@@ -27,12 +27,10 @@ constexpr float kLength = 160, kWidth = 24;
 
 void AddBox(std::vector<Vector3>& t, Vector3 lo, Vector3 hi) {
     Vector3 p[8];
-    for (int i = 0; i < 8; ++i)
-        p[i] = Vector3(i & 1 ? hi.x : lo.x, i & 2 ? hi.y : lo.y, i & 4 ? hi.z : lo.z);
+    for (int i = 0; i < 8; ++i) p[i] = Vector3(i & 1 ? hi.x : lo.x, i & 2 ? hi.y : lo.y, i & 4 ? hi.z : lo.z);
     const int quads[6][4] = {{2, 6, 7, 3}, {0, 1, 5, 4}, {0, 2, 3, 1},
                              {4, 5, 7, 6}, {0, 4, 6, 2}, {1, 3, 7, 5}};
-    for (auto& q : quads)
-        t.insert(t.end(), {p[q[0]], p[q[1]], p[q[2]], p[q[0]], p[q[2]], p[q[3]]});
+    for (auto& q : quads) t.insert(t.end(), {p[q[0]], p[q[1]], p[q[2]], p[q[0]], p[q[2]], p[q[3]]});
 }
 
 std::vector<Vector3> CourseTriangles() {

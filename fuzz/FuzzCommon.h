@@ -26,7 +26,9 @@ inline Engine& SharedEngine() {
     return *engine;
 }
 
-inline std::string Text(const uint8_t* data, size_t size) { return {reinterpret_cast<const char*>(data), size}; }
+inline std::string Text(const uint8_t* data, size_t size) {
+    return {reinterpret_cast<const char*>(data), size};
+}
 
 /// Writes the input to `name` in this process's scratch folder (memory-backed
 /// where available) and returns its path.
@@ -39,7 +41,8 @@ inline std::string ScratchFile(const std::string& name, const uint8_t* data, siz
         return d;
     }();
     std::string path = dir + "/" + name;
-    std::ofstream(path, std::ios::binary | std::ios::trunc).write(reinterpret_cast<const char*>(data), std::streamsize(size));
+    std::ofstream(path, std::ios::binary | std::ios::trunc)
+        .write(reinterpret_cast<const char*>(data), std::streamsize(size));
     return path;
 }
 

@@ -10,7 +10,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     nlohmann::json j;
     std::string error;
     if (!JsonText::Parse(text, "f.json", j, error)) {
-        if (error.rfind("f.json:", 0) != 0 || error.find('\n') != std::string::npos || !j.is_null()) std::abort();
+        if (error.rfind("f.json:", 0) != 0 || error.find('\n') != std::string::npos || !j.is_null())
+            std::abort();
         return 0;
     }
     nlohmann::json again;

@@ -34,7 +34,8 @@ public:
     /// Requires an object at `where`.
     bool Object(const OrderedJson& j, const std::string& where);
     /// Reports keys of `obj` that are not in `known` (most likely typing errors).
-    void RejectUnknown(const OrderedJson& obj, const std::string& where, std::initializer_list<const char*> known);
+    void RejectUnknown(const OrderedJson& obj, const std::string& where,
+                       std::initializer_list<const char*> known);
 
     /// "where.key", or "key" at the top level.
     static std::string Join(const std::string& where, const std::string& key);

@@ -11,7 +11,8 @@ float AnimationCurve::Evaluate(float time) const {
     if (keys.empty()) return 0;
     if (time <= keys.front().time) return keys.front().value;
     if (time >= keys.back().time) return keys.back().value;
-    auto next = std::upper_bound(keys.begin(), keys.end(), time, [](float t, const Key& k) { return t < k.time; });
+    auto next =
+        std::upper_bound(keys.begin(), keys.end(), time, [](float t, const Key& k) { return t < k.time; });
     const Key& b = *next;
     const Key& a = *(next - 1);
     const float span = b.time - a.time;
@@ -91,7 +92,8 @@ struct ClipParser {
         int axis;
         if (!ParseProperty(propertyText, property, axis)) {
             r.Error(AnimJsonReader::Join(where, "property"),
-                    "\"" + propertyText + "\" is not position, euler or scale, nor one of their axes (.x .y .z)");
+                    "\"" + propertyText +
+                        "\" is not position, euler or scale, nor one of their axes (.x .y .z)");
             return;
         }
         KeyInterpolation interpolation = KeyInterpolation::Linear;
@@ -116,8 +118,8 @@ struct ClipParser {
         for (int a = 0; a < 3; ++a) {
             if (axis >= 0 && a != axis) continue;
             if (!track->axes[a].empty()) {
-                r.Error(where, fmt::format("{}.{} of \"{}\" is animated by an earlier curve too", PropertyName(property),
-                                           "xyz"[a], path));
+                r.Error(where, fmt::format("{}.{} of \"{}\" is animated by an earlier curve too",
+                                           PropertyName(property), "xyz"[a], path));
                 return;
             }
             track->axes[a] = axis >= 0 ? std::move(curves[0]) : std::move(curves[a]);
@@ -181,12 +183,14 @@ struct ClipParser {
         if (!r.Number(e["time"], AnimJsonReader::Join(where, "time"), ev.time)) return;
         if (ev.time < 0) r.Error(AnimJsonReader::Join(where, "time"), "the time must not be negative");
         if (!r.String(e["function"], AnimJsonReader::Join(where, "function"), ev.function)) return;
-        if (ev.function.empty()) r.Error(AnimJsonReader::Join(where, "function"), "the operation name is empty");
+        if (ev.function.empty())
+            r.Error(AnimJsonReader::Join(where, "function"), "the operation name is empty");
         if (e.contains("argument")) {
             const OrderedJson& a = e["argument"];
             if (a.is_string() || a.is_number() || a.is_boolean()) ev.argument = ArgumentText(a);
-            else r.Error(AnimJsonReader::Join(where, "argument"), "expected a number, text or true/false, found " +
-                                                                     DescribeJson(a));
+            else
+                r.Error(AnimJsonReader::Join(where, "argument"),
+                        "expected a number, text or true/false, found " + DescribeJson(a));
         }
         lastTime = std::max(lastTime, ev.time);
         clip.events.push_back(std::move(ev));
@@ -211,7 +215,8 @@ void SortEvents(std::vector<AnimationEvent>& events) {
 } // namespace
 
 std::shared_ptr<AnimationClip> AnimationClip::FromJson(const OrderedJson& j, AnimJsonReader& r,
-                                                       const std::string& where, const std::string& defaultName) {
+                                                       const std::string& where,
+                                                       const std::string& defaultName) {
     if (!r.Object(j, where)) return nullptr;
     const int before = r.errorCount();
     r.RejectUnknown(j, where, {"name", "length", "loop", "curves", "events"});
@@ -232,7 +237,8 @@ std::shared_ptr<AnimationClip> AnimationClip::FromJson(const OrderedJson& j, Ani
         if (r.Number(j["length"], lw, length)) {
             if (length < 0) r.Error(lw, "the length must not be negative");
             else if (length + 1e-6f < p.lastTime)
-                r.Error(lw, fmt::format("a key or event at {} s lies past the length of {} s", p.lastTime, length));
+                r.Error(lw, fmt::format("a key or event at {} s lies past the length of {} s", p.lastTime,
+                                        length));
             else clip->length = length;
         }
     }

@@ -64,7 +64,7 @@ private:
     bool m_fresh = true;  // events at exactly m_time have not fired yet
     bool m_playing = false;
     bool m_bound = false;
-    bool m_reported = false; // missing paths are reported once per state
+    bool m_reported = false;               // missing paths are reported once per state
     std::vector<Ref<Transform>> m_targets; // per track; empty where the path was not found
 };
 
@@ -73,14 +73,16 @@ private:
 /// or set to play something else by an event). An operation no component takes is reported
 /// once per owner; `reported` remembers which. False when it stopped early.
 template <class StillCurrent>
-bool SendClipEvents(GameObject* receiver, const AnimationClip& clip, const std::vector<const AnimationEvent*>& due,
-                    std::vector<std::string>& reported, StillCurrent stillCurrent);
+bool SendClipEvents(GameObject* receiver, const AnimationClip& clip,
+                    const std::vector<const AnimationEvent*>& due, std::vector<std::string>& reported,
+                    StillCurrent stillCurrent);
 void SendClipEvent(GameObject* receiver, const AnimationClip& clip, const AnimationEvent& event,
                    std::vector<std::string>& reported);
 
 template <class StillCurrent>
-bool SendClipEvents(GameObject* receiver, const AnimationClip& clip, const std::vector<const AnimationEvent*>& due,
-                    std::vector<std::string>& reported, StillCurrent stillCurrent) {
+bool SendClipEvents(GameObject* receiver, const AnimationClip& clip,
+                    const std::vector<const AnimationEvent*>& due, std::vector<std::string>& reported,
+                    StillCurrent stillCurrent) {
     for (const AnimationEvent* e : due) {
         SendClipEvent(receiver, clip, *e, reported);
         if (!stillCurrent()) return false;

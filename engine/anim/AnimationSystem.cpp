@@ -49,7 +49,8 @@ int AnimationSystem::KillTweens(const Transform* target) {
 }
 
 size_t AnimationSystem::tweenCount() const {
-    return static_cast<size_t>(std::count_if(m_tweens.begin(), m_tweens.end(), [](auto& t) { return !t->dead; }));
+    return static_cast<size_t>(
+        std::count_if(m_tweens.begin(), m_tweens.end(), [](auto& t) { return !t->dead; }));
 }
 
 void AnimationSystem::Animate(float dt) {
@@ -75,7 +76,8 @@ void AnimationSystem::Animate(float dt) {
         }
     }
 
-    m_tweens.erase(std::remove_if(m_tweens.begin(), m_tweens.end(), [](auto& t) { return t->dead; }), m_tweens.end());
+    m_tweens.erase(std::remove_if(m_tweens.begin(), m_tweens.end(), [](auto& t) { return t->dead; }),
+                   m_tweens.end());
     Compact(m_animators);
     Compact(m_players);
     m_dirty = false;

@@ -39,13 +39,14 @@ int Animator::Parameter(const std::string& name, const ParameterType* type, cons
     }
     const int i = m_run.bound->FindParameter(name);
     if (i < 0) {
-        Log::Error("Animator.{}: the controller of \"{}\" has no parameter \"{}\"", operation, gameObject()->name(),
-                   name);
+        Log::Error("Animator.{}: the controller of \"{}\" has no parameter \"{}\"", operation,
+                   gameObject()->name(), name);
         return -1;
     }
     if (type && m_run.bound->parameters[i].type != *type) {
         Log::Error("Animator.{}: \"{}\" is a {} on \"{}\"", operation, name,
-                   *type == ParameterType::Bool ? "trigger, not a bool" : "bool, not a trigger", gameObject()->name());
+                   *type == ParameterType::Bool ? "trigger, not a bool" : "bool, not a trigger",
+                   gameObject()->name());
         return -1;
     }
     return i;
@@ -83,7 +84,8 @@ void Animator::Play(const std::string& state, int layer, float normalizedTime) {
     }
     const int i = m_run.bound->FindState(state);
     if (i < 0) {
-        Log::Error("Animator.Play: the controller of \"{}\" has no state \"{}\"", gameObject()->name(), state);
+        Log::Error("Animator.Play: the controller of \"{}\" has no state \"{}\"", gameObject()->name(),
+                   state);
         return;
     }
     Enter(i, 0);
@@ -184,7 +186,8 @@ void Animator::Advance(float dt) {
     AnimationState& current = m_run.states[m_run.current];
     current.Advance(clipDelta(m_run.current), due);
     if (!due.empty()) {
-        std::shared_ptr<AnimationClip> clip = current.clip(); // outlives this animator if an event destroys it
+        std::shared_ptr<AnimationClip> clip =
+            current.clip(); // outlives this animator if an event destroys it
         Ref<Animator> self(this);
         const uint64_t generation = m_generation;
         SendClipEvents(gameObject(), *clip, due, m_run.unanswered,

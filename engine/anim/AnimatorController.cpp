@@ -21,7 +21,8 @@ int AnimatorController::FindState(const std::string& name) const {
 void AnimatorController::Index() {
     m_parameterIndex.clear();
     m_stateIndex.clear();
-    for (size_t i = 0; i < parameters.size(); ++i) m_parameterIndex.emplace(parameters[i].name, static_cast<int>(i));
+    for (size_t i = 0; i < parameters.size(); ++i)
+        m_parameterIndex.emplace(parameters[i].name, static_cast<int>(i));
     for (size_t i = 0; i < states.size(); ++i) m_stateIndex.emplace(states[i].name, static_cast<int>(i));
 }
 
@@ -47,7 +48,8 @@ struct ControllerParser {
                 r.RejectUnknown(*it, where, {"type", "default"});
                 if (!it->contains("type")) r.Error(where, "missing \"type\" (bool or trigger)");
                 else r.String((*it)["type"], AnimJsonReader::Join(where, "type"), type);
-                if (it->contains("default")) r.Bool((*it)["default"], AnimJsonReader::Join(where, "default"), p.defaultValue);
+                if (it->contains("default"))
+                    r.Bool((*it)["default"], AnimJsonReader::Join(where, "default"), p.defaultValue);
             } else {
                 r.Error(where, "expected \"bool\", \"trigger\" or {\"type\": ..., \"default\": ...}, found " +
                                    DescribeJson(*it));
@@ -71,11 +73,11 @@ struct ControllerParser {
         std::string found;
         if (!folder.empty() && !Resources::FindFile(folder + "/" + path, {".anim.json"}).empty())
             found = folder + "/" + path;
-        else if (!Resources::FindFile(path, {".anim.json"}).empty())
-            found = path;
+        else if (!Resources::FindFile(path, {".anim.json"}).empty()) found = path;
         if (found.empty()) {
             std::string looked = folder.empty() ? "" : folder + "/" + path + ".anim.json and ";
-            r.Error(where, "no clip \"" + path + "\" (looked for " + looked + path + ".anim.json in the resources folder)");
+            r.Error(where, "no clip \"" + path + "\" (looked for " + looked + path +
+                               ".anim.json in the resources folder)");
             return nullptr;
         }
         auto clip = Resources::Load<AnimationClip>(found);
@@ -89,12 +91,14 @@ struct ControllerParser {
             const std::string where = AnimJsonReader::Join("states", it.key());
             Controller::State s;
             s.name = it.key();
-            if (s.name == "any") r.Error(where, "\"any\" names every state in transitions; choose another name");
+            if (s.name == "any")
+                r.Error(where, "\"any\" names every state in transitions; choose another name");
             if (!r.Object(*it, where)) continue;
             r.RejectUnknown(*it, where, {"clip", "speed"});
             if (it->contains("speed")) {
                 const std::string sw = AnimJsonReader::Join(where, "speed");
-                if (r.Number((*it)["speed"], sw, s.speed) && s.speed < 0) r.Error(sw, "the speed must not be negative");
+                if (r.Number((*it)["speed"], sw, s.speed) && s.speed < 0)
+                    r.Error(sw, "the speed must not be negative");
             }
             if (it->contains("clip")) {
                 const OrderedJson& clip = (*it)["clip"];
@@ -148,12 +152,14 @@ struct ControllerParser {
             return;
         }
         t.to = StateRef(j["to"], AnimJsonReader::Join(where, "to"));
-        if (t.to == Controller::kAnyState) r.Error(AnimJsonReader::Join(where, "to"), "\"any\" can only be a source");
+        if (t.to == Controller::kAnyState)
+            r.Error(AnimJsonReader::Join(where, "to"), "\"any\" can only be a source");
         std::vector<int> sources;
         const std::string fw = AnimJsonReader::Join(where, "from");
         if (j["from"].is_array()) {
             if (j["from"].empty()) r.Error(fw, "the list of source states is empty");
-            for (size_t i = 0; i < j["from"].size(); ++i) sources.push_back(StateRef(j["from"][i], AnimJsonReader::Index(fw, i)));
+            for (size_t i = 0; i < j["from"].size(); ++i)
+                sources.push_back(StateRef(j["from"][i], AnimJsonReader::Index(fw, i)));
         } else {
             sources.push_back(StateRef(j["from"], fw));
         }
@@ -172,11 +178,13 @@ struct ControllerParser {
         }
         if (j.contains("exitTime")) {
             const std::string ew = AnimJsonReader::Join(where, "exitTime");
-            if (r.Number(j["exitTime"], ew, t.exitTime) && t.exitTime < 0) r.Error(ew, "the exit time must not be negative");
+            if (r.Number(j["exitTime"], ew, t.exitTime) && t.exitTime < 0)
+                r.Error(ew, "the exit time must not be negative");
         }
         if (j.contains("blend")) {
             const std::string bw = AnimJsonReader::Join(where, "blend");
-            if (r.Number(j["blend"], bw, t.blend) && t.blend < 0) r.Error(bw, "the blend time must not be negative");
+            if (r.Number(j["blend"], bw, t.blend) && t.blend < 0)
+                r.Error(bw, "the blend time must not be negative");
         }
         if (j.contains("toSelf")) r.Bool(j["toSelf"], AnimJsonReader::Join(where, "toSelf"), t.toSelf);
         for (int from : sources) {
@@ -229,6 +237,7 @@ std::shared_ptr<AnimatorController> AnimatorController::LoadFile(const std::stri
     return r.failed() ? nullptr : c;
 }
 
-PEA_RESOURCE_LOADER(AnimatorController, (std::vector<std::string>{".controller.json"}), AnimatorController::LoadFile);
+PEA_RESOURCE_LOADER(AnimatorController, (std::vector<std::string>{".controller.json"}),
+                    AnimatorController::LoadFile);
 
 } // namespace pea

@@ -80,12 +80,24 @@ auto AxisSetup(int axis, float to, bool scale) {
 }
 } // namespace
 
-Tween Tween::LocalMoveX(Transform* t, float to, float s) { return Start("LocalMoveX", Kind::LocalMoveAxis, t, s, AxisSetup(0, to, false)); }
-Tween Tween::LocalMoveY(Transform* t, float to, float s) { return Start("LocalMoveY", Kind::LocalMoveAxis, t, s, AxisSetup(1, to, false)); }
-Tween Tween::LocalMoveZ(Transform* t, float to, float s) { return Start("LocalMoveZ", Kind::LocalMoveAxis, t, s, AxisSetup(2, to, false)); }
-Tween Tween::ScaleX(Transform* t, float to, float s) { return Start("ScaleX", Kind::ScaleAxis, t, s, AxisSetup(0, to, true)); }
-Tween Tween::ScaleY(Transform* t, float to, float s) { return Start("ScaleY", Kind::ScaleAxis, t, s, AxisSetup(1, to, true)); }
-Tween Tween::ScaleZ(Transform* t, float to, float s) { return Start("ScaleZ", Kind::ScaleAxis, t, s, AxisSetup(2, to, true)); }
+Tween Tween::LocalMoveX(Transform* t, float to, float s) {
+    return Start("LocalMoveX", Kind::LocalMoveAxis, t, s, AxisSetup(0, to, false));
+}
+Tween Tween::LocalMoveY(Transform* t, float to, float s) {
+    return Start("LocalMoveY", Kind::LocalMoveAxis, t, s, AxisSetup(1, to, false));
+}
+Tween Tween::LocalMoveZ(Transform* t, float to, float s) {
+    return Start("LocalMoveZ", Kind::LocalMoveAxis, t, s, AxisSetup(2, to, false));
+}
+Tween Tween::ScaleX(Transform* t, float to, float s) {
+    return Start("ScaleX", Kind::ScaleAxis, t, s, AxisSetup(0, to, true));
+}
+Tween Tween::ScaleY(Transform* t, float to, float s) {
+    return Start("ScaleY", Kind::ScaleAxis, t, s, AxisSetup(1, to, true));
+}
+Tween Tween::ScaleZ(Transform* t, float to, float s) {
+    return Start("ScaleZ", Kind::ScaleAxis, t, s, AxisSetup(2, to, true));
+}
 
 Tween Tween::Scale(Transform* target, const Vector3& to, float seconds) {
     return Start("Scale", Kind::Scale, target, seconds, [&](TweenState& s, Transform& t) {

@@ -25,8 +25,8 @@ struct TweenState {
     enum class Kind { LocalMove, LocalMoveAxis, LocalRotate, Scale, ScaleAxis, LookAt };
     Kind kind = Kind::LocalMove;
     Ref<Transform> target;
-    int axis = 0;             // for the one-axis kinds
-    Vector3 from{0}, to{0};   // local position or scale; the world point looked at
+    int axis = 0;           // for the one-axis kinds
+    Vector3 from{0}, to{0}; // local position or scale; the world point looked at
     Quaternion fromRotation = IdentityRotation(), toRotation = IdentityRotation();
     float duration = 0, elapsed = 0; // seconds of scaled time
     Ease ease = Ease::OutQuad;

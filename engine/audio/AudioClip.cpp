@@ -44,7 +44,8 @@ std::shared_ptr<Resource> LoadClipResource(const std::string& file) { return Aud
 
 PEA_RESOURCE_LOADER(AudioClip, (std::vector<std::string>{".ogg", ".wav"}), LoadClipResource);
 
-std::shared_ptr<AudioClip> AudioClip::Create(std::string name, int channels, int frequency, std::vector<int16_t> pcm) {
+std::shared_ptr<AudioClip> AudioClip::Create(std::string name, int channels, int frequency,
+                                             std::vector<int16_t> pcm) {
     auto c = std::make_shared<AudioClip>();
     c->name = std::move(name);
     c->m_channels = std::max(1, channels);
@@ -65,7 +66,8 @@ std::shared_ptr<AudioClip> AudioClip::LoadFile(const std::string& filePath, floa
     raw = {};
     std::string name = std::filesystem::path(filePath).stem().string();
     std::string ext = std::filesystem::path(filePath).extension().string();
-    std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char ch) { return char(std::tolower(ch)); });
+    std::transform(ext.begin(), ext.end(), ext.begin(),
+                   [](unsigned char ch) { return char(std::tolower(ch)); });
     std::string error;
     PcmData pcm;
     if (ext == ".wav") {
@@ -105,7 +107,9 @@ std::unique_ptr<AudioStream> AudioClip::OpenStream() const {
     if (!m_encoded) return std::make_unique<PcmStream>(*this);
     std::string error;
     auto s = OggVorbisStream::Open(m_encoded, error);
-    if (!s) Log::Error("AudioClip \"{}\": {}", name, error); // it opened at load, so only memory trouble gets here
+    if (!s)
+        Log::Error("AudioClip \"{}\": {}", name,
+                   error); // it opened at load, so only memory trouble gets here
     return s;
 }
 

@@ -59,7 +59,8 @@ std::unique_ptr<OpenALDevice> OpenALDevice::OpenLoopback(int frequency, std::str
         error = "this OpenAL has no loopback devices";
         return nullptr;
     }
-    auto open = reinterpret_cast<LPALCLOOPBACKOPENDEVICESOFT>(alcGetProcAddress(nullptr, "alcLoopbackOpenDeviceSOFT"));
+    auto open = reinterpret_cast<LPALCLOOPBACKOPENDEVICESOFT>(
+        alcGetProcAddress(nullptr, "alcLoopbackOpenDeviceSOFT"));
     std::unique_ptr<OpenALDevice> d(new OpenALDevice());
     d->m_render = alcGetProcAddress(nullptr, "alcRenderSamplesSOFT");
     d->m_device = open && d->m_render ? open(nullptr) : nullptr;
@@ -67,8 +68,13 @@ std::unique_ptr<OpenALDevice> OpenALDevice::OpenLoopback(int frequency, std::str
         error = "the loopback device did not open";
         return nullptr;
     }
-    const int attributes[] = {ALC_FORMAT_CHANNELS_SOFT, ALC_STEREO_SOFT, ALC_FORMAT_TYPE_SOFT, ALC_SHORT_SOFT,
-                              ALC_FREQUENCY, frequency, 0};
+    const int attributes[] = {ALC_FORMAT_CHANNELS_SOFT,
+                              ALC_STEREO_SOFT,
+                              ALC_FORMAT_TYPE_SOFT,
+                              ALC_SHORT_SOFT,
+                              ALC_FREQUENCY,
+                              frequency,
+                              0};
     if (!d->CreateContext(attributes, error)) return nullptr;
     d->m_name = "loopback";
     return d;
@@ -134,7 +140,8 @@ unsigned OpenALDevice::BufferFor(const std::shared_ptr<AudioClip>& clip) {
     b->clip = clip;
     alGenBuffers(1, &b->id);
     const auto& pcm = clip->pcm();
-    alBufferData(b->id, Format(clip->channels()), pcm.data(), ALsizei(pcm.size() * sizeof(int16_t)), clip->frequency());
+    alBufferData(b->id, Format(clip->channels()), pcm.data(), ALsizei(pcm.size() * sizeof(int16_t)),
+                 clip->frequency());
     ALuint id = b->id;
     m_buffers[clip.get()] = std::move(b);
     return id;
@@ -171,7 +178,8 @@ bool OpenALDevice::FillStream(Voice& v, unsigned buffer) {
         justRewound = true;
     }
     if (got == 0) return false;
-    alBufferData(buffer, Format(ch), m_scratch.data(), ALsizei(got * ch * sizeof(int16_t)), v.clip->frequency());
+    alBufferData(buffer, Format(ch), m_scratch.data(), ALsizei(got * ch * sizeof(int16_t)),
+                 v.clip->frequency());
     return true;
 }
 
@@ -186,7 +194,8 @@ int OpenALDevice::StartVoice(const std::shared_ptr<AudioClip>& clip, double offs
         }
     if (index < 0) {
         if (int(m_voices.size()) >= kMaxVoices) {
-            ReportOnce(m_saidBusy, fmt::format("all {} voices are busy; sounds beyond them are not heard", kMaxVoices));
+            ReportOnce(m_saidBusy,
+                       fmt::format("all {} voices are busy; sounds beyond them are not heard", kMaxVoices));
             return -1;
         }
         auto v = std::make_unique<Voice>();
@@ -258,7 +267,8 @@ void OpenALDevice::SetVoiceLoop(int voice, bool loop) {
     Voice& v = *m_voices[size_t(voice)];
     v.loop = loop;
     if (!v.stream) alSourcei(v.source, AL_LOOPING, loop ? AL_TRUE : AL_FALSE);
-    else if (loop && v.streamEnded && v.stream->Seek(0)) v.streamEnded = false; // the tail is queued; go on after it
+    else if (loop && v.streamEnded && v.stream->Seek(0))
+        v.streamEnded = false; // the tail is queued; go on after it
 }
 
 void OpenALDevice::SetVoiceGain(int voice, float gain) {

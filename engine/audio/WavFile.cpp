@@ -103,12 +103,13 @@ bool WavFile::Decode(const uint8_t* data, size_t size, PcmData& out, std::string
                 return false;
             }
             if (blockAlign != channels * (bits / 8)) {
-                error = fmt::format("block size {} does not match {} channels of {} bits", blockAlign, channels, bits);
+                error = fmt::format("block size {} does not match {} channels of {} bits", blockAlign,
+                                    channels, bits);
                 return false;
             }
             if (chunkSize > remaining) {
-                error = fmt::format("data chunk says {} bytes but the file has {} after it (truncated?)", chunkSize,
-                                    remaining);
+                error = fmt::format("data chunk says {} bytes but the file has {} after it (truncated?)",
+                                    chunkSize, remaining);
                 return false;
             }
             size_t frames = chunkSize / blockAlign;
@@ -116,7 +117,8 @@ bool WavFile::Decode(const uint8_t* data, size_t size, PcmData& out, std::string
             out.frequency = int(rate);
             out.samples.resize(frames * channels);
             int bytes = bits / 8;
-            for (size_t i = 0; i < frames * channels; ++i) out.samples[i] = ReadSample(body + i * bytes, format, bits);
+            for (size_t i = 0; i < frames * channels; ++i)
+                out.samples[i] = ReadSample(body + i * bytes, format, bits);
             return true;
         }
         pos += 8 + size_t(chunkSize) + (chunkSize & 1); // chunks are padded to even sizes

@@ -26,7 +26,10 @@ template <class E> struct EnumTable {
     std::vector<EnumEntry> entries;
 };
 
-template <class E> concept NamedEnum = requires(E* e) { PeaEnumTable(e); };
+template <class E>
+concept NamedEnum = requires(E* e) {
+    PeaEnumTable(e);
+};
 
 template <NamedEnum E> const EnumTable<E>& EnumInfo() { return PeaEnumTable(static_cast<E*>(nullptr)); }
 

@@ -14,8 +14,7 @@ void InvokePersistent(const PersistentCall& call) {
     }
     if (call.operation == PersistentCall::kSetActive) {
         bool active = false;
-        if (ParseBool(call.argument, active))
-            target->SetActive(active);
+        if (ParseBool(call.argument, active)) target->SetActive(active);
         else
             Log::Error("bound call SetActive on \"{}\": the argument \"{}\" is not true or false",
                        target->name(), call.argument);

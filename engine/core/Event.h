@@ -36,7 +36,7 @@ void InvokePersistent(const PersistentCall& call);
 } // namespace detail
 
 template <class... Args> class Event {
-  public:
+public:
     using Callback = std::function<void(Args...)>;
     using Id = uint64_t;
 
@@ -77,14 +77,12 @@ template <class... Args> class Event {
         Compact(*m_list);
     }
     void RemoveAllListeners() {
-        for (auto& e : m_list->entries)
-            e.alive = false;
+        for (auto& e : m_list->entries) e.alive = false;
         Compact(*m_list);
     }
     int Count() const {
         int n = 0;
-        for (auto& e : m_list->entries)
-            n += e.alive;
+        for (auto& e : m_list->entries) n += e.alive;
         return n;
     }
     void Invoke(Args... args) {
@@ -93,8 +91,7 @@ template <class... Args> class Event {
         auto list = m_list;
         if (!persistentCalls.empty()) {
             auto bound = persistentCalls;
-            for (const PersistentCall& call : bound)
-                detail::InvokePersistent(call);
+            for (const PersistentCall& call : bound) detail::InvokePersistent(call);
         }
         ++list->depth;
         size_t n = list->entries.size();
@@ -108,7 +105,7 @@ template <class... Args> class Event {
     }
     void operator()(Args... args) { Invoke(args...); }
 
-  private:
+private:
     struct Entry {
         Id id;
         Callback cb;

@@ -69,11 +69,13 @@ void detail::ReadPersistentCalls(std::vector<PersistentCall>& calls, const Json&
     for (size_t i = 0; i < j.size(); ++i) {
         const Json& c = j[i];
         std::string where = "call " + std::to_string(i) + ": ";
-        if (!c.is_object() || !c.contains("target") || !c.contains("operation") || !c["operation"].is_string() ||
+        if (!c.is_object() || !c.contains("target") || !c.contains("operation") ||
+            !c["operation"].is_string() ||
             (c.contains("argument") && !c["argument"].is_string() && !c["argument"].is_boolean() &&
              !c["argument"].is_number())) {
             // Name the kind only: dumping a deeply nested bad value could exhaust the stack.
-            r.Error(where + "expected {\"target\": object, \"operation\": \"Name\", \"argument\": \"text\"}, found " +
+            r.Error(where +
+                    "expected {\"target\": object, \"operation\": \"Name\", \"argument\": \"text\"}, found " +
                     JsonKindName(c));
             continue;
         }
@@ -101,8 +103,8 @@ void detail::ReadPersistentCalls(std::vector<PersistentCall>& calls, const Json&
             if (!go || call->operation == PersistentCall::kSetActive) return;
             for (auto& comp : go->components())
                 if (comp->GetType().FindOperation(call->operation)) return;
-            reader->Error(where + "no component of \"" + go->name() + "\" has the operation \"" + call->operation +
-                          "\"");
+            reader->Error(where + "no component of \"" + go->name() + "\" has the operation \"" +
+                          call->operation + "\"");
         });
     }
 }

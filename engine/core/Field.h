@@ -77,8 +77,7 @@ template <class T> bool ReadNumber(T& v, const Json& j, FieldReader& r) {
         if constexpr (std::is_integral_v<T>)
             r.Error(j.dump() + " is outside the range of this whole-number field (" +
                     std::to_string(L::min()) + ".." + std::to_string(L::max()) + ")");
-        else
-            r.Error(j.dump() + " is outside the range of a number field");
+        else r.Error(j.dump() + " is outside the range of a number field");
         return false;
     };
     if constexpr (std::is_integral_v<T>) {

@@ -68,10 +68,8 @@ std::size_t TooDeepAt(const std::string& text) {
     for (std::size_t i = 0; i < text.size(); ++i) {
         char c = text[i];
         if (inString) {
-            if (c == '\\')
-                ++i;
-            else if (c == '"')
-                inString = false;
+            if (c == '\\') ++i;
+            else if (c == '"') inString = false;
         } else if (c == '"') {
             inString = true;
         } else if (c == '{' || c == '[') {
@@ -100,8 +98,7 @@ bool JsonText::Parse(const std::string& text, const std::string& file, J& out, s
     out = J();
     size_t end = std::min(sax.tooDeep ? TooDeepAt(text) : sax.at, text.size());
     int line = 1;
-    for (size_t i = 0; i + 1 < end; ++i)
-        line += text[i] == '\n';
+    for (size_t i = 0; i + 1 < end; ++i) line += text[i] == '\n';
     error = fmt::format("{}:{}: malformed JSON: {}", file, line,
                         Printable(sax.reason.empty() ? "not JSON" : sax.reason));
     return false;

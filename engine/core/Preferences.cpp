@@ -105,7 +105,8 @@ std::optional<std::map<std::string, Preferences::Value>> Preferences::Parse(cons
             char* endp = nullptr;
             errno = 0;
             long long n = std::strtoll(value.c_str(), &endp, 10);
-            if (*endp || errno || n < INT32_MIN || n > INT32_MAX) return fail("bad integer \"" + value + "\"");
+            if (*endp || errno || n < INT32_MIN || n > INT32_MAX)
+                return fail("bad integer \"" + value + "\"");
             values[k] = static_cast<int>(n);
         } else if (kind == "s") {
             std::string v;
@@ -145,8 +146,7 @@ size_t EntryBytes(const std::string& key, const Preferences::Value& v) {
 
 size_t StoreBytes(const std::map<std::string, Preferences::Value>& values) {
     size_t n = std::strlen(kHeader) + 16;
-    for (auto& [k, v] : values)
-        n += EntryBytes(k, v);
+    for (auto& [k, v] : values) n += EntryBytes(k, v);
     return n;
 }
 
@@ -252,12 +252,9 @@ void Preferences::Flush() {
         if (auto parsed = Parse(text, error)) {
             merged = std::move(*parsed);
             for (Change& c : m_pending) {
-                if (c.kind == Change::Set)
-                    merged[c.key] = c.value;
-                else if (c.kind == Change::Erase)
-                    merged.erase(c.key);
-                else
-                    merged.clear();
+                if (c.kind == Change::Set) merged[c.key] = c.value;
+                else if (c.kind == Change::Erase) merged.erase(c.key);
+                else merged.clear();
             }
         }
     }

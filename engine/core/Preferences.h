@@ -73,12 +73,12 @@ public:
     void SetWriteObserver(WriteObserver observer) { m_observer = std::move(observer); }
 
 private:
-  // A change not yet written, replayed over the file's current contents when it is.
-  struct Change {
-      enum Kind { Set, Erase, Clear } kind;
-      std::string key;
-      Value value;
-  };
+    // A change not yet written, replayed over the file's current contents when it is.
+    struct Change {
+        enum Kind { Set, Erase, Clear } kind;
+        std::string key;
+        Value value;
+    };
     void Load();
     void Changed(Change c);
     void Flush();

@@ -24,7 +24,7 @@ class Component;
 struct RoutineState;
 
 class Routine {
-  public:
+public:
     struct promise_type {
         std::shared_ptr<RoutineState> state;
         promise_type();
@@ -55,7 +55,7 @@ class Routine {
     bool await_suspend(std::coroutine_handle<promise_type> parent);
     void await_resume() const noexcept {}
 
-  private:
+private:
     Handle m_handle;
 };
 
@@ -75,7 +75,7 @@ struct RoutineState {
 
 /// A started routine; lets its owner stop it and anyone ask whether it still runs.
 class RoutineHandle {
-  public:
+public:
     RoutineHandle() = default;
     explicit RoutineHandle(std::weak_ptr<RoutineState> s) : m_state(std::move(s)) {}
     bool running() const {
@@ -84,7 +84,7 @@ class RoutineHandle {
     }
     std::shared_ptr<RoutineState> state() const { return m_state.lock(); }
 
-  private:
+private:
     std::weak_ptr<RoutineState> m_state;
 };
 

@@ -27,12 +27,9 @@ bool detail::ParseArgument(const Component& c, const std::string& op, const std:
 }
 
 bool detail::ParseBool(const std::string& text, bool& out) {
-    if (text == "true" || text == "1")
-        out = true;
-    else if (text == "false" || text == "0")
-        out = false;
-    else
-        return false;
+    if (text == "true" || text == "1") out = true;
+    else if (text == "false" || text == "0") out = false;
+    else return false;
     return true;
 }
 
@@ -51,12 +48,10 @@ bool TypeInfo::IsA(const TypeInfo& other) const {
 
 std::vector<const FieldInfo*> TypeInfo::AllFields() const {
     std::vector<const TypeInfo*> chain;
-    for (const TypeInfo* t = this; t; t = t->base)
-        chain.push_back(t);
+    for (const TypeInfo* t = this; t; t = t->base) chain.push_back(t);
     std::vector<const FieldInfo*> out;
     for (auto it = chain.rbegin(); it != chain.rend(); ++it)
-        for (auto& f : (*it)->fields)
-            out.push_back(&f);
+        for (auto& f : (*it)->fields) out.push_back(&f);
     return out;
 }
 
@@ -88,8 +83,7 @@ const TypeInfo* TypeRegistry::Find(const std::string& name) const {
 
 std::vector<const TypeInfo*> TypeRegistry::All() const {
     std::vector<const TypeInfo*> out;
-    for (auto& [n, t] : m_types)
-        out.push_back(t.get());
+    for (auto& [n, t] : m_types) out.push_back(t.get());
     return out;
 }
 

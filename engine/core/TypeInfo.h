@@ -59,13 +59,13 @@ struct TypeInfo {
 };
 
 class TypeRegistry {
-  public:
+public:
     static TypeRegistry& Get();
     const TypeInfo* Find(const std::string& name) const;
     std::vector<const TypeInfo*> All() const;
     TypeInfo& Add(std::unique_ptr<TypeInfo> info);
 
-  private:
+private:
     std::map<std::string, std::unique_ptr<TypeInfo>> m_types;
 };
 
@@ -81,7 +81,7 @@ bool ParseBool(const std::string& text, bool& out);
 } // namespace detail
 
 template <class T> class TypeBuilder {
-  public:
+public:
     explicit TypeBuilder(TypeInfo& info) : m_info(info) {}
     /// Registers a serialised field; the member's type decides how it reads and writes.
     template <class M> TypeBuilder& Field(const char* fieldName, M T::*member);
@@ -105,7 +105,7 @@ template <class T> class TypeBuilder {
     }
     TypeInfo& info() { return m_info; }
 
-  private:
+private:
     template <class N> TypeBuilder& NumberOperation(const char* opName, void (T::*op)(N)) {
         m_info.operations[opName] = [op, name = std::string(opName)](Component& c, const std::string& a) {
             N v{};
@@ -146,12 +146,12 @@ template <class T> void BuildType(TypeInfo& info, int& state, void (*build)(Type
 
 /// In the class body of a component type.
 #define PEA_COMPONENT(T, BaseType)                                                                           \
-  public:                                                                                                    \
+public:                                                                                                      \
     using Base = BaseType;                                                                                   \
     static const ::pea::TypeInfo& StaticType();                                                              \
     const ::pea::TypeInfo& GetType() const override { return StaticType(); }                                 \
                                                                                                              \
-  public:
+public:
 
 /// Once, in the type's .cpp, followed by the body that registers its fields: { t.Field(...); }
 #define PEA_REGISTER(T)                                                                                      \

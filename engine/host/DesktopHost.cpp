@@ -12,10 +12,8 @@ std::string Describe(const std::vector<HostArg>& args) {
     std::string out;
     for (auto& a : args) {
         out += out.empty() ? " " : ", ";
-        if (auto* i = std::get_if<int>(&a))
-            out += std::to_string(*i);
-        else
-            out += std::get<std::string>(a);
+        if (auto* i = std::get_if<int>(&a)) out += std::to_string(*i);
+        else out += std::get<std::string>(a);
     }
     return out;
 }
@@ -34,10 +32,8 @@ HostResult DesktopHost::Call(const std::string& method, const std::vector<HostAr
         // A new request restarts the video, as only the newest request counts.
         m_videoLeft = std::max(s.videoSeconds, 0.f);
         m_shownSecond = static_cast<int>(std::ceil(m_videoLeft));
-        if (m_shownSecond == 0)
-            VideoWatched();
-        else
-            Log::Info("host: video playing, {} s left", m_shownSecond);
+        if (m_shownSecond == 0) VideoWatched();
+        else Log::Info("host: video playing, {} s left", m_shownSecond);
         return {};
     }
     if (method == "pay") {

@@ -23,7 +23,7 @@ struct DesktopHostSettings {
 };
 
 class DesktopHost : public Host {
-  public:
+public:
     explicit DesktopHost(DesktopHostSettings settings = {}) : m_settings(std::move(settings)) {}
 
     HostResult Call(const std::string& method, const std::vector<HostArg>& args) override;
@@ -34,7 +34,7 @@ class DesktopHost : public Host {
     float videoLeft() const { return m_videoLeft; }
     const DesktopHostSettings& settings() const { return m_settings; }
 
-  private:
+private:
     void VideoWatched();
     DesktopHostSettings m_settings;
     float m_videoLeft = 0;

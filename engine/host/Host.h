@@ -29,7 +29,7 @@ struct HostMessage {
 };
 
 class Host {
-  public:
+public:
     virtual ~Host() = default;
 
     /// Calls a method of the host by name; main thread, returns when the host's method returns.
@@ -49,7 +49,7 @@ class Host {
     /// The queued messages in the order sent; the queue is left empty.
     std::vector<HostMessage> TakeMessages();
 
-  private:
+private:
     std::mutex m_mutex;
     std::vector<HostMessage> m_pending;
 };

@@ -12,8 +12,7 @@ namespace {
 std::string Shown(const std::string& s) {
     constexpr size_t kMax = 64;
     std::string out;
-    for (char c : s.substr(0, kMax))
-        out += (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) ? '?' : c;
+    for (char c : s.substr(0, kMax)) out += (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) ? '?' : c;
     if (s.size() > kMax) out += "...";
     return "\"" + out + "\"";
 }
@@ -56,8 +55,7 @@ bool HostSystem::Deliver(const HostMessage& m) {
 void HostSystem::Input() {
     if (!m_host) return;
     m_host->Tick(Engine::Current().time.unscaledDeltaTime);
-    for (const HostMessage& m : m_host->TakeMessages())
-        Deliver(m);
+    for (const HostMessage& m : m_host->TakeMessages()) Deliver(m);
 }
 
 } // namespace pea

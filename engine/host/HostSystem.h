@@ -15,7 +15,7 @@ namespace pea {
 class Component;
 
 class HostSystem : public EngineSystem {
-  public:
+public:
     /// The current engine's host system.
     static HostSystem& Get();
 
@@ -37,7 +37,7 @@ class HostSystem : public EngineSystem {
 
     void Input() override;
 
-  private:
+private:
     std::shared_ptr<Host> m_host;
     std::vector<Ref<Component>> m_receivers;
 };

@@ -17,8 +17,7 @@ void ScriptedHost::Message(const std::string& object, const std::string& operati
 
 std::vector<std::string> ScriptedHost::Methods() const {
     std::vector<std::string> out;
-    for (auto& c : calls)
-        out.push_back(c.method);
+    for (auto& c : calls) out.push_back(c.method);
     return out;
 }
 

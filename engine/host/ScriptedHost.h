@@ -9,7 +9,7 @@
 namespace pea {
 
 class ScriptedHost : public Host {
-  public:
+public:
     struct CallRecord {
         std::string method;
         std::vector<HostArg> args;
@@ -31,7 +31,7 @@ class ScriptedHost : public Host {
 
     HostResult Call(const std::string& method, const std::vector<HostArg>& args) override;
 
-  private:
+private:
     std::map<std::string, Handler> m_handlers;
 };
 

@@ -17,7 +17,8 @@ void NavDebugDraw::Draw(const std::shared_ptr<NavMesh>& mesh, const std::vector<
     for (const NavMeshAgent* a : agents) {
         if (!a->hasPath()) continue;
         std::vector<Vector3> corners = a->PathCorners();
-        for (size_t i = 1; i < corners.size(); ++i) render.DrawLine(corners[i - 1] + lift, corners[i] + lift, path);
+        for (size_t i = 1; i < corners.size(); ++i)
+            render.DrawLine(corners[i - 1] + lift, corners[i] + lift, path);
     }
 }
 

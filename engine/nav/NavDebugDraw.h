@@ -19,7 +19,8 @@ public:
     /// Lines are lifted this far (metres) above the surface so the ground does not hide them.
     static constexpr float kLift = 0.05f;
 
-    void Draw(const std::shared_ptr<NavMesh>& mesh, const std::vector<NavMeshAgent*>& agents, RenderSystem& render);
+    void Draw(const std::shared_ptr<NavMesh>& mesh, const std::vector<NavMeshAgent*>& agents,
+              RenderSystem& render);
 
 private:
     std::shared_ptr<const NavMesh> m_edgesOf; // the mesh m_edges were taken from

@@ -21,8 +21,8 @@ constexpr int kMaxCorners = 512;
 } // namespace
 
 NavMesh::NavMesh(const NavMeshData& data, std::string* error)
-    : m_filter(std::make_unique<dtQueryFilter>()), m_agentRadius(data.agentRadius), m_agentHeight(data.agentHeight),
-      m_stepHeight(data.stepHeight) {
+    : m_filter(std::make_unique<dtQueryFilter>()), m_agentRadius(data.agentRadius),
+      m_agentHeight(data.agentHeight), m_stepHeight(data.stepHeight) {
     if (data.empty()) return;
     m_mesh = dtAllocNavMesh();
     dtNavMeshParams params;
@@ -42,12 +42,14 @@ NavMesh::NavMesh(const NavMeshData& data, std::string* error)
     for (const auto& blob : data.tiles) {
         auto* copy = static_cast<unsigned char*>(dtAlloc(static_cast<int>(blob.size()), DT_ALLOC_PERM));
         std::memcpy(copy, blob.data(), blob.size());
-        if (dtStatusFailed(m_mesh->addTile(copy, static_cast<int>(blob.size()), DT_TILE_FREE_DATA, 0, nullptr))) {
+        if (dtStatusFailed(
+                m_mesh->addTile(copy, static_cast<int>(blob.size()), DT_TILE_FREE_DATA, 0, nullptr))) {
             dtFree(copy);
             ++rejected;
         }
     }
-    if (rejected && error) *error = fmt::format("Detour rejected {} of {} navmesh tiles", rejected, data.tiles.size());
+    if (rejected && error)
+        *error = fmt::format("Detour rejected {} of {} navmesh tiles", rejected, data.tiles.size());
 
     const dtNavMesh* mesh = m_mesh;
     std::fill(m_bmin, m_bmin + 3, INFINITY);
@@ -81,7 +83,8 @@ bool NavMesh::FindNearest(const Vector3& point, const Vector3& halfExtents, NavM
     if (empty()) return false;
     dtPolyRef ref = 0;
     float nearest[3];
-    if (dtStatusFailed(m_query->findNearestPoly(&point.x, &halfExtents.x, m_filter.get(), &ref, nearest)) || !ref)
+    if (dtStatusFailed(m_query->findNearestPoly(&point.x, &halfExtents.x, m_filter.get(), &ref, nearest)) ||
+        !ref)
         return false;
     hit.polygon = ref;
     hit.position = Vector3(nearest[0], nearest[1], nearest[2]);
@@ -143,7 +146,8 @@ namespace {
 // Collects the closest point over the polygons a box query touches, optionally only those of one area.
 class ClosestInArea : public dtPolyQuery {
 public:
-    ClosestInArea(const NavMesh& mesh, const Vector3& point, int area) : m_mesh(mesh), m_point(point), m_area(area) {}
+    ClosestInArea(const NavMesh& mesh, const Vector3& point, int area)
+        : m_mesh(mesh), m_point(point), m_area(area) {}
     void process(const dtMeshTile*, dtPoly**, dtPolyRef* refs, int count) override {
         for (int i = 0; i < count; ++i) {
             if (m_area >= 0 && m_mesh.AreaOf(refs[i]) != m_area) continue;
@@ -171,7 +175,8 @@ private:
 bool NavMesh::Nearest(const Vector3& point, int area, NavMeshHit& hit) const {
     if (empty()) return false;
     float reach = 0;
-    for (int a = 0; a < 3; ++a) reach = std::max({reach, std::abs(point[a] - m_bmin[a]), std::abs(point[a] - m_bmax[a])});
+    for (int a = 0; a < 3; ++a)
+        reach = std::max({reach, std::abs(point[a] - m_bmin[a]), std::abs(point[a] - m_bmax[a])});
     for (float ext = 2.f;; ext *= 4.f) {
         ClosestInArea q(*this, point, area);
         Vector3 box(ext);
@@ -191,7 +196,9 @@ bool NavMesh::Nearest(const Vector3& point, int area, NavMeshHit& hit) const {
     }
 }
 
-bool NavMesh::FindNearestAnywhere(const Vector3& point, NavMeshHit& hit) const { return Nearest(point, -1, hit); }
+bool NavMesh::FindNearestAnywhere(const Vector3& point, NavMeshHit& hit) const {
+    return Nearest(point, -1, hit);
+}
 
 bool NavMesh::FindNearestReachable(const Vector3& point, NavPolyRef from, NavMeshHit& hit) const {
     int area = AreaOf(from);
@@ -217,11 +224,12 @@ bool NavMesh::CalculatePath(const Vector3& from, const Vector3& to, std::vector<
     if (partial) *partial = false;
     NavMeshHit start, end, nearest;
     if (!FindNearestAnywhere(from, start) || !FindNearestReachable(to, start.polygon, end)) return false;
-    if (partial && FindNearestAnywhere(to, nearest)) *partial = AreaOf(nearest.polygon) != AreaOf(start.polygon);
+    if (partial && FindNearestAnywhere(to, nearest))
+        *partial = AreaOf(nearest.polygon) != AreaOf(start.polygon);
     dtPolyRef path[kMaxPathPolys];
     int n = 0;
-    if (dtStatusFailed(m_query->findPath(start.polygon, end.polygon, &start.position.x, &end.position.x, m_filter.get(),
-                                         path, &n, kMaxPathPolys)) ||
+    if (dtStatusFailed(m_query->findPath(start.polygon, end.polygon, &start.position.x, &end.position.x,
+                                         m_filter.get(), path, &n, kMaxPathPolys)) ||
         n == 0)
         return false;
     Vector3 goal = end.position;

@@ -18,11 +18,14 @@ constexpr char kMagic[8] = {'P', 'E', 'A', 'N', 'A', 'V', 'C', '1'};
 
 uint64_t Checksum(const std::string& bytes, size_t from) {
     uint64_t h = 1469598103934665603ull;
-    for (size_t i = from; i < bytes.size(); ++i) h = (h ^ static_cast<unsigned char>(bytes[i])) * 1099511628211ull;
+    for (size_t i = from; i < bytes.size(); ++i)
+        h = (h ^ static_cast<unsigned char>(bytes[i])) * 1099511628211ull;
     return h;
 }
 
-template <class T> void Put(std::string& out, const T& v) { out.append(reinterpret_cast<const char*>(&v), sizeof(T)); }
+template <class T> void Put(std::string& out, const T& v) {
+    out.append(reinterpret_cast<const char*>(&v), sizeof(T));
+}
 
 // Reads fixed-size values off a byte string, refusing to read past its end.
 class Reader {
@@ -36,7 +39,8 @@ public:
     }
     bool Bytes(std::vector<unsigned char>& v, size_t n) {
         if (m_b.size() - m_at < n) return false;
-        v.assign(m_b.begin() + static_cast<std::ptrdiff_t>(m_at), m_b.begin() + static_cast<std::ptrdiff_t>(m_at + n));
+        v.assign(m_b.begin() + static_cast<std::ptrdiff_t>(m_at),
+                 m_b.begin() + static_cast<std::ptrdiff_t>(m_at + n));
         m_at += n;
         return true;
     }
@@ -53,8 +57,10 @@ constexpr size_t kHeaderSize = sizeof(kMagic) + 2 * sizeof(uint64_t);
 
 std::string NavMeshCache::DefaultFolder() {
     if (const char* own = std::getenv("PEA_CACHE_DIR"); own && *own) return std::string(own) + "/navmesh";
-    if (const char* xdg = std::getenv("XDG_CACHE_HOME"); xdg && *xdg) return std::string(xdg) + "/pea-party/navmesh";
-    if (const char* home = std::getenv("HOME"); home && *home) return std::string(home) + "/.cache/pea-party/navmesh";
+    if (const char* xdg = std::getenv("XDG_CACHE_HOME"); xdg && *xdg)
+        return std::string(xdg) + "/pea-party/navmesh";
+    if (const char* home = std::getenv("HOME"); home && *home)
+        return std::string(home) + "/.cache/pea-party/navmesh";
     return {};
 }
 
@@ -67,7 +73,8 @@ std::optional<NavMeshData> NavMeshCache::Load(const std::string& folder, uint64_
     std::ifstream in(FileFor(folder, key), std::ios::binary);
     if (!in) return std::nullopt;
     std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (bytes.size() < kHeaderSize || std::memcmp(bytes.data(), kMagic, sizeof(kMagic)) != 0) return std::nullopt;
+    if (bytes.size() < kHeaderSize || std::memcmp(bytes.data(), kMagic, sizeof(kMagic)) != 0)
+        return std::nullopt;
     Reader r(bytes, sizeof(kMagic));
     uint64_t storedKey = 0, sum = 0;
     r.Get(storedKey);
@@ -76,7 +83,8 @@ std::optional<NavMeshData> NavMeshCache::Load(const std::string& folder, uint64_
 
     NavMeshData d;
     uint32_t tiles = 0;
-    bool ok = r.Get(d.grid) && r.Get(d.agentRadius) && r.Get(d.agentHeight) && r.Get(d.stepHeight) && r.Get(tiles);
+    bool ok =
+        r.Get(d.grid) && r.Get(d.agentRadius) && r.Get(d.agentHeight) && r.Get(d.stepHeight) && r.Get(tiles);
     for (uint32_t i = 0; ok && i < tiles; ++i) {
         uint32_t size = 0;
         ok = r.Get(size) && size > 0 && r.Bytes(d.tiles.emplace_back(), size);
@@ -85,7 +93,8 @@ std::optional<NavMeshData> NavMeshCache::Load(const std::string& folder, uint64_
     return d;
 }
 
-bool NavMeshCache::Save(const std::string& folder, uint64_t key, const NavMeshData& data, std::string* error) {
+bool NavMeshCache::Save(const std::string& folder, uint64_t key, const NavMeshData& data,
+                        std::string* error) {
     auto fail = [&](std::string why) {
         if (error) *error = std::move(why);
         return false;

@@ -22,8 +22,10 @@ public:
     static std::string FileFor(const std::string& folder, uint64_t key);
     /// The mesh stored for `key`, or nothing when there is no valid file for it.
     static std::optional<NavMeshData> Load(const std::string& folder, uint64_t key);
-    /// Stores `data` for `key` (written to a temporary file, then renamed); false with `error` set on failure.
-    static bool Save(const std::string& folder, uint64_t key, const NavMeshData& data, std::string* error = nullptr);
+    /// Stores `data` for `key` (written to a temporary file, then renamed); false with `error` set on
+    /// failure.
+    static bool Save(const std::string& folder, uint64_t key, const NavMeshData& data,
+                     std::string* error = nullptr);
 };
 
 } // namespace pea

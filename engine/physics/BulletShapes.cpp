@@ -25,7 +25,9 @@ BuiltShape BuildShape(const ColliderDims& d, const MeshCollider* mesh) {
         out.shape = std::move(box);
         break;
     }
-    case ColliderShape::Sphere: out.shape = std::make_unique<btSphereShape>(std::max(d.radius, kMinSize)); break;
+    case ColliderShape::Sphere:
+        out.shape = std::make_unique<btSphereShape>(std::max(d.radius, kMinSize));
+        break;
     case ColliderShape::Capsule: {
         float r = std::max(d.radius, kMinSize);
         float h = 2 * std::max(d.halfHeight, 0.f);
@@ -45,10 +47,12 @@ BuiltShape BuildShape(const ColliderDims& d, const MeshCollider* mesh) {
         data->indices = mesh->triangles;
         int triangles = static_cast<int>(data->indices.size() / 3);
         data->array = std::make_unique<btTriangleIndexVertexArray>(
-            triangles, data->indices.data(), 3 * static_cast<int>(sizeof(int)), static_cast<int>(mesh->vertices.size()),
-            data->vertices.data(), 3 * static_cast<int>(sizeof(btScalar)));
+            triangles, data->indices.data(), 3 * static_cast<int>(sizeof(int)),
+            static_cast<int>(mesh->vertices.size()), data->vertices.data(),
+            3 * static_cast<int>(sizeof(btScalar)));
         data->bvh = std::make_unique<btBvhTriangleMeshShape>(data->array.get(), true, true);
-        out.shape = std::make_unique<btScaledBvhTriangleMeshShape>(data->bvh.get(), btVector3(d.scale.x, d.scale.y, d.scale.z));
+        out.shape = std::make_unique<btScaledBvhTriangleMeshShape>(
+            data->bvh.get(), btVector3(d.scale.x, d.scale.y, d.scale.z));
         out.mesh = std::move(data);
         break;
     }

@@ -25,7 +25,7 @@ struct ContactPoint {
 
 /// Passed to OnCollisionEnter/Stay/Exit; valid only during the call.
 class Collision {
-  public:
+public:
     /// The other collider and its rigid body (null for a static collider).
     Collider* collider() const { return m_other; }
     Rigidbody* rigidbody() const { return m_otherBody; }
@@ -51,7 +51,7 @@ class Collision {
     }
     std::vector<ContactPoint>& mutableContacts() { return m_contacts; }
 
-  private:
+private:
     Collider* m_other = nullptr;
     Rigidbody* m_otherBody = nullptr;
     Vector3 m_relativeVelocity{0};

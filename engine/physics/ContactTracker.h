@@ -47,8 +47,8 @@ private:
         int a = -1, b = -1; // collider slots, a has the lower serial
         uint32_t serialA = 0, serialB = 0;
         bool trigger = false;
-        uint8_t entered = 0;  // sides (1: a, 2: b) whose Enter hooks have run
-        uint32_t stamp = 0;   // the step that last saw it touching
+        uint8_t entered = 0; // sides (1: a, 2: b) whose Enter hooks have run
+        uint32_t stamp = 0;  // the step that last saw it touching
         std::vector<RawContact> contacts;
     };
     struct PairHead {
@@ -75,7 +75,7 @@ private:
     std::unordered_map<uint64_t, Pair> m_pairs;
     std::vector<uint64_t> m_touched;
     std::vector<Event> m_events;
-    std::vector<Event> m_switched; // exits of pairs that turned into the other kind this step
+    std::vector<Event> m_switched;     // exits of pairs that turned into the other kind this step
     std::vector<RawContact> m_scratch; // contacts of the pair being delivered
     std::vector<std::unique_ptr<Collision>> m_collisions; // one per nesting depth
     int m_depth = 0;

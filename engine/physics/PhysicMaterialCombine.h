@@ -13,14 +13,10 @@ PEA_ENUM(PhysicMaterialCombine, Average, Minimum, Multiply, Maximum)
 
 inline float CombineMaterial(float a, PhysicMaterialCombine ruleA, float b, PhysicMaterialCombine ruleB) {
     switch (std::max(ruleA, ruleB)) {
-    case PhysicMaterialCombine::Average:
-        return 0.5f * (a + b);
-    case PhysicMaterialCombine::Minimum:
-        return std::min(a, b);
-    case PhysicMaterialCombine::Multiply:
-        return a * b;
-    case PhysicMaterialCombine::Maximum:
-        return std::max(a, b);
+    case PhysicMaterialCombine::Average: return 0.5f * (a + b);
+    case PhysicMaterialCombine::Minimum: return std::min(a, b);
+    case PhysicMaterialCombine::Multiply: return a * b;
+    case PhysicMaterialCombine::Maximum: return std::max(a, b);
     }
     return 0.5f * (a + b);
 }

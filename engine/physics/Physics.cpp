@@ -9,7 +9,8 @@ namespace pea {
 namespace {
 PhysicsWorld::Impl& W() { return PhysicsWorld::Current().impl(); }
 bool Triggers(QueryTriggerInteraction q) {
-    return q == QueryTriggerInteraction::UseGlobal ? W().queriesHitTriggers : q == QueryTriggerInteraction::Collide;
+    return q == QueryTriggerInteraction::UseGlobal ? W().queriesHitTriggers
+                                                   : q == QueryTriggerInteraction::Collide;
 }
 bool ValidLayer(int layer, const char* what) {
     if (layer >= 0 && layer < PhysicsSettings::kLayerCount) return true;
@@ -34,8 +35,9 @@ bool Physics::Raycast(const Vector3& origin, const Vector3& direction, float max
                       QueryTriggerInteraction triggers) {
     return W().Raycast(origin, direction, maxDistance, layerMask, Triggers(triggers), nullptr);
 }
-std::vector<RaycastHit> Physics::RaycastAll(const Vector3& origin, const Vector3& direction, float maxDistance,
-                                            int layerMask, QueryTriggerInteraction triggers) {
+std::vector<RaycastHit> Physics::RaycastAll(const Vector3& origin, const Vector3& direction,
+                                            float maxDistance, int layerMask,
+                                            QueryTriggerInteraction triggers) {
     return W().RaycastAll(origin, direction, maxDistance, layerMask, Triggers(triggers));
 }
 std::vector<Collider*> Physics::OverlapSphere(const Vector3& center, float radius, int layerMask,
@@ -51,7 +53,8 @@ void Physics::IgnoreLayerCollision(int layer1, int layer2, bool ignore) {
     w.SettingsChanged();
 }
 bool Physics::GetIgnoreLayerCollision(int layer1, int layer2) {
-    if (!ValidLayer(layer1, "GetIgnoreLayerCollision") || !ValidLayer(layer2, "GetIgnoreLayerCollision")) return false;
+    if (!ValidLayer(layer1, "GetIgnoreLayerCollision") || !ValidLayer(layer2, "GetIgnoreLayerCollision"))
+        return false;
     return !W().settings.Collides(layer1, layer2);
 }
 void Physics::SyncTransforms() { PhysicsWorld::Current().SyncTransforms(); }

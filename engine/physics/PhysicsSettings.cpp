@@ -97,7 +97,8 @@ bool PhysicsSettings::Parse(const std::string& text, const std::string& fileName
 
     if (auto g = root.find("gravity"); g != root.end()) {
         bool good = g->is_array() && g->size() == 3;
-        for (size_t i = 0; good && i < 3; ++i) good = (*g)[i].is_number() && std::isfinite((*g)[i].get<double>());
+        for (size_t i = 0; good && i < 3; ++i)
+            good = (*g)[i].is_number() && std::isfinite((*g)[i].get<double>());
         if (good) out.gravity = Vector3((*g)[0].get<float>(), (*g)[1].get<float>(), (*g)[2].get<float>());
         else r.Error("gravity", "expected a list of 3 numbers, found " + g->dump());
     }
@@ -107,7 +108,8 @@ bool PhysicsSettings::Parse(const std::string& text, const std::string& fileName
             r.Error("layers", "expected a list of layer names, found " + layers->dump());
         } else {
             if (layers->size() > static_cast<size_t>(kLayerCount))
-                r.Error("layers", "has " + std::to_string(layers->size()) + " entries; there are only 32 layers");
+                r.Error("layers",
+                        "has " + std::to_string(layers->size()) + " entries; there are only 32 layers");
             for (size_t i = 0; i < layers->size() && i < static_cast<size_t>(kLayerCount); ++i) {
                 const Json& n = (*layers)[i];
                 std::string field = "layers[" + std::to_string(i) + "]";
@@ -155,7 +157,9 @@ bool PhysicsSettings::Load(const std::string& path, PhysicsSettings& out) {
     return Parse(text, path, out);
 }
 
-std::string PhysicsSettings::ProjectPath() { return Resources::AssetsRoot() + "/ProjectSettings/Physics.json"; }
+std::string PhysicsSettings::ProjectPath() {
+    return Resources::AssetsRoot() + "/ProjectSettings/Physics.json";
+}
 
 const PhysicsSettings& PhysicsSettings::Project() {
     // Kept per file, so a changed assets folder (tests use their own) is read afresh.

@@ -21,10 +21,12 @@ constexpr float kStepHeight = 0.05f;
 constexpr float kNeighbourhood = 1.f;
 
 struct Hit : btCollisionWorld::ClosestConvexResultCallback {
-    explicit Hit(const btVector3& dir) : ClosestConvexResultCallback(btVector3(0, 0, 0), btVector3(0, 0, 0)), m_dir(dir) {}
+    explicit Hit(const btVector3& dir)
+        : ClosestConvexResultCallback(btVector3(0, 0, 0), btVector3(0, 0, 0)), m_dir(dir) {}
     btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorldSpace) override {
-        btVector3 n = normalInWorldSpace ? r.m_hitNormalLocal
-                                         : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+        btVector3 n = normalInWorldSpace
+                          ? r.m_hitNormalLocal
+                          : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
         // Surfaces we slide along or move away from do not block.
         if (n.dot(m_dir) > -1e-4f) return 1;
         return ClosestConvexResultCallback::addSingleResult(r, normalInWorldSpace);
@@ -63,7 +65,8 @@ void PhysicsWorld::Impl::SweepMove(BodyEntry& b, const btTransform& target) {
             const ColliderEntry& e = colliders[s];
             if (!e.shape->isConvex()) continue;
             auto* shape = static_cast<const btConvexShape*>(e.shape.get());
-            btTransform from = btTransform(basis, pos) * e.local, to = btTransform(basis, pos + remaining) * e.local;
+            btTransform from = btTransform(basis, pos) * e.local,
+                        to = btTransform(basis, pos + remaining) * e.local;
             btVector3 lo, hi, lo2, hi2;
             shape->getAabb(from, lo, hi);
             shape->getAabb(to, lo2, hi2);

@@ -26,14 +26,17 @@ struct RayHits : btCollisionWorld::RayResultCallback {
         btVector3 normal;
     };
     RayHits(int mask, bool triggers, bool all) : m_mask(mask), m_triggers(triggers), m_all(all) {}
-    bool needsCollision(btBroadphaseProxy* proxy) const override { return Reportable(proxy, m_mask, m_triggers); }
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        return Reportable(proxy, m_mask, m_triggers);
+    }
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
         // For a compound Bullet puts the child's index where a mesh puts its triangle's.
         int child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
         int slot = PhysicsWorld::Impl::SlotOf(r.m_collisionObject, child);
         if (slot < 0) return m_closestHitFraction;
-        btVector3 n = normalInWorldSpace ? r.m_hitNormalLocal
-                                         : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+        btVector3 n = normalInWorldSpace
+                          ? r.m_hitNormalLocal
+                          : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
         m_collisionObject = r.m_collisionObject;
         if (m_all) {
             hits.push_back({slot, r.m_hitFraction, n});
@@ -50,8 +53,11 @@ struct RayHits : btCollisionWorld::RayResultCallback {
 };
 
 struct Overlaps : btCollisionWorld::ContactResultCallback {
-    Overlaps(const btCollisionObject* probe, int mask, bool triggers) : m_probe(probe), m_mask(mask), m_triggers(triggers) {}
-    bool needsCollision(btBroadphaseProxy* proxy) const override { return Reportable(proxy, m_mask, m_triggers); }
+    Overlaps(const btCollisionObject* probe, int mask, bool triggers)
+        : m_probe(probe), m_mask(mask), m_triggers(triggers) {}
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        return Reportable(proxy, m_mask, m_triggers);
+    }
     btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int index0,
                              const btCollisionObjectWrapper* w1, int, int index1) override {
         if (cp.getDistance() > 1e-4f) return 0;
@@ -69,8 +75,8 @@ struct Overlaps : btCollisionWorld::ContactResultCallback {
 
 } // namespace
 
-static bool RayEnds(const Vector3& origin, const Vector3& direction, float maxDistance, btVector3& from, btVector3& to,
-                    float& length) {
+static bool RayEnds(const Vector3& origin, const Vector3& direction, float maxDistance, btVector3& from,
+                    btVector3& to, float& length) {
     float d = glm::length(direction);
     if (!(d > 1e-12f) || !(maxDistance > 0) || !std::isfinite(d)) return false;
     length = std::min(maxDistance, kMaxRayLength);
@@ -79,8 +85,8 @@ static bool RayEnds(const Vector3& origin, const Vector3& direction, float maxDi
     return true;
 }
 
-bool PhysicsWorld::Impl::Raycast(const Vector3& origin, const Vector3& direction, float maxDistance, int layerMask,
-                                 bool triggers, RaycastHit* hit) {
+bool PhysicsWorld::Impl::Raycast(const Vector3& origin, const Vector3& direction, float maxDistance,
+                                 int layerMask, bool triggers, RaycastHit* hit) {
     Flush();
     btVector3 from, to;
     float length;

@@ -19,13 +19,15 @@ btVector3 StandIn(int id) {
 }
 } // namespace
 
-btBroadphaseProxy* StaticTreeBroadphase::createProxy(const btVector3& aabbMin, const btVector3& aabbMax, int shapeType,
-                                                     void* userPtr, int group, int mask, btDispatcher* dispatcher) {
+btBroadphaseProxy* StaticTreeBroadphase::createProxy(const btVector3& aabbMin, const btVector3& aabbMax,
+                                                     int shapeType, void* userPtr, int group, int mask,
+                                                     btDispatcher* dispatcher) {
     auto* object = static_cast<const btCollisionObject*>(userPtr);
     if (!object || !object->isStaticObject())
         return btDbvtBroadphase::createProxy(aabbMin, aabbMax, shapeType, userPtr, group, mask, dispatcher);
     // The same allocation and bookkeeping as the base, so its destroyProxy and setAabb apply unchanged.
-    auto* proxy = new (btAlignedAlloc(sizeof(btDbvtProxy), 16)) btDbvtProxy(aabbMin, aabbMax, userPtr, group, mask);
+    auto* proxy =
+        new (btAlignedAlloc(sizeof(btDbvtProxy), 16)) btDbvtProxy(aabbMin, aabbMax, userPtr, group, mask);
     proxy->stage = STAGECOUNT;
     proxy->m_uniqueId = ++m_gid;
     btDbvtVolume volume = btDbvtVolume::FromMM(aabbMin, aabbMax);

@@ -18,8 +18,9 @@ int RunDesktop(Engine& engine, const DesktopOptions& options) {
         return 1;
     }
     if (window->invisible() && options.frames == 0 && options.screenshotPath.empty()) {
-        Log::Error("cannot show the game window: there is no display (run under a desktop or xvfb-run, or give "
-                   "--frames or --screenshot)");
+        Log::Error(
+            "cannot show the game window: there is no display (run under a desktop or xvfb-run, or give "
+            "--frames or --screenshot)");
         return 1;
     }
     RenderSystem& render = engine.System<RenderSystem>();

@@ -53,7 +53,8 @@ void GlRendererImpl::DrawLines(const CameraFrame& cf, RenderSystem& system) {
         };
         for (size_t i = 0; i + 1 < pts.size(); ++i) {
             float t0 = along[i] / total, t1 = along[i + 1] / total;
-            float w0 = Lerp(lr->startWidth, lr->endWidth, t0) * 0.5f, w1 = Lerp(lr->startWidth, lr->endWidth, t1) * 0.5f;
+            float w0 = Lerp(lr->startWidth, lr->endWidth, t0) * 0.5f,
+                  w1 = Lerp(lr->startWidth, lr->endWidth, t1) * 0.5f;
             auto lerpColor = [&](float t) {
                 const Color &a = lr->startColor, &b = lr->endColor;
                 return Color(Lerp(a.r, b.r, t), Lerp(a.g, b.g, t), Lerp(a.b, b.b, t), Lerp(a.a, b.a, t));
@@ -103,8 +104,9 @@ void GlRendererImpl::DrawParticles(const CameraFrame& cf, RenderSystem& system) 
             float t = Clamp01(p.age / p.lifetime);
             float size = ps->startSize * Lerp(1.f, ps->endSizeScale, t);
             const Color &a = ps->startColor, &b = ps->endColor;
-            m_scratch.insert(m_scratch.end(), {p.position.x, p.position.y, p.position.z, size, Lerp(a.r, b.r, t),
-                                               Lerp(a.g, b.g, t), Lerp(a.b, b.b, t), Lerp(a.a, b.a, t)});
+            m_scratch.insert(m_scratch.end(),
+                             {p.position.x, p.position.y, p.position.z, size, Lerp(a.r, b.r, t),
+                              Lerp(a.g, b.g, t), Lerp(a.b, b.b, t), Lerp(a.a, b.a, t)});
         }
         if (ps->additive) glBlendFunc(GL_SRC_ALPHA, GL_ONE);
         else glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);

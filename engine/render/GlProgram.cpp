@@ -16,8 +16,8 @@ GLuint Compile(GLenum kind, const char* source, const char* name) {
     if (ok) return s;
     char log[2048];
     glGetShaderInfoLog(s, sizeof log, nullptr, log);
-    Log::Error("render: {} shader of {} does not compile: {}", kind == GL_VERTEX_SHADER ? "vertex" : "fragment",
-               name, log);
+    Log::Error("render: {} shader of {} does not compile: {}",
+               kind == GL_VERTEX_SHADER ? "vertex" : "fragment", name, log);
     glDeleteShader(s);
     return 0;
 }

@@ -18,7 +18,8 @@ public:
     static std::unique_ptr<GlRenderer> Create();
     virtual ~GlRenderer() = default;
     /// Draws the frame (cameras, then passes) and puts the image into `targetFramebuffer`.
-    virtual void Draw(const FrameData& frame, RenderSystem& system, uint32_t targetFramebuffer, int msaaSamples) = 0;
+    virtual void Draw(const FrameData& frame, RenderSystem& system, uint32_t targetFramebuffer,
+                      int msaaSamples) = 0;
     /// The last drawn image, RGBA8, bottom row first.
     virtual std::vector<uint8_t> ReadPixels(int& width, int& height) = 0;
     /// Writes the last drawn image as a PNG; false with an error line on failure.

@@ -38,31 +38,22 @@ bool NoWrite(std::string*, const std::string&, const std::vector<unsigned char>&
 int ComponentSize(int type) {
     switch (type) {
     case TINYGLTF_COMPONENT_TYPE_BYTE:
-    case TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE:
-        return 1;
+    case TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE: return 1;
     case TINYGLTF_COMPONENT_TYPE_SHORT:
-    case TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT:
-        return 2;
+    case TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT: return 2;
     case TINYGLTF_COMPONENT_TYPE_UNSIGNED_INT:
-    case TINYGLTF_COMPONENT_TYPE_FLOAT:
-        return 4;
-    default:
-        return 0;
+    case TINYGLTF_COMPONENT_TYPE_FLOAT: return 4;
+    default: return 0;
     }
 }
 
 int ComponentCount(int type) {
     switch (type) {
-    case TINYGLTF_TYPE_SCALAR:
-        return 1;
-    case TINYGLTF_TYPE_VEC2:
-        return 2;
-    case TINYGLTF_TYPE_VEC3:
-        return 3;
-    case TINYGLTF_TYPE_VEC4:
-        return 4;
-    default:
-        return 0;
+    case TINYGLTF_TYPE_SCALAR: return 1;
+    case TINYGLTF_TYPE_VEC2: return 2;
+    case TINYGLTF_TYPE_VEC3: return 3;
+    case TINYGLTF_TYPE_VEC4: return 4;
+    default: return 0;
     }
 }
 
@@ -73,7 +64,7 @@ struct Failure {
 };
 
 class Converter {
-  public:
+public:
     Converter(const tinygltf::Model& g, const GltfTextureResolver& textures) : g(g), textures(textures) {}
 
     std::shared_ptr<Model> Run() {
@@ -101,7 +92,7 @@ class Converter {
         return model;
     }
 
-  private:
+private:
     const tinygltf::Model& g;
     const GltfTextureResolver& textures;
     std::vector<bool> m_visited;
@@ -162,8 +153,7 @@ class Converter {
         if (n.matrix.size() == 16) {
             Matrix4 m;
             for (int c = 0; c < 4; ++c)
-                for (int r = 0; r < 4; ++r)
-                    m[c][r] = float(n.matrix[c * 4 + r]);
+                for (int r = 0; r < 4; ++r) m[c][r] = float(n.matrix[c * 4 + r]);
             Vector3 skew;
             Vector4 perspective;
             Quaternion q;
@@ -268,15 +258,13 @@ class Converter {
             std::memcpy(&f, p + c * 4, 4);
             return f;
         }
-        case TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE:
-            return p[c] / 255.f;
+        case TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE: return p[c] / 255.f;
         case TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT: {
             uint16_t u;
             std::memcpy(&u, p + c * 2, 2);
             return u / 65535.f;
         }
-        default:
-            return 0;
+        default: return 0;
         }
     }
 
@@ -370,20 +358,15 @@ class Converter {
                 const uint8_t* p = iv.data + i * iv.stride;
                 uint32_t k;
                 switch (iv.componentType) {
-                case TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE:
-                    k = p[0];
-                    break;
+                case TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE: k = p[0]; break;
                 case TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT: {
                     uint16_t u;
                     std::memcpy(&u, p, 2);
                     k = u;
                     break;
                 }
-                case TINYGLTF_COMPONENT_TYPE_UNSIGNED_INT:
-                    std::memcpy(&k, p, 4);
-                    break;
-                default:
-                    Fail(where + " indices", "indices must be unsigned integers");
+                case TINYGLTF_COMPONENT_TYPE_UNSIGNED_INT: std::memcpy(&k, p, 4); break;
+                default: Fail(where + " indices", "indices must be unsigned integers");
                 }
                 if (k >= n)
                     Fail(where + " indices", "index " + std::to_string(k) + " at " + std::to_string(i) +
@@ -392,14 +375,12 @@ class Converter {
                 idx.push_back(k);
             }
         } else {
-            for (size_t i = 0; i < n; ++i)
-                idx.push_back(uint32_t(i));
+            for (size_t i = 0; i < n; ++i) idx.push_back(uint32_t(i));
         }
         if (idx.size() % 3) Fail(where, std::to_string(idx.size()) + " indices do not make whole triangles");
 
         // The mirrored X turns every triangle over; swapping two corners turns it back.
-        for (size_t i = 0; i < idx.size(); i += 3)
-            std::swap(idx[i + 1], idx[i + 2]);
+        for (size_t i = 0; i < idx.size(); i += 3) std::swap(idx[i + 1], idx[i + 2]);
 
         if (!hasNormals) {
             // Without normals glTF asks for flat shading: each triangle gets its own corners.
@@ -414,14 +395,12 @@ class Converter {
                 flat.insert(flat.end(), {a, b, c});
             }
             verts = std::move(flat);
-            for (size_t i = 0; i < idx.size(); ++i)
-                idx[i] = uint32_t(i);
+            for (size_t i = 0; i < idx.size(); ++i) idx[i] = uint32_t(i);
         }
         const uint32_t base = uint32_t(mesh.vertices.size());
         mesh.subMeshes.push_back({uint32_t(mesh.indices.size()), uint32_t(idx.size())});
         mesh.vertices.insert(mesh.vertices.end(), verts.begin(), verts.end());
-        for (uint32_t k : idx)
-            mesh.indices.push_back(base + k);
+        for (uint32_t k : idx) mesh.indices.push_back(base + k);
     }
 
     std::shared_ptr<Material> MaterialAt(int index, const std::string& where) {

@@ -26,7 +26,8 @@ void LineRenderer::positionCount(int n) {
 
 void LineRenderer::SetPosition(int index, const Vector3& p) {
     if (index < 0 || index >= positionCount()) {
-        Log::Error("LineRenderer.SetPosition on \"{}\": index {} is outside 0..{}", name(), index, positionCount() - 1);
+        Log::Error("LineRenderer.SetPosition on \"{}\": index {} is outside 0..{}", name(), index,
+                   positionCount() - 1);
         return;
     }
     positions[static_cast<size_t>(index)] = p;

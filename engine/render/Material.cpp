@@ -17,8 +17,8 @@ std::shared_ptr<Material> Material::LoadFile(const std::string& filePath) {
     file.Read("emission", m->emission);
     file.Read("smoothness", m->smoothness);
     file.Read("doubleSided", m->doubleSided);
-    file.RejectUnknown({"color", "mainTexture", "mainTextureOffset", "mainTextureScale", "transparent", "unlit",
-                        "emission", "smoothness", "doubleSided"});
+    file.RejectUnknown({"color", "mainTexture", "mainTextureOffset", "mainTextureScale", "transparent",
+                        "unlit", "emission", "smoothness", "doubleSided"});
     if (m->smoothness < 0 || m->smoothness > 1) file.Error("smoothness", "must lie in 0..1");
     return file.failed() ? nullptr : m;
 }

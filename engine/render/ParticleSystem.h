@@ -77,7 +77,7 @@ class ParticleSystem : public Component {
     void OnEnable() override;
     void OnDisable() override;
 
-  private:
+private:
     void PlayOne();
     void StopOne();
     void ClearOne();

@@ -13,7 +13,8 @@ std::shared_ptr<Sprite> Sprite::Create(std::shared_ptr<Texture2D> texture, Rect 
                                        float pixelsPerUnit, Vector4 border) {
     auto s = std::make_shared<Sprite>();
     if (!texture) texture = Texture2D::White();
-    if (rect.width <= 0 || rect.height <= 0) rect = Rect(0, 0, float(texture->width()), float(texture->height()));
+    if (rect.width <= 0 || rect.height <= 0)
+        rect = Rect(0, 0, float(texture->width()), float(texture->height()));
     s->texture = std::move(texture);
     s->rect = rect;
     s->pivot = pivot;

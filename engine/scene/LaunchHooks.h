@@ -13,7 +13,7 @@
 namespace pea {
 
 class LaunchHooks {
-  public:
+public:
     using Hook = void (*)();
     struct Entry {
         std::string name;
@@ -30,7 +30,7 @@ class LaunchHooks {
     bool Launch(const std::string& firstScene);
     const std::vector<Entry>& hooks() const { return m_hooks; }
 
-  private:
+private:
     std::vector<Entry> m_hooks;
     bool m_ran = false;
 };

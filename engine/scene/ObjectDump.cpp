@@ -17,7 +17,8 @@ using Ordered = nlohmann::ordered_json;
 
 std::string PathOf(const GameObject* go) {
     std::string path = go->name();
-    for (Transform* t = go->transform()->parent(); t; t = t->parent()) path = t->gameObject()->name() + "/" + path;
+    for (Transform* t = go->transform()->parent(); t; t = t->parent())
+        path = t->gameObject()->name() + "/" + path;
     return (go->scene() ? go->scene()->name() : std::string("?")) + ":" + path;
 }
 
@@ -42,7 +43,8 @@ std::string Number(const Ordered& j) {
     if (d == 0) return "0"; // no "-0"
     char buf[64];
     float f = static_cast<float>(d);
-    auto r = static_cast<double>(f) == d ? std::to_chars(buf, buf + sizeof buf, f) : std::to_chars(buf, buf + sizeof buf, d);
+    auto r = static_cast<double>(f) == d ? std::to_chars(buf, buf + sizeof buf, f)
+                                         : std::to_chars(buf, buf + sizeof buf, d);
     return std::string(buf, r.ptr);
 }
 

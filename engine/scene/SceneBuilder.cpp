@@ -34,10 +34,18 @@ constexpr uint32_t kObjectKeys = kOverrideKeys | kId | kParent;
 constexpr uint32_t kInstanceKeys = kObjectKeys | kPrefab | kOverrides;
 
 uint32_t KeyOf(const std::string& k) {
-    static const std::pair<std::string_view, Key> keys[] = {
-        {"id", kId},         {"name", kName},           {"active", kActive},   {"layer", kLayer},
-        {"tag", kTag},       {"parent", kParent},       {"position", kPosition}, {"euler", kEuler},
-        {"scale", kScale},   {"components", kComponents}, {"prefab", kPrefab}, {"overrides", kOverrides}};
+    static const std::pair<std::string_view, Key> keys[] = {{"id", kId},
+                                                            {"name", kName},
+                                                            {"active", kActive},
+                                                            {"layer", kLayer},
+                                                            {"tag", kTag},
+                                                            {"parent", kParent},
+                                                            {"position", kPosition},
+                                                            {"euler", kEuler},
+                                                            {"scale", kScale},
+                                                            {"components", kComponents},
+                                                            {"prefab", kPrefab},
+                                                            {"overrides", kOverrides}};
     for (auto& [name, key] : keys)
         if (name == k) return key;
     return 0;
@@ -52,7 +60,8 @@ bool ParsePath(const std::string& s, std::vector<int64_t>& out) {
     while (true) {
         size_t slash = s.find('/', start);
         std::string part = s.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
-        if (part.empty() || part.size() > 18 || !std::all_of(part.begin(), part.end(), ::isdigit)) return false;
+        if (part.empty() || part.size() > 18 || !std::all_of(part.begin(), part.end(), ::isdigit))
+            return false;
         int64_t id = std::stoll(part);
         if (id < 1) return false;
         out.push_back(id);
@@ -99,7 +108,8 @@ void SceneBuilder::Report(const Loc& loc, const std::string& message) {
         auto name = loc.entry->find("name");
         auto prefab = loc.entry->find("prefab");
         if (name != loc.entry->end() && name->is_string()) where += " " + name->dump();
-        else if (prefab != loc.entry->end() && prefab->is_string()) where += " (prefab " + prefab->get<std::string>() + ")";
+        else if (prefab != loc.entry->end() && prefab->is_string())
+            where += " (prefab " + prefab->get<std::string>() + ")";
     }
     auto add = [&where](const std::string& part) { where += (where.empty() ? "" : ", ") + part; };
     if (loc.overrideKey) add("override " + Quote(*loc.overrideKey));
@@ -249,7 +259,8 @@ void SceneBuilder::RegisterEntry(Scope& s, const Json& e) {
     auto [it, fresh] = s.nodes.try_emplace(id->get<int64_t>(), n);
     if (!fresh) {
         int first = s.src->LineOf(it->second.entry);
-        Error("duplicate id " + id->dump() + (first ? " (first used on line " + std::to_string(first) + ")" : ""));
+        Error("duplicate id " + id->dump() +
+              (first ? " (first used on line " + std::to_string(first) + ")" : ""));
         return;
     }
     s.order.push_back(id->get<int64_t>());
@@ -260,9 +271,11 @@ void SceneBuilder::CheckOuterOverrides(Scope& s, const std::vector<Override>& ou
         if (o.path.empty()) continue;
         SetLoc(o.layer, o.layer.json);
         auto it = s.nodes.find(o.path.front());
-        if (it == s.nodes.end()) Error("prefab " + s.prefab + " has no object " + std::to_string(o.path.front()));
+        if (it == s.nodes.end())
+            Error("prefab " + s.prefab + " has no object " + std::to_string(o.path.front()));
         else if (o.path.size() > 1 && !it->second.instance)
-            Error("object " + std::to_string(o.path.front()) + " of prefab " + s.prefab + " is not a prefab instance");
+            Error("object " + std::to_string(o.path.front()) + " of prefab " + s.prefab +
+                  " is not a prefab instance");
     }
 }
 
@@ -283,7 +296,8 @@ void SceneBuilder::CreateNode(Scope& s, int64_t id, const std::vector<Override>&
         bool here = (o.path.size() == 1 && o.path[0] == id) || (o.path.empty() && isRoot);
         bool below = o.path.size() > 1 && o.path[0] == id;
         if (instance && here) down.push_back({{}, o.layer});
-        else if (instance && below) down.push_back({std::vector<int64_t>(o.path.begin() + 1, o.path.end()), o.layer});
+        else if (instance && below)
+            down.push_back({std::vector<int64_t>(o.path.begin() + 1, o.path.end()), o.layer});
         else if (here) layers.push_back(o.layer);
     }
     if (instance) {
@@ -301,7 +315,8 @@ void SceneBuilder::CollectOverrides(Scope& s, const Json& e, std::vector<Overrid
     if (ov == e.end()) return;
     m_loc = Loc{&s, &e, nullptr, nullptr, nullptr, &*ov};
     if (!ov->is_object()) {
-        Error("expected \"overrides\" as a map from object ids in the prefab to changes, found " + JsonKindName(*ov));
+        Error("expected \"overrides\" as a map from object ids in the prefab to changes, found " +
+              JsonKindName(*ov));
         return;
     }
     for (auto it = ov->begin(); it != ov->end(); ++it) {
@@ -328,8 +343,7 @@ const SceneSource* SceneBuilder::FindPrefab(const std::string& path) {
         return nullptr;
     }
     if (!src->ok()) {
-        if (src->missing())
-            Error("prefab " + Quote(path) + " not found (" + src->displayPath() + ")");
+        if (src->missing()) Error("prefab " + Quote(path) + " not found (" + src->displayPath() + ")");
         else ReportLine(src->error());
         return nullptr;
     }
@@ -462,7 +476,8 @@ void SceneBuilder::PlanComponents(const Layer& layer, bool base, std::vector<Com
             for (auto& p : plans)
                 if (p.type == type) match = &p, ++matches;
         if (matches > 1) {
-            Error("the object has " + std::to_string(matches) + " " + name + " components, so an override cannot tell which");
+            Error("the object has " + std::to_string(matches) + " " + name +
+                  " components, so an override cannot tell which");
             continue;
         }
         if (match) match->parts.push_back({&c, &layer});
@@ -488,7 +503,8 @@ void SceneBuilder::ReadComponent(GameObject* go, const ComponentPlan& plan) {
             const std::string& key = it.key();
             if (key == "$type") continue;
             bool shadowed = false;
-            for (size_t k = i + 1; k < plan.parts.size() && !shadowed; ++k) shadowed = plan.parts[k].first->contains(key);
+            for (size_t k = i + 1; k < plan.parts.size() && !shadowed; ++k)
+                shadowed = plan.parts[k].first->contains(key);
             if (shadowed) continue;
             SetLoc(*plan.parts[i].second, &it.value(), &key);
             m_loc.component = &type.name;
@@ -525,7 +541,8 @@ GameObject* SceneBuilder::Lookup(Scope& s, const Json& v) {
     if (v.is_number_integer()) {
         path.push_back(v.get<int64_t>());
     } else if (!v.is_string() || !ParsePath(v.get<std::string>(), path)) {
-        Error("expected an object id, an id path like \"10/3\" into a prefab instance, {\"prefab\": path} or null, found " +
+        Error("expected an object id, an id path like \"10/3\" into a prefab instance, {\"prefab\": path} or "
+              "null, found " +
               Brief(v));
         return nullptr;
     }
@@ -540,7 +557,8 @@ GameObject* SceneBuilder::Lookup(Scope& s, const Json& v) {
         if (i + 1 == path.size()) return it->second.go; // null if making it failed, which was reported
         if (!it->second.inner) {
             if (it->second.instance) return nullptr; // its expansion failed, reported
-            Error("reference " + v.dump() + ": object " + std::to_string(path[i]) + " is not a prefab instance");
+            Error("reference " + v.dump() + ": object " + std::to_string(path[i]) +
+                  " is not a prefab instance");
             return nullptr;
         }
         scope = it->second.inner;
@@ -551,7 +569,8 @@ GameObject* SceneBuilder::Lookup(Scope& s, const Json& v) {
 GameObject* SceneBuilder::Template(const Json& v) {
     auto p = v.find("prefab");
     if (v.size() != 1 || p == v.end() || !p->is_string()) {
-        Error("expected an object id, an id path like \"10/3\" into a prefab instance, {\"prefab\": path} or null, found " +
+        Error("expected an object id, an id path like \"10/3\" into a prefab instance, {\"prefab\": path} or "
+              "null, found " +
               Brief(v));
         return nullptr;
     }

@@ -48,8 +48,8 @@ private:
     /// Data applying to one object: its entry, an instance entry or an override.
     struct Layer {
         const Json* json = nullptr;
-        Scope* scope = nullptr;                 // the file it is written in: references resolve there
-        const Json* entry = nullptr;            // that file's object entry, for messages
+        Scope* scope = nullptr;      // the file it is written in: references resolve there
+        const Json* entry = nullptr; // that file's object entry, for messages
         const std::string* overrideKey = nullptr;
     };
     struct Override {

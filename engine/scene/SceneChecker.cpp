@@ -22,7 +22,8 @@ bool InPrefabsFolder(const std::string& file) {
 
 // "Effects/Blast" for <assets>/prefabs/Effects/Blast.json; empty outside the prefabs folder.
 std::string PrefabPathOf(const std::string& file, const std::string& folder) {
-    fs::path rel = fs::absolute(file).lexically_normal().lexically_relative(fs::absolute(folder).lexically_normal());
+    fs::path rel =
+        fs::absolute(file).lexically_normal().lexically_relative(fs::absolute(folder).lexically_normal());
     if (rel.empty() || *rel.begin() == "..") return {};
     return rel.replace_extension().generic_string();
 }
@@ -34,8 +35,10 @@ std::vector<std::string> SceneChecker::ShippedFiles() {
         fs::path dir = fs::path(Resources::AssetsRoot()) / folder;
         std::error_code ec;
         if (!fs::is_directory(dir, ec)) continue;
-        for (auto it = fs::recursive_directory_iterator(dir, ec); it != fs::recursive_directory_iterator(); it.increment(ec))
-            if (it->is_regular_file(ec) && it->path().extension() == ".json") out.push_back(it->path().string());
+        for (auto it = fs::recursive_directory_iterator(dir, ec); it != fs::recursive_directory_iterator();
+             it.increment(ec))
+            if (it->is_regular_file(ec) && it->path().extension() == ".json")
+                out.push_back(it->path().string());
     }
     std::sort(out.begin(), out.end());
     return out;

@@ -19,7 +19,8 @@ public:
     static std::vector<std::string> ShippedFiles();
     /// Checks each file (files inside a folder named "prefabs" as prefabs), giving every
     /// distinct error line to `onError` once: a prefab's faults show once however often it is placed.
-    static CheckReport Check(const std::vector<std::string>& files, const std::function<void(const std::string&)>& onError);
+    static CheckReport Check(const std::vector<std::string>& files,
+                             const std::function<void(const std::string&)>& onError);
 };
 
 } // namespace pea

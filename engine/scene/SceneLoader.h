@@ -23,7 +23,8 @@ struct LoadOptions {
     std::function<void(const std::string&)> onError;
     /// The file is a prefab: exactly one root object.
     bool asPrefab = false;
-    /// For a prefab, its path under prefabs/ ("Effects/Blast"), so that one containing itself is named as such.
+    /// For a prefab, its path under prefabs/ ("Effects/Blast"), so that one containing itself is named as
+    /// such.
     std::string prefabPath;
 };
 

@@ -21,7 +21,8 @@ bool SceneManager::LoadScene(const std::string& sceneName, LoadSceneMode mode) {
     return System().LoadScene(sceneName, mode);
 }
 
-std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(const std::string& sceneName, LoadSceneMode mode) {
+std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(const std::string& sceneName,
+                                                             LoadSceneMode mode) {
     return System().LoadSceneAsync(sceneName, mode);
 }
 
@@ -41,7 +42,9 @@ bool SceneManager::SetActiveScene(Scene& scene) {
     return false;
 }
 
-Scene* SceneManager::GetSceneByName(const std::string& sceneName) { return Engine::Current().FindScene(sceneName); }
+Scene* SceneManager::GetSceneByName(const std::string& sceneName) {
+    return Engine::Current().FindScene(sceneName);
+}
 
 int SceneManager::sceneCount() { return static_cast<int>(Loaded().size()); }
 

@@ -23,7 +23,8 @@ public:
     /// Loads in the background; never null. Hold activation with allowSceneActivation(false).
     static std::shared_ptr<AsyncOperation> LoadSceneAsync(const std::string& sceneName,
                                                           LoadSceneMode mode = LoadSceneMode::Single);
-    /// Unloads the first loaded scene of that name at the end of the frame; handles to its objects then read empty.
+    /// Unloads the first loaded scene of that name at the end of the frame; handles to its objects then read
+    /// empty.
     static std::shared_ptr<AsyncOperation> UnloadSceneAsync(const std::string& sceneName);
 
     static Scene& GetActiveScene();

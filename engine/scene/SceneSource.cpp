@@ -160,7 +160,8 @@ PrefabSources::PrefabSources(std::string folder)
 std::shared_ptr<const SceneSource> PrefabSources::Get(const std::string& path) {
     if (!Resources::IsSafePath(path)) return nullptr;
     auto& slot = m_files[path];
-    if (!slot) slot = SceneSource::FromFile(m_folder + "/" + path + ".json", m_displayFolder + "/" + path + ".json");
+    if (!slot)
+        slot = SceneSource::FromFile(m_folder + "/" + path + ".json", m_displayFolder + "/" + path + ".json");
     return slot;
 }
 

@@ -16,7 +16,8 @@ public:
     /// Reads and parses a file. A missing file or malformed JSON leaves ok() false and error() set.
     /// Messages name the file by `displayPath`, by default DisplayPath(path) (which reads the
     /// assets folder: worker threads pass it in).
-    static std::shared_ptr<SceneSource> FromFile(const std::string& path, const std::string& displayPath = {});
+    static std::shared_ptr<SceneSource> FromFile(const std::string& path,
+                                                 const std::string& displayPath = {});
     /// Parses text that messages will attribute to `displayPath`.
     static std::shared_ptr<SceneSource> FromText(std::string text, std::string displayPath);
 

@@ -17,7 +17,8 @@ PEA_REGISTER(CanvasScaler) {
 float CanvasScaler::ScaleFor(Vector2 pixels) const {
     // A zero or negative setting would collapse or mirror the whole UI; fall back to 1.
     if (uiScaleMode == ScaleMode::ConstantPixelSize) return scaleFactor > 0 ? scaleFactor : 1.f;
-    if (referenceResolution.x <= 0 || referenceResolution.y <= 0 || pixels.x <= 0 || pixels.y <= 0) return 1.f;
+    if (referenceResolution.x <= 0 || referenceResolution.y <= 0 || pixels.x <= 0 || pixels.y <= 0)
+        return 1.f;
     float sx = pixels.x / referenceResolution.x, sy = pixels.y / referenceResolution.y;
     switch (screenMatchMode) {
     case ScreenMatchMode::Expand: return std::min(sx, sy);

@@ -109,7 +109,8 @@ const Font::Glyph& Font::GetGlyph(char32_t code, int pixelSize) {
     Glyph g;
     FT_Face face = m_face->face;
     FT_UInt index = FT_Get_Char_Index(face, code);
-    if (index != 0 && Select(pixelSize) && FT_Load_Glyph(face, index, FT_LOAD_RENDER | FT_LOAD_TARGET_LIGHT) == 0) {
+    if (index != 0 && Select(pixelSize) &&
+        FT_Load_Glyph(face, index, FT_LOAD_RENDER | FT_LOAD_TARGET_LIGHT) == 0) {
         const FT_GlyphSlot slot = face->glyph;
         const FT_Bitmap& bm = slot->bitmap;
         g.present = true;
@@ -119,7 +120,8 @@ const Font::Glyph& Font::GetGlyph(char32_t code, int pixelSize) {
         g.top = slot->bitmap_top;
         g.advance = static_cast<float>(slot->advance.x) / 64.f;
         if (g.width > 0 && g.height > 0) {
-            const uint8_t* top = bm.pitch >= 0 ? bm.buffer : bm.buffer - static_cast<ptrdiff_t>(bm.rows - 1) * bm.pitch;
+            const uint8_t* top =
+                bm.pitch >= 0 ? bm.buffer : bm.buffer - static_cast<ptrdiff_t>(bm.rows - 1) * bm.pitch;
             if (!m_atlas.Insert(g.width, g.height, top, bm.pitch, g.atlas)) {
                 // Full at its largest size: start over. Texts rebuild their glyphs as they draw.
                 Log::Info("glyph atlas of {} is full; emptying it", m_file);

@@ -42,7 +42,8 @@ void GlyphAtlas::Grow() {
     int w = m_width * 2, h = m_height * 2;
     std::vector<uint8_t> bigger(static_cast<size_t>(w) * h, 0);
     for (int y = 0; y < m_height; ++y)
-        std::memcpy(&bigger[static_cast<size_t>(y) * w], &m_pixels[static_cast<size_t>(y) * m_width], m_width);
+        std::memcpy(&bigger[static_cast<size_t>(y) * w], &m_pixels[static_cast<size_t>(y) * m_width],
+                    m_width);
     m_pixels = std::move(bigger);
     m_width = w;
     m_height = h;
@@ -56,8 +57,8 @@ bool GlyphAtlas::Insert(int width, int height, const uint8_t* pixels, int pitch,
         Grow();
     }
     for (int y = 0; y < height; ++y)
-        std::memcpy(&m_pixels[static_cast<size_t>(out.y + y) * m_width + out.x], pixels + static_cast<ptrdiff_t>(y) * pitch,
-                    width);
+        std::memcpy(&m_pixels[static_cast<size_t>(out.y + y) * m_width + out.x],
+                    pixels + static_cast<ptrdiff_t>(y) * pitch, width);
     ++m_version;
     return true;
 }

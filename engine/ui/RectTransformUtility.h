@@ -13,11 +13,11 @@ struct RectTransformUtility {
     /// Where the line through the screen point meets the rectangle's plane, in
     /// world space. False (and the point untouched) when the plane is edge-on to
     /// the view or, through a camera, behind it.
-    static bool ScreenPointToWorldPointInRectangle(const RectTransform* rect, Vector2 screenPoint, const Camera* cam,
-                                                   Vector3& worldPoint);
+    static bool ScreenPointToWorldPointInRectangle(const RectTransform* rect, Vector2 screenPoint,
+                                                   const Camera* cam, Vector3& worldPoint);
     /// The same point in the rectangle's local space (pivot at the origin, canvas units).
-    static bool ScreenPointToLocalPointInRectangle(const RectTransform* rect, Vector2 screenPoint, const Camera* cam,
-                                                   Vector2& localPoint);
+    static bool ScreenPointToLocalPointInRectangle(const RectTransform* rect, Vector2 screenPoint,
+                                                   const Camera* cam, Vector2& localPoint);
     /// Whether the screen point falls inside the rectangle (edges included).
     static bool RectangleContainsScreenPoint(const RectTransform* rect, Vector2 screenPoint,
                                              const Camera* cam = nullptr);

@@ -145,7 +145,8 @@ static TextLayoutResult LayoutOnce(Font& font, std::string_view utf8, const Text
         for (size_t i = l.start; i < l.end; ++i) {
             Font::Glyph g = font.GetGlyph(p[i], px);
             if (g.width > 0 && g.height > 0) {
-                Vector2 min(pen + static_cast<float>(g.left), baseline + static_cast<float>(g.top - g.height));
+                Vector2 min(pen + static_cast<float>(g.left),
+                            baseline + static_cast<float>(g.top - g.height));
                 result.glyphs.push_back({min, min + Vector2(g.width, g.height), g.atlas});
             }
             pen += g.advance;

@@ -56,7 +56,8 @@ void UIRenderer::Release() {
 
 bool UIRenderer::Ready() {
     if (!gl::HasContext()) return false;
-    if (m_generation != gl::Generation()) { // a new context: start over, the old objects are not ours to delete
+    if (m_generation !=
+        gl::Generation()) { // a new context: start over, the old objects are not ours to delete
         m_program = m_vao = m_vbo = m_ebo = 0;
         m_atlases.clear();
         m_failed = false;
@@ -80,11 +81,14 @@ bool UIRenderer::Ready() {
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m_ebo);
     const GLsizei stride = sizeof(UIDrawVertex);
     glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(UIDrawVertex, position)));
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(offsetof(UIDrawVertex, position)));
     glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(UIDrawVertex, uv)));
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(offsetof(UIDrawVertex, uv)));
     glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(UIDrawVertex, color)));
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(offsetof(UIDrawVertex, color)));
     glBindVertexArray(0);
     return true;
 }

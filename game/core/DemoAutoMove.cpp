@@ -22,7 +22,8 @@ void DemoAutoMove::targetIndex(int index) {
 void DemoAutoMove::Awake() {
     if (targetPosList.size() < 2) {
         // A loop needs two points; stay put rather than index past the list.
-        Log::Error("DemoAutoMove on \"{}\" needs at least two waypoints, has {}", name(), targetPosList.size());
+        Log::Error("DemoAutoMove on \"{}\" needs at least two waypoints, has {}", name(),
+                   targetPosList.size());
         moveTimeIndex = 0;
         return;
     }

@@ -56,7 +56,8 @@ class LevelBase : public Component {
     void Awake() override;
 
 private:
-    template <class T> T* Convert(std::initializer_list<LevelType> accepted, std::unique_ptr<Component>& slot);
+    template <class T>
+    T* Convert(std::initializer_list<LevelType> accepted, std::unique_ptr<Component>& slot);
     std::unique_ptr<Component> m_placeholderPeaBase, m_placeholderPeaLevel, m_placeholderPeaLevel2,
         m_placeholderRace;
 };

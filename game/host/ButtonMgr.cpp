@@ -40,34 +40,19 @@ void ButtonMgr::Start() {
     // it would never show, and one placed shown could never hide.
     bool shown = false;
     switch (btnName) {
-    case BTN::REWARD:
-        shown = host.getReward();
-        break;
-    case BTN::ORDER:
-        shown = host.getOrder();
-        break;
-    case BTN::MOREGAME:
-        shown = channel == "oppo";
-        break;
-    case BTN::YINSI:
-        shown = channel != "none" && channel != "overseas";
-        break;
-    case BTN::KEFU:
-        shown = channel == "oppo" || channel == "vivo" || channel == "hwedu";
-        break;
-    case BTN::EXIT:
-        shown = true;
-        break;
+    case BTN::REWARD: shown = host.getReward(); break;
+    case BTN::ORDER: shown = host.getOrder(); break;
+    case BTN::MOREGAME: shown = channel == "oppo"; break;
+    case BTN::YINSI: shown = channel != "none" && channel != "overseas"; break;
+    case BTN::KEFU: shown = channel == "oppo" || channel == "vivo" || channel == "hwedu"; break;
+    case BTN::EXIT: shown = true; break;
     case BTN::AGE:
         shown = channel != "overseas";
         if (shown) ShowAge(host.getAge());
         break;
-    case BTN::LANG:
-        shown = channel == "hw";
-        break;
+    case BTN::LANG: shown = channel == "hw"; break;
     case BTN::INSTALL:
-    case BTN::NATIVEICON:
-        return; // no behaviour of their own
+    case BTN::NATIVEICON: return; // no behaviour of their own
     }
     gameObject()->SetActive(shown);
 }
@@ -76,10 +61,8 @@ void ButtonMgr::ShowAge(int age) {
     const std::string path = "My/Textrues/" + std::to_string(age);
     auto badge = Resources::Load<Sprite>(path);
     if (!badge) Log::Error("ButtonMgr on \"{}\": no age-rating picture \"{}\"", gameObject()->name(), path);
-    if (auto* image = GetComponent<Image>())
-        image->overrideSprite(badge);
-    else
-        Log::Error("ButtonMgr on \"{}\": an age-rating button needs an image", gameObject()->name());
+    if (auto* image = GetComponent<Image>()) image->overrideSprite(badge);
+    else Log::Error("ButtonMgr on \"{}\": an age-rating button needs an image", gameObject()->name());
 }
 
 // Every click of a channel button sounds like any other button's, whatever else
@@ -88,20 +71,11 @@ void ButtonMgr::OnClick() {
     if (AudioManager::instance) AudioManager::instance->PlaySoundByType(SE_Type::点击音效, false);
     if (!Constant::instance) return;
     switch (btnName) {
-    case BTN::MOREGAME:
-        Constant::instance->moreGame();
-        break;
-    case BTN::YINSI:
-        Constant::instance->clickYS();
-        break;
-    case BTN::KEFU:
-        Constant::instance->clickKF();
-        break;
-    case BTN::EXIT:
-        Constant::instance->exit();
-        break;
-    default:
-        break;
+    case BTN::MOREGAME: Constant::instance->moreGame(); break;
+    case BTN::YINSI: Constant::instance->clickYS(); break;
+    case BTN::KEFU: Constant::instance->clickKF(); break;
+    case BTN::EXIT: Constant::instance->exit(); break;
+    default: break;
     }
 }
 

@@ -35,7 +35,7 @@ class ButtonMgr : public Component {
     void Awake() override;
     void Start() override;
 
-  private:
+private:
     void OnClick();
     void ShowAge(int age);
 };

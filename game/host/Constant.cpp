@@ -100,10 +100,8 @@ int Constant::getPlan() {
 
 void Constant::exit() {
     Log::Info("exit");
-    if (isTest)
-        Engine::Current().Quit();
-    else
-        androidJni("exit");
+    if (isTest) Engine::Current().Quit();
+    else androidJni("exit");
 }
 
 void Constant::moreGame() {
@@ -128,10 +126,8 @@ void Constant::Request(Event<>& event, std::function<void()> call, const std::st
     if (call) event.AddListener(std::move(call));
     if (Host* host = Reachable()) {
         // The host answers later with a message; the game plays on meanwhile.
-        if (num)
-            host->Call(method, {*num});
-        else
-            host->Call(method, {});
+        if (num) host->Call(method, {*num});
+        else host->Call(method, {});
     } else {
         event.Invoke();
     }

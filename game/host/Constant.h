@@ -71,7 +71,7 @@ class Constant : public Component {
 
     void Awake() override;
 
-  private:
+private:
     /// The host, looked up afresh for every call; null when none is attached.
     Host* getAndroidJo() const;
     /// A host method without arguments or result.

@@ -40,10 +40,8 @@ void Health::Awake() {
 
 void Health::Start() {
     std::string channel = "none";
-    if (Constant::instance)
-        channel = Constant::instance->getChannel();
-    else
-        Log::Error("Health: no host bridge to ask for the channel; the notice is skipped");
+    if (Constant::instance) channel = Constant::instance->getChannel();
+    else Log::Error("Health: no host bridge to ask for the channel; the notice is skipped");
 
     if (channel == "none" || channel == "overseas" || channel == "hwedu") {
         if (health) health->SetActive(false);

@@ -13,8 +13,7 @@ PEA_REGISTER(Map) {
 
 Routine Map::SaveIndex() {
     auto levelThere = [] { return GameManager::instance && GameManager::instance->nowLevel; };
-    while (!levelThere())
-        co_await NextFrame();
+    while (!levelThere()) co_await NextFrame();
     GameManager::instance->nowLevel->FindPeaLevel()->SaveMap(thisType, gameObject());
 }
 

@@ -44,8 +44,7 @@ void PeaLevel::TryToAddTeleportDoor(TPDoor* door) {
 Routine PeaLevel::AddTeleportDoor(Ref<TPDoor> door) {
     // The routine runs on the level, so the level outlives it; the door may not.
     const MapType target = door->targetMap;
-    while (mapDic.find(target) == mapDic.end())
-        co_await NextFrame();
+    while (mapDic.find(target) == mapDic.end()) co_await NextFrame();
     if (!door) co_return;
     GameObject* mapObj = mapDic[target].get();
     Map* map = mapObj ? mapObj->GetComponent<Map>() : nullptr;
@@ -67,8 +66,7 @@ void PeaLevel::SaveMap(MapType type, GameObject* obj) {
 
 Routine PeaLevel::LevelInit() {
     StartCoroutine(PeaLevelBase::LevelInit());
-    while (!peaBaseInitComplete)
-        co_await NextFrame();
+    while (!peaBaseInitComplete) co_await NextFrame();
     mapDic.clear();
     for (const Ref<Map>& map : mapList)
         if (map) SaveMap(map->thisType, map->gameObject());

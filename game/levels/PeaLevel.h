@@ -45,7 +45,7 @@ class PeaLevel : public PeaLevelBase {
     void Start() override;
     void Update() override;
 
-  private:
+private:
     Routine AddTeleportDoor(Ref<TPDoor> door);
 };
 

@@ -58,15 +58,13 @@ void PeaLevelBase::ShowRewardMapDoor() {
 
 Routine PeaLevelBase::LevelInit() {
     StartCoroutine(LevelBase::LevelInit());
-    while (!baseInitCompelete)
-        co_await NextFrame();
+    while (!baseInitCompelete) co_await NextFrame();
     levelScore(0);
     auto hudOpen = [] {
         PanelManager* pm = PanelManager::instance.get();
         return pm && pm->nowOpenPanel == PanelType::ControllerPanel;
     };
-    while (!hudOpen())
-        co_await NextFrame();
+    while (!hudOpen()) co_await NextFrame();
     LevelHud::TryToOpenHintPanel(HintType::开始引导);
     peaBaseInitComplete = true;
     if (rewardDoor) rewardDoor->SetActive(false);

@@ -28,18 +28,12 @@ namespace {
 // The hint shown when a door into each challenge map is used.
 std::optional<HintType> MapHint(MapType map) {
     switch (map) {
-    case MapType::StoneMap:
-        return HintType::挖矿提示;
-    case MapType::LaserMap:
-        return HintType::水立方提示;
-    case MapType::DodgeMap:
-        return HintType::隐藏地图提示;
-    case MapType::BridgeMap:
-        return HintType::独木桥提示;
-    case MapType::ImpactMap:
-        return HintType::硬核闯关提示;
-    default:
-        return std::nullopt;
+    case MapType::StoneMap: return HintType::挖矿提示;
+    case MapType::LaserMap: return HintType::水立方提示;
+    case MapType::DodgeMap: return HintType::隐藏地图提示;
+    case MapType::BridgeMap: return HintType::独木桥提示;
+    case MapType::ImpactMap: return HintType::硬核闯关提示;
+    default: return std::nullopt;
     }
 }
 
@@ -70,14 +64,12 @@ Routine TPDoor::LoadPeaMapTarget() {
     auto currentLevel = [] {
         return GameManager::instance ? GameManager::instance->nowLevel : Ref<LevelBase>();
     };
-    while (!currentLevel())
-        co_await NextFrame();
+    while (!currentLevel()) co_await NextFrame();
     Ref<LevelBase> level = currentLevel();
 
     if (level->thisType == LevelType::PeaMap && target != MapType::RewardMap && target != MapType::Test) {
         Ref<PeaLevel> hub = level->FindPeaLevel();
-        while (hub && !hub->mapDic.count(target))
-            co_await NextFrame();
+        while (hub && !hub->mapDic.count(target)) co_await NextFrame();
         if (!hub || !self) co_return;
         hub->TryToAddTeleportDoor(self.get());
     }

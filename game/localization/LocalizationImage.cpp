@@ -30,10 +30,8 @@ void LocalizationImage::Update() {
 void LocalizationImage::Apply() {
     key = m_manager->language;
     if (!m_image) return;
-    if (key == LocalizationManager::chinese)
-        m_image->sprite = zh;
-    else if (key == LocalizationManager::english)
-        m_image->sprite = en;
+    if (key == LocalizationManager::chinese) m_image->sprite = zh;
+    else if (key == LocalizationManager::english) m_image->sprite = en;
 }
 
 } // namespace pea

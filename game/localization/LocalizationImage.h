@@ -26,7 +26,7 @@ class LocalizationImage : public Component {
     void Start() override;
     void Update() override;
 
-  private:
+private:
     void Apply();
     Ref<Image> m_image;
     // The engine's manager outlives every component of that engine.

@@ -42,8 +42,7 @@ LocalizationManager& LocalizationManager::GetInstance() {
     manager = std::make_unique<LocalizationManager>();
     if (!PlayerPrefs::HasKey(PrefKeys::lang)) {
         std::string channel;
-        if (Constant::instance)
-            channel = Constant::instance->getChannel();
+        if (Constant::instance) channel = Constant::instance->getChannel();
         else
             Log::Error(
                 "LocalizationManager: no host bridge to ask for the channel; the first language is Chinese");

@@ -15,7 +15,7 @@
 namespace pea {
 
 class LocalizationManager {
-  public:
+public:
     static inline const std::string chinese = "zh";
     static inline const std::string english = "en";
 
@@ -41,7 +41,7 @@ class LocalizationManager {
     /// Adds the lines of `text`; `file` names it in error lines. Returns how many lines were skipped.
     int AddTable(const std::string& text, const std::string& file);
 
-  private:
+private:
     /// The slot of the current engine that holds its manager.
     static std::unique_ptr<LocalizationManager>& _instance();
 };

@@ -21,7 +21,7 @@ class LocalizationText : public Component {
     void Start() override;
     void Update() override;
 
-  private:
+private:
     void Apply();
     Ref<Text> m_label;
     // The engine's manager outlives every component of that engine.

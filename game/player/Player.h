@@ -113,7 +113,7 @@ class Player : public Character {
     void OnCollisionEnter(const Collision& collision) override;
     void OnTriggerEnter(Collider& other) override;
 
-  private:
+private:
     /// The HUD's movement stick in use, or null without a HUD.
     Joystick* MoveStick() const;
     void TurnModelToward(Vector2 d);

@@ -67,21 +67,11 @@ void PlayerHitChecker::UpdateFlag() {
     std::erase_if(stayCollider, [](auto& c) { return !c; });
     bool on = !stayCollider.empty();
     switch (thisTarget) {
-    case PlayerCheckTarget::ground:
-        m_Player->isOnGround(on);
-        break;
-    case PlayerCheckTarget::front:
-        m_Player->frontObstruct = on;
-        break;
-    case PlayerCheckTarget::back:
-        m_Player->backObstruct = on;
-        break;
-    case PlayerCheckTarget::left:
-        m_Player->leftObstruct = on;
-        break;
-    case PlayerCheckTarget::right:
-        m_Player->rightObstruct = on;
-        break;
+    case PlayerCheckTarget::ground: m_Player->isOnGround(on); break;
+    case PlayerCheckTarget::front: m_Player->frontObstruct = on; break;
+    case PlayerCheckTarget::back: m_Player->backObstruct = on; break;
+    case PlayerCheckTarget::left: m_Player->leftObstruct = on; break;
+    case PlayerCheckTarget::right: m_Player->rightObstruct = on; break;
     }
 }
 

@@ -34,7 +34,7 @@ class PlayerHitChecker : public Component {
     void OnTriggerStay(Collider& other) override;
     void OnTriggerExit(Collider& other) override;
 
-  private:
+private:
     void Count(Collider& other);
     /// Writes the flag from the list (the ground flag through the player's camera-speed switch).
     void UpdateFlag();

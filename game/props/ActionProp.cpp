@@ -43,9 +43,7 @@ void ActionProp::TryToInterAction() {
         PlaySound(SE_Type::挖矿音效);
         Destroy(gameObject());
         break;
-    case PropType::LandMineTrap:
-        Log::Error("废案类型");
-        break;
+    case PropType::LandMineTrap: Log::Error("废案类型"); break;
     case PropType::BalloonTrap:
         PlaySound(SE_Type::爆炸音效);
         if (ExploreBalloon* balloon = Concrete<ExploreBalloon>(*this)) balloon->Explore();

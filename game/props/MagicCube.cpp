@@ -16,21 +16,14 @@ void MagicCube::LockOnTargetMap() {
     PeaLevel* hub = gm && gm->nowLevel ? gm->nowLevel->FindPeaLevel() : nullptr;
     if (hub) hub->LockOnTeleport(targetMap);
     switch (targetMap) {
-    case MapType::StoneMap:
-        LevelHud::TryToOpenHintPanel(HintType::解锁挖矿);
-        break;
-    case MapType::LaserMap:
-        LevelHud::TryToOpenHintPanel(HintType::解锁水立方);
-        break;
+    case MapType::StoneMap: LevelHud::TryToOpenHintPanel(HintType::解锁挖矿); break;
+    case MapType::LaserMap: LevelHud::TryToOpenHintPanel(HintType::解锁水立方); break;
     case MapType::DodgeMap:
         LevelHud::TryToOpenHintPanel(HintType::解锁隐藏地图);
         if (hub) hub->ShowHideMapDoor();
         break;
-    case MapType::ImpactMap:
-        LevelHud::TryToOpenHintPanel(HintType::解锁硬核闯关);
-        break;
-    default:
-        break;
+    case MapType::ImpactMap: LevelHud::TryToOpenHintPanel(HintType::解锁硬核闯关); break;
+    default: break;
     }
     Destroy(gameObject());
 }

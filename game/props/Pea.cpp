@@ -20,16 +20,11 @@ PEA_REGISTER(Pea) {
 
 std::string Pea::MaterialPath(PeaType type, int scoreNum) {
     switch (type) {
-    case PeaType::Single:
-        return "NewPeaLevel/SingleLevel_" + std::to_string(scoreNum);
-    case PeaType::Double:
-        return "NewPeaLevel/level_" + std::to_string(scoreNum);
-    case PeaType::Random:
-        return "NewPeaLevel/SingleLevel_Random";
-    case PeaType::Max:
-        return "NewPeaLevel/SingleLevel_Infinity";
-    default:
-        return {};
+    case PeaType::Single: return "NewPeaLevel/SingleLevel_" + std::to_string(scoreNum);
+    case PeaType::Double: return "NewPeaLevel/level_" + std::to_string(scoreNum);
+    case PeaType::Random: return "NewPeaLevel/SingleLevel_Random";
+    case PeaType::Max: return "NewPeaLevel/SingleLevel_Infinity";
+    default: return {};
     }
 }
 
@@ -57,10 +52,8 @@ void Pea::GetScore() {
     // the clear hint over whatever level this is.
     if (!level->gameObject()) return;
     int score = level->levelScore();
-    if (thisPeaType == PeaType::Max)
-        level->levelScore(score + level->fullScoreNum() - score);
-    else
-        level->levelScore(score + scoreNum);
+    if (thisPeaType == PeaType::Max) level->levelScore(score + level->fullScoreNum() - score);
+    else level->levelScore(score + scoreNum);
 }
 
 namespace {

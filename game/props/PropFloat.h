@@ -20,7 +20,7 @@ class PropFloat : public Component {
     void Start() override;
     void Update() override;
 
-  private:
+private:
     Vector3 m_rest{0, 0, 0};
     float m_phase = 0;
 };

@@ -81,9 +81,7 @@ void AI_Base::TryToGetTarget() {
         if (!waitRPList.empty()) nowTargetPoint = waitRPList.front();
         waitRPdefuseTime = waitRPMaxTime;
         break;
-    default:
-        Log::Error("状态错误");
-        break;
+    default: Log::Error("状态错误"); break;
     }
     if (agent) agent->SetDestination(nowTargetPoint);
 }
@@ -95,19 +93,13 @@ void AI_Base::TargetComplete() {
         // A stage left without points gave no target: the racer wanders and asks again.
         TargetPosType kind = finalTargetPoint ? finalTargetPoint->thisType : TargetPosType::normal;
         switch (kind) {
-        case TargetPosType::finish:
-            gameObject()->SetActive(false);
-            return;
+        case TargetPosType::finish: gameObject()->SetActive(false); return;
         case TargetPosType::jump:
             StartCoroutine(LagJump(0.5f));
             ChangeTargetState(TargetState::target);
             break;
-        case TargetPosType::normal:
-            ChangeTargetState(TargetState::random);
-            break;
-        default:
-            Log::Error("类型错误");
-            break;
+        case TargetPosType::normal: ChangeTargetState(TargetState::random); break;
+        default: Log::Error("类型错误"); break;
         }
         break;
     }
@@ -115,9 +107,7 @@ void AI_Base::TargetComplete() {
         if (!waitRPList.empty()) waitRPList.erase(waitRPList.begin());
         if (waitRPList.empty()) ChangeTargetState(TargetState::target);
         break;
-    default:
-        Log::Error("状态错误");
-        break;
+    default: Log::Error("状态错误"); break;
     }
     TryToGetTarget();
     complete = false;
@@ -128,15 +118,9 @@ void AI_Base::ChangeTargetState(TargetState will) {
         Log::Error("状态错误");
     nowTargetState = will;
     switch (will) {
-    case TargetState::target:
-        ++nowTargetStage;
-        break;
-    case TargetState::random:
-        FindRP();
-        break;
-    default:
-        Log::Error("状态错误");
-        break;
+    case TargetState::target: ++nowTargetStage; break;
+    case TargetState::random: FindRP(); break;
+    default: Log::Error("状态错误"); break;
     }
 }
 
@@ -165,10 +149,8 @@ void AI_Base::ChangeAIState(AIState will) {
         Log::Error("状态错误");
     }
     nowAIState = will;
-    if (will == AIState::Jump)
-        StartCoroutine(JumpIE());
-    else if (static_cast<int>(will) > static_cast<int>(AIState::Jump))
-        Log::Error("状态错误");
+    if (will == AIState::Jump) StartCoroutine(JumpIE());
+    else if (static_cast<int>(will) > static_cast<int>(AIState::Jump)) Log::Error("状态错误");
 }
 
 Routine AI_Base::JumpIE() {
@@ -206,8 +188,7 @@ void AI_Base::ResetJumpCold() {
 }
 
 Routine AI_Base::FindTarget(Vector3 target) {
-    while (agent && !agent->isOnNavMesh())
-        co_await NextFrame();
+    while (agent && !agent->isOnNavMesh()) co_await NextFrame();
     if (!agent) co_return;
     agent->isStopped = false;
     agent->SetDestination(target);

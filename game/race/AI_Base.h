@@ -77,7 +77,7 @@ class AI_Base : public Character {
     void Start() override;
     void Update() override;
 
-  private:
+private:
     int ClockSeed() const;
     float PushedOut(float d) const;
 };

@@ -17,18 +17,12 @@ PEA_REGISTER(RaceLevel) {
 
 std::vector<Ref<TargetPos>>* RaceLevel::StageList(int stage) {
     switch (stage) {
-    case 1:
-        return &targetPosList1;
-    case 2:
-        return &targetPosList2;
-    case 3:
-        return &targetPosList3;
-    case 4:
-        return &targetPosList4;
-    case 5:
-        return &targetPosList5;
-    default:
-        return nullptr;
+    case 1: return &targetPosList1;
+    case 2: return &targetPosList2;
+    case 3: return &targetPosList3;
+    case 4: return &targetPosList4;
+    case 5: return &targetPosList5;
+    default: return nullptr;
     }
 }
 

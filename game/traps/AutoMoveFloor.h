@@ -42,7 +42,7 @@ class AutoMoveFloor : public Component {
     void Awake() override;
     void FixedUpdate() override;
 
-  private:
+private:
     Vector3 LegVelocity() const;
     bool m_valid = false;
 };

@@ -33,7 +33,7 @@ class ConveyorBelt : public Component {
     void OnCollisionEnter(const Collision& collision) override;
     void OnCollisionExit(const Collision& collision) override;
 
-  private:
+private:
     PlayerTouches m_touching;
 };
 

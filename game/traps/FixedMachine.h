@@ -29,7 +29,7 @@ class FixedMachine : public SwitchActionObj {
     void SwitchOn() override;
     void Awake() override;
 
-  private:
+private:
     Routine Run();
 };
 

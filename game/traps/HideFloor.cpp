@@ -65,18 +65,10 @@ void HideFloor::Update() {
     changeTimeIndex -= Time::deltaTime();
     if (changeTimeIndex > 0.01f) return;
     switch (NowState) {
-    case HideFloorState::蓝:
-        nowState(HideFloorState::黄);
-        break;
-    case HideFloorState::黄:
-        nowState(HideFloorState::红);
-        break;
-    case HideFloorState::红:
-        nowState(HideFloorState::隐藏);
-        break;
-    case HideFloorState::隐藏:
-        nowState(HideFloorState::蓝);
-        break;
+    case HideFloorState::蓝: nowState(HideFloorState::黄); break;
+    case HideFloorState::黄: nowState(HideFloorState::红); break;
+    case HideFloorState::红: nowState(HideFloorState::隐藏); break;
+    case HideFloorState::隐藏: nowState(HideFloorState::蓝); break;
     }
 }
 

@@ -26,7 +26,7 @@ class KickImpact : public PoolObjBase {
     void returnToPool();
     void OnTriggerStay(Collider& other) override;
 
-  private:
+private:
     /// The objects pushed in this spawn (a character's or body's root).
     std::vector<const GameObject*> m_pushed;
 };

@@ -11,7 +11,7 @@ class LaserTrap : public Component {
     void OnTriggerEnter(Collider& other) override;
     void OnTriggerExit(Collider& other) override;
 
-  private:
+private:
     PlayerTouches m_inside;
 };
 

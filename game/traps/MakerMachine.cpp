@@ -18,8 +18,7 @@ static void Release(Pea* pea, bool free) {
 }
 
 void MakerMachine::Awake() {
-    for (auto& p : allPea)
-        Release(p.get(), false);
+    for (auto& p : allPea) Release(p.get(), false);
     auto* source = gameObject()->AddComponent<AudioSource>();
     source->playOnEnable = false;
     source->loop = false;
@@ -27,8 +26,7 @@ void MakerMachine::Awake() {
 }
 
 void MakerMachine::SwitchOn() {
-    for (auto& p : allPea)
-        Release(p.get(), true);
+    for (auto& p : allPea) Release(p.get(), true);
     if (AudioManager::instance)
         AudioManager::instance->PlaySoundByType(SE_Type::制造机音效, thisSource.get(), false);
 }

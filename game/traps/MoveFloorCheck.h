@@ -18,7 +18,7 @@ class MoveFloorCheck : public Component {
     void OnTriggerStay(Collider& other) override;
     void OnTriggerExit(Collider& other) override;
 
-  private:
+private:
     PlayerTouches m_inside;
 };
 

@@ -34,8 +34,7 @@ static const char* kRoll = "PeaRotateVertical";
 void PeaRoad::Start() {
     roads.clear();
     if (roadsParent)
-        for (int i = 0; i < roadsParent->childCount(); ++i)
-            roads.push_back(roadsParent->GetChild(i));
+        for (int i = 0; i < roadsParent->childCount(); ++i) roads.push_back(roadsParent->GetChild(i));
     swtichs.clear();
     roadLock.clear();
     if (swtichParent)
@@ -64,8 +63,7 @@ void PeaRoad::SwitchOn() { PeaMoveAnim(); }
 void PeaRoad::SwitchInit() {}
 
 void PeaRoad::ClearRoadLock() {
-    for (auto& [segment, open] : roadLock)
-        open = false;
+    for (auto& [segment, open] : roadLock) open = false;
 }
 
 void PeaRoad::TryToInsPea() {

@@ -53,7 +53,7 @@ class PeaRoad : public SwitchActionObj {
     void Start() override;
     void Update() override;
 
-  private:
+private:
     Routine CheckRoad(Ref<PeaRoad> self);
     void RollSpeed(float speed);
     bool Open(int segment) const;

@@ -24,10 +24,8 @@ void PeaRoadSwitchLink::Awake() {
 
 void PeaRoadSwitchLink::SwitchOn() {
     if (road) road->roadLock[linkNumber] = true;
-    if (Moving())
-        Tween::LocalMove(transform(), moveTarget, moveTime).SetLink(this);
-    else
-        gameObject()->SetActive(false);
+    if (Moving()) Tween::LocalMove(transform(), moveTarget, moveTime).SetLink(this);
+    else gameObject()->SetActive(false);
 }
 
 void PeaRoadSwitchLink::SwitchInit() {

@@ -24,7 +24,7 @@ class PeaRoadSwitchLink : public SwitchActionObj {
     void SwitchInit() override;
     void Awake() override;
 
-  private:
+private:
     bool Moving() const { return thisType == SwitchActionObjType::追赶道移动交互; }
     /// A moving link waits one own length short of its target along Z.
     void PlaceShort();

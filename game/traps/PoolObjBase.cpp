@@ -17,14 +17,10 @@ const TypeInfo* PoolObjBase::ForwardType(PoolObjType kind) {
     case 火箭爆炸冲击波:
     case 膨胀球爆炸冲击波:
     case 透明泡泡爆炸冲击波:
-    case 炮弹冲击波:
-        return &KickImpact::StaticType();
-    case 炮弹:
-        return &Shell::StaticType();
-    case 爆炸特效:
-        return &ExploreEffect::StaticType();
-    default:
-        return nullptr;
+    case 炮弹冲击波: return &KickImpact::StaticType();
+    case 炮弹: return &Shell::StaticType();
+    case 爆炸特效: return &ExploreEffect::StaticType();
+    default: return nullptr;
     }
 }
 

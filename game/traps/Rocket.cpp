@@ -61,8 +61,7 @@ void Rocket::ChangeState(RocketState state) {
         actionTime = coldTime;
         break;
     case RocketState::起飞:
-    case RocketState::追踪:
-        break;
+    case RocketState::追踪: break;
     }
     nowState = state;
 }
@@ -95,10 +94,8 @@ void Rocket::Update() {
         Vector3 d = Normalize(atkTarget->position() - p);
         transform()->LookAt(((p + f * 0.01f) + (p + d * 0.01f)) * 0.5f);
         Vector3 next = p + d * followSpeed * dt;
-        if (thisRigd)
-            thisRigd->position(next);
-        else
-            transform()->position(next);
+        if (thisRigd) thisRigd->position(next);
+        else transform()->position(next);
         if (Distance(next, atkTarget->position()) > 150) {
             if (checker) checker->CloseChecker();
             ChangeState(RocketState::冷却);
@@ -110,8 +107,7 @@ void Rocket::Update() {
         if (actionTime <= 0 && transform()->localPosition().y > -0.5f) ChangeState(RocketState::待机);
         break;
     case RocketState::待机:
-    case RocketState::起飞:
-        break;
+    case RocketState::起飞: break;
     }
 }
 

@@ -14,7 +14,7 @@ class SandCube : public Component {
     void OnTriggerEnter(Collider& other) override;
     void OnTriggerExit(Collider& other) override;
 
-  private:
+private:
     PlayerTouches m_inside;
 };
 

@@ -25,8 +25,7 @@ static void Hold(Pea* pea, bool held) {
 }
 
 void SusBubble::Awake() {
-    for (auto& p : peaList)
-        Hold(p.get(), true);
+    for (auto& p : peaList) Hold(p.get(), true);
     auto* source = gameObject()->AddComponent<AudioSource>();
     source->playOnEnable = false;
     source->loop = false;
@@ -35,11 +34,9 @@ void SusBubble::Awake() {
 
 void SusBubble::SwitchOn() {
     if (thisMesh) thisMesh->enabled(false);
-    for (auto& p : peaList)
-        Hold(p.get(), false);
+    for (auto& p : peaList) Hold(p.get(), false);
     if (thisMesh)
-        for (Collider* c : thisMesh->gameObject()->GetComponents<Collider>())
-            c->enabled(false);
+        for (Collider* c : thisMesh->gameObject()->GetComponents<Collider>()) c->enabled(false);
     if (ObjectPool* pool = ObjectPool::instance.get()) {
         Transform* at = impactInsT ? impactInsT.get() : transform();
         pool->SpawnFromPool(PoolObjType::透明泡泡爆炸冲击波, at, false);

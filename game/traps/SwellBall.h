@@ -22,7 +22,7 @@ class SwellBall : public Component {
     void Awake() override;
     void Start() override;
 
-  private:
+private:
     bool InPlayersMap() const;
 };
 

@@ -26,7 +26,7 @@ class Switch : public Component {
     void Awake() override;
     void OnTriggerStay(Collider& other) override;
 
-  private:
+private:
     void Press();
 };
 

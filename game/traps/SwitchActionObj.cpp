@@ -24,22 +24,12 @@ void SwitchActionObj::SwitchOn() {
     using enum SwitchActionObjType;
     const TypeInfo* type = nullptr;
     switch (thisType) {
-    case 悬浮泡泡:
-        type = &SusBubble::StaticType();
-        break;
-    case 豆子搅拌机:
-        type = &FixedMachine::StaticType();
-        break;
-    case 豆子制造机:
-        type = &MakerMachine::StaticType();
-        break;
-    case 豆子追赶道:
-        type = &PeaRoad::StaticType();
-        break;
+    case 悬浮泡泡: type = &SusBubble::StaticType(); break;
+    case 豆子搅拌机: type = &FixedMachine::StaticType(); break;
+    case 豆子制造机: type = &MakerMachine::StaticType(); break;
+    case 豆子追赶道: type = &PeaRoad::StaticType(); break;
     case 追赶道移动交互:
-    case 追赶道隐藏交互:
-        type = &PeaRoadSwitchLink::StaticType();
-        break;
+    case 追赶道隐藏交互: type = &PeaRoadSwitchLink::StaticType(); break;
     }
     if (SwitchActionObj* c = type ? Concrete(*type) : nullptr) c->SwitchOn();
 }
@@ -47,8 +37,7 @@ void SwitchActionObj::SwitchOn() {
 void SwitchActionObj::SwitchInit() {
     using enum SwitchActionObjType;
     const TypeInfo* type = nullptr;
-    if (thisType == 豆子追赶道)
-        type = &PeaRoad::StaticType();
+    if (thisType == 豆子追赶道) type = &PeaRoad::StaticType();
     else if (thisType == 追赶道移动交互 || thisType == 追赶道隐藏交互)
         type = &PeaRoadSwitchLink::StaticType();
     if (SwitchActionObj* c = type ? Concrete(*type) : nullptr) c->SwitchInit();

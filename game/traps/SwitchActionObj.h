@@ -25,7 +25,7 @@ class SwitchActionObj : public Component {
     virtual void SwitchOn();
     virtual void SwitchInit();
 
-  private:
+private:
     SwitchActionObj* Concrete(const TypeInfo& type);
 };
 

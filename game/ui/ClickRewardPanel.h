@@ -35,7 +35,7 @@ class ClickRewardPanel : public Component {
     void Start() override;
     void Update() override;
 
-  private:
+private:
     float m_clickValue = 0;
 };
 

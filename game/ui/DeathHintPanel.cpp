@@ -70,8 +70,7 @@ void DeathHintPanel::ConfirmClick() {
             player->InfiJumpBuffOn(15.0f);
             if (level && level->thisType == LevelType::PeaMap)
                 player->Revive(level->FindPeaLevel()->nowMap());
-            else
-                player->Revive();
+            else player->Revive();
         }
         if (self) self->CloseDeathHintPanel();
     });
@@ -82,12 +81,9 @@ void DeathHintPanel::CancelClick() {
     Player* player = gm ? gm->m_Player.get() : nullptr;
     LevelBase* level = gm ? gm->nowLevel.get() : nullptr;
     if (player) {
-        if (nowOpenType == DeathHintOpenType::关卡失败)
-            player->Revive();
-        else if (level && level->thisType == LevelType::PeaMap)
-            player->Revive(MapType::MainMap);
-        else
-            player->TeleportToOriginal();
+        if (nowOpenType == DeathHintOpenType::关卡失败) player->Revive();
+        else if (level && level->thisType == LevelType::PeaMap) player->Revive(MapType::MainMap);
+        else player->TeleportToOriginal();
     }
     // Closing comes last and always happens, so the game never stays frozen.
     CloseDeathHintPanel();

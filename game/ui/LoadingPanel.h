@@ -26,7 +26,7 @@ class LoadingPanel : public PanelBase {
     /// Shows the screen and restarts its animation.
     void Init() override;
 
-  private:
+private:
     Routine LoadRoutine(SceneName sceneName);
 };
 

@@ -36,8 +36,7 @@ std::vector<GameObject*> PanelManager::FindAllChildren(GameObject* parent, const
         Transform* t = stack.back();
         stack.pop_back();
         if (t->gameObject()->GetComponent(type)) found.push_back(t->gameObject());
-        for (Transform* child : t->children())
-            stack.push_back(child);
+        for (Transform* child : t->children()) stack.push_back(child);
     }
     return found;
 }
@@ -86,17 +85,12 @@ void PanelManager::OpenPanel(PanelType type) {
         }
     };
     switch (type) {
-    case PanelType::ControllerPanel:
-        drawThroughCamera(false);
-        break;
+    case PanelType::ControllerPanel: drawThroughCamera(false); break;
     case PanelType::MainMenuPanel:
     case PanelType::LoadingPanel:
     case PanelType::GameOverPanel:
-    case PanelType::GameClearPanel:
-        drawThroughCamera(true);
-        break;
-    default:
-        break;
+    case PanelType::GameClearPanel: drawThroughCamera(true); break;
+    default: break;
     }
 
     auto it = panelDic.find(type);

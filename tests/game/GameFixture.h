@@ -6,9 +6,9 @@
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/render/Light.h"
 #include "engine/scene/Resources.h"
 #include "engine/ui/Canvas.h"
-#include "engine/render/Light.h"
 #include "engine/ui/Text.h"
 #include "game/audio/AudioManager.h"
 #include "game/core/GameManager.h"
@@ -94,7 +94,8 @@ struct StartScene {
         roots.push_back(canvasObj);
         menu = AddPanel<MainMenuPanel>(canvasObj, "MainMenuPanel", PanelType::MainMenuPanel, s);
         hud = AddPanel<ControllerPanel>(canvasObj, "ControllerPanel", PanelType::ControllerPanel, s);
-        if (loadingStandIn) loading = AddPanel<RecordingLoadingPanel>(canvasObj, "LoadingPanel", PanelType::LoadingPanel, s);
+        if (loadingStandIn)
+            loading = AddPanel<RecordingLoadingPanel>(canvasObj, "LoadingPanel", PanelType::LoadingPanel, s);
         else loading = AddPanel<LoadingPanel>(canvasObj, "LoadingPanel", PanelType::LoadingPanel, s);
         over = AddPanel<GameOverPanel>(canvasObj, "GameOverPanel", PanelType::GameOverPanel, s);
         clear = AddPanel<GameClearPanel>(canvasObj, "GameClearPanel", PanelType::GameClearPanel, s);

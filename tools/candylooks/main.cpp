@@ -138,7 +138,6 @@ int main(int argc, char** argv) {
     }
     looks.push_back({"SingleLevel_Random", "#FFFFFF", "candy_rainbow", {0.12f, 0.12f, 0.12f}, 0.85f});
     looks.push_back({"SingleLevel_Infinity", "#FFFFFF", "candy_sparkle", {0.45f, 0.36f, 0.12f}, 0.95f});
-    for (const Look& l : looks)
-        ok = WriteMaterial(folder, l) && ok;
+    for (const Look& l : looks) ok = WriteMaterial(folder, l) && ok;
     return ok ? 0 : 1;
 }

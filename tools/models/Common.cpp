@@ -72,8 +72,7 @@ std::vector<vec2> RoundedCone(float r, float h, float tip, int steps) {
 }
 
 void RecomputeNormals(Primitive& p) {
-    for (auto& v : p.vertices)
-        v.normal = vec3(0);
+    for (auto& v : p.vertices) v.normal = vec3(0);
     for (size_t t = 0; t + 2 < p.indices.size(); t += 3) {
         Vertex &a = p.vertices[p.indices[t]], &b = p.vertices[p.indices[t + 1]],
                &c = p.vertices[p.indices[t + 2]];
@@ -106,8 +105,7 @@ void Lumpy(Primitive& p, float amount, int seed) {
         }
         return sum;
     };
-    for (auto& v : p.vertices)
-        v.position += v.normal * (amount * noise(v.position * 3.f));
+    for (auto& v : p.vertices) v.position += v.normal * (amount * noise(v.position * 3.f));
 }
 
 } // namespace models

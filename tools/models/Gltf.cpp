@@ -50,8 +50,7 @@ struct Bin {
     Json views = Json::array(), accessors = Json::array();
 
     int Put(const void* data, size_t size, int target) {
-        while (bytes.size() % 4)
-            bytes.push_back(0);
+        while (bytes.size() % 4) bytes.push_back(0);
         Json v = {{"buffer", 0}, {"byteOffset", bytes.size()}, {"byteLength", size}};
         if (target) v["target"] = target;
         const uint8_t* p = static_cast<const uint8_t*>(data);
@@ -107,8 +106,7 @@ std::vector<uint8_t> WriteGlb(const ModelDef& model, const std::string& path) {
         materials.push_back(j);
     }
     bool usesUnlit = false;
-    for (auto& m : model.materials)
-        usesUnlit |= m.unlit;
+    for (auto& m : model.materials) usesUnlit |= m.unlit;
 
     for (const NodeDef& n : model.nodes) {
         Json node = {{"name", n.name}};
@@ -155,8 +153,7 @@ std::vector<uint8_t> WriteGlb(const ModelDef& model, const std::string& path) {
             }
             // Mirrored axes turn triangles over: swap two corners back.
             std::vector<uint32_t> idx = p.indices;
-            for (size_t i = 0; i + 2 < idx.size(); i += 3)
-                std::swap(idx[i + 1], idx[i + 2]);
+            for (size_t i = 0; i + 2 < idx.size(); i += 3) std::swap(idx[i + 1], idx[i + 2]);
             int view;
             int ctype;
             if (p.vertices.size() < 65536) {
@@ -180,8 +177,7 @@ std::vector<uint8_t> WriteGlb(const ModelDef& model, const std::string& path) {
         }
         nodes.push_back(node);
     }
-    while (bin.bytes.size() % 4)
-        bin.bytes.push_back(0);
+    while (bin.bytes.size() % 4) bin.bytes.push_back(0);
 
     Json doc = {{"asset", {{"version", "2.0"}, {"generator", "Pea Party tools/models"}}},
                 {"scene", 0},
@@ -200,12 +196,10 @@ std::vector<uint8_t> WriteGlb(const ModelDef& model, const std::string& path) {
     }
 
     std::string json = doc.dump();
-    while (json.size() % 4)
-        json.push_back(' ');
+    while (json.size() % 4) json.push_back(' ');
     std::vector<uint8_t> out;
     auto u32 = [&](uint32_t v) {
-        for (int i = 0; i < 4; ++i)
-            out.push_back(uint8_t(v >> (8 * i)));
+        for (int i = 0; i < 4; ++i) out.push_back(uint8_t(v >> (8 * i)));
     };
     u32(0x46546C67); // "glTF"
     u32(2);

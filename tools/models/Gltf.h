@@ -33,7 +33,7 @@ struct NodeDef {
 };
 
 class ModelDef {
-  public:
+public:
     std::vector<MaterialDef> materials;
     /// nodes[0] is the root.
     std::deque<NodeDef> nodes;

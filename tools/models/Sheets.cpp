@@ -18,8 +18,7 @@ void Grow(Box& b, const NodeDef& n, const std::deque<NodeDef>& all, const mat4& 
             b.min = glm::min(b.min, q);
             b.max = glm::max(b.max, q);
         }
-    for (int c : n.children)
-        Grow(b, all[c], all, w);
+    for (int c : n.children) Grow(b, all[c], all, w);
 }
 
 std::string Metres(float v) {
@@ -36,8 +35,7 @@ namespace {
 void CollectParts(const ModelDef& m, int node, std::vector<std::string>& out) {
     for (const Primitive& p : m.nodes[node].primitives)
         if (!p.indices.empty()) out.push_back(m.materials[p.material].name);
-    for (int c : m.nodes[node].children)
-        CollectParts(m, c, out);
+    for (int c : m.nodes[node].children) CollectParts(m, c, out);
 }
 } // namespace
 
@@ -100,8 +98,7 @@ Colliders are not part of the models: give the prefab its own.
         vec3 d = it.box.max - it.box.min;
         s += "| `" + it.path + "` | " + it.what + " | " + Metres(d.x) + " × " + Metres(d.y) + " × " +
              Metres(d.z) + " | " + Metres(it.box.min.y) + " | ";
-        for (size_t i = 0; i < it.parts.size(); ++i)
-            s += (i ? ", " : "") + it.parts[i];
+        for (size_t i = 0; i < it.parts.size(); ++i) s += (i ? ", " : "") + it.parts[i];
         s += " |\n";
     }
     return s;
@@ -110,8 +107,7 @@ Colliders are not part of the models: give the prefab its own.
 std::map<std::string, std::string> SheetScenes(const std::vector<SheetItem>& items) {
     using Json = nlohmann::json;
     std::map<std::string, std::vector<const SheetItem*>> byFamily;
-    for (const SheetItem& it : items)
-        byFamily[it.family].push_back(&it);
+    for (const SheetItem& it : items) byFamily[it.family].push_back(&it);
     std::map<std::string, std::string> out;
     for (const auto& [family, list] : byFamily) {
         // Every model scaled to the same size in a grid of equal cells, so a small

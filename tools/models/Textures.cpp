@@ -58,8 +58,7 @@ bool Png(const std::filesystem::path& file, const Painter& paint) {
             for (int s = 0; s < 4; ++s)
                 c += paint((x + 0.25f + 0.5f * (s & 1)) / kSize, (y + 0.25f + 0.5f * (s >> 1)) / kSize);
             c = glm::clamp(c * 0.25f, 0.f, 1.f);
-            for (int k = 0; k < 4; ++k)
-                px[(size_t(y) * kSize + x) * 4 + k] = uint8_t(c[k] * 255 + 0.5f);
+            for (int k = 0; k < 4; ++k) px[(size_t(y) * kSize + x) * 4 + k] = uint8_t(c[k] * 255 + 0.5f);
         }
     std::filesystem::create_directories(file.parent_path());
     if (!stbi_write_png(file.string().c_str(), kSize, kSize, 4, px.data(), kSize * 4)) {

@@ -85,8 +85,7 @@ Jump DoJump(Run& r, bool running, float pressZ) {
     const float floorY = r.Pos().y;
     if (running) {
         r.stick->dir = {0, 1};
-        for (int i = 0; i < 600 && r.Pos().z < pressZ; ++i)
-            r.engine.RunFrames(1);
+        for (int i = 0; i < 600 && r.Pos().z < pressZ; ++i) r.engine.RunFrames(1);
     }
     const Vector3 pressPos = r.Pos();
     const double pressTime = Time::time();

@@ -25,7 +25,8 @@ Signal Thump(double from, double to, double fall, double tau) {
 /// Noise through a band-pass at `hz`, shaped by a hit envelope.
 Signal Burst(Rng& rng, double hz, double q, double tau, double attack = 0.001) {
     Svf f;
-    return Render(attack + tau * 8, [&](double t) { return f.Band(rng.Bipolar(), hz, q) * Hit(t, attack, tau); });
+    return Render(attack + tau * 8,
+                  [&](double t) { return f.Band(rng.Bipolar(), hz, q) * Hit(t, attack, tau); });
 }
 
 /// A struck metal or glass body: decaying sines of the given frequencies.
@@ -35,13 +36,16 @@ Signal Ring(const std::vector<double>& hz, const std::vector<double>& gain, cons
     std::vector<Osc> o(hz.size());
     return Render(longest * 7, [&](double t) {
         float v = 0;
-        for (size_t k = 0; k < hz.size(); ++k) v += float(gain[k]) * o[k].Sine(hz[k]) * Hit(t, 0.0008, tau[k]);
+        for (size_t k = 0; k < hz.size(); ++k)
+            v += float(gain[k]) * o[k].Sine(hz[k]) * Hit(t, 0.0008, tau[k]);
         return v;
     });
 }
 
 /// A glockenspiel-like bell: partials of a struck bar.
-Signal Bell(double hz, double tau) { return Ring({hz, hz * 2.76, hz * 5.40}, {1, 0.35, 0.12}, {tau, tau * 0.4, tau * 0.15}); }
+Signal Bell(double hz, double tau) {
+    return Ring({hz, hz * 2.76, hz * 5.40}, {1, 0.35, 0.12}, {tau, tau * 0.4, tau * 0.15});
+}
 
 Signal Finish(Signal s, double fadeIn = 0.002) {
     BlockDc(s, false);
@@ -82,7 +86,8 @@ Signal Footsteps() {
         float level = step ? 0.85f : 1.f;
         Mix(s, Thump(115 * pitch, 62 * pitch, 0.04, 0.028), at, level, true);
         Svf f;
-        Signal scuff = Render(0.12, [&](double t) { return f.Band(rng.Bipolar(), 900 * pitch, 0.6) * Hit(t, 0.004, 0.022); });
+        Signal scuff = Render(
+            0.12, [&](double t) { return f.Band(rng.Bipolar(), 900 * pitch, 0.6) * Hit(t, 0.004, 0.022); });
         Mix(s, scuff, at + 0.006, 0.9f * level, true);
         Mix(s, Burst(rng, 3200, 2, 0.006), at + 0.012, 0.12f * level, true);
     }
@@ -180,7 +185,8 @@ Signal Teleport() {
         double base = Glide(280, 1150, t / 0.9);
         float v = 0;
         for (int k = 0; k < 4; ++k)
-            v += o[size_t(k)].Sine(base * ratio[k]) * float(0.6 + 0.4 * std::sin(kTau * 11 * t + k * 1.6)) / float(1 + k);
+            v += o[size_t(k)].Sine(base * ratio[k]) * float(0.6 + 0.4 * std::sin(kTau * 11 * t + k * 1.6)) /
+                 float(1 + k);
         v += 0.5f * air.Band(rng.Bipolar(), base * 4, 5);
         return v * Adsr(t, 0.04, 0.35, 0.7, 0.2, 0.72);
     });
@@ -218,7 +224,8 @@ Signal BubbleBurst() {
         return first + 0.45f * second;
     });
     Svf hp;
-    Signal splash = Render(0.1, [&](double t) { return hp.High(rng.Bipolar(), 2500, 0.7) * Hit(t, 0.001, 0.02); });
+    Signal splash =
+        Render(0.1, [&](double t) { return hp.High(rng.Bipolar(), 2500, 0.7) * Hit(t, 0.001, 0.02); });
     Mix(s, splash, 0.003, 0.22f);
     return Finish(s, 0.0005);
 }
@@ -268,7 +275,8 @@ Signal Maker() {
         Mix(s, Thump(150, 70, 0.04, 0.06), at, level);
         Mix(s, Ring({520, 1230, 1810}, {1, 0.5, 0.3}, {0.05, 0.035, 0.025}), at, 0.35f * level);
         OnePole lp;
-        Signal knock = Render(0.1, [&](double t) { return lp.Low(rng.Bipolar(), 800) * Hit(t, 0.001, 0.03) * 2; });
+        Signal knock =
+            Render(0.1, [&](double t) { return lp.Low(rng.Bipolar(), 800) * Hit(t, 0.001, 0.03) * 2; });
         Mix(s, knock, at, 0.5f * level);
     };
     clunk(0, 1);
@@ -354,7 +362,9 @@ Signal SwitchPressed() {
         Osc o;
         Svf f;
         double hz = Hz(i ? "E6" : "C6");
-        Signal bip = Render(0.2, [&](double t) { return f.Low(o.Square(hz, 0.25), 3000, 0.7) * Adsr(t, 0.003, 0.03, 0.5, 0.02, 0.05); });
+        Signal bip = Render(0.2, [&](double t) {
+            return f.Low(o.Square(hz, 0.25), 3000, 0.7) * Adsr(t, 0.003, 0.03, 0.5, 0.02, 0.05);
+        });
         Mix(s, bip, 0.07 + 0.075 * i, 0.28f);
     }
     return Finish(s, 0.0005);

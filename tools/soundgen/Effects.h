@@ -8,10 +8,10 @@
 namespace soundgen {
 
 struct Effect {
-    const char* name;  // file name without extension
-    Signal (*make)();  // mono, at kRate
-    float peak;        // loudness relative to the others: the peak it is scaled to
-    bool loops;        // plays looped: must join without a click, so no fades
+    const char* name; // file name without extension
+    Signal (*make)(); // mono, at kRate
+    float peak;       // loudness relative to the others: the peak it is scaled to
+    bool loops;       // plays looped: must join without a click, so no fades
 };
 
 const std::vector<Effect>& Effects();

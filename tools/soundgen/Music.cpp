@@ -53,7 +53,9 @@ struct Song {
         return (whole + frac) * 60.0 / bpm;
     }
     double Length(double beatCount) const { return beatCount * 60.0 / bpm; }
-    void Add(const Signal& s, double beat, float gain, float pan) { Mix(mix, s, Seconds(beat), gain, pan, true); }
+    void Add(const Signal& s, double beat, float gain, float pan) {
+        Mix(mix, s, Seconds(beat), gain, pan, true);
+    }
 };
 
 // --- instruments ---------------------------------------------------------------
@@ -180,30 +182,32 @@ Stereo LevelMusic() {
     Song song(120, 64);
     Rng rng(100);
     const Chord chords[] = {
-        {0, 4, "C3", {"E4", "G4", "C5"}},   {4, 4, "A2", {"E4", "A4", "C5"}},   {8, 4, "F2", {"F4", "A4", "C5"}},
-        {12, 4, "G2", {"D4", "G4", "B4"}},  {16, 4, "C3", {"E4", "G4", "C5"}},  {20, 4, "A2", {"E4", "A4", "C5"}},
-        {24, 2, "F2", {"F4", "A4", "C5"}},  {26, 2, "G2", {"D4", "G4", "B4"}},  {28, 4, "C3", {"E4", "G4", "C5"}},
-        {32, 4, "F2", {"F4", "A4", "C5"}},  {36, 4, "G2", {"D4", "G4", "B4"}},  {40, 4, "E2", {"E4", "G4", "B4"}},
-        {44, 4, "A2", {"E4", "A4", "C5"}},  {48, 4, "F2", {"F4", "A4", "C5"}},  {52, 4, "G2", {"D4", "G4", "B4"}},
-        {56, 4, "D3", {"D4", "F4", "A4"}},  {60, 4, "G2", {"D4", "G4", "B4"}},
+        {0, 4, "C3", {"E4", "G4", "C5"}},  {4, 4, "A2", {"E4", "A4", "C5"}},
+        {8, 4, "F2", {"F4", "A4", "C5"}},  {12, 4, "G2", {"D4", "G4", "B4"}},
+        {16, 4, "C3", {"E4", "G4", "C5"}}, {20, 4, "A2", {"E4", "A4", "C5"}},
+        {24, 2, "F2", {"F4", "A4", "C5"}}, {26, 2, "G2", {"D4", "G4", "B4"}},
+        {28, 4, "C3", {"E4", "G4", "C5"}}, {32, 4, "F2", {"F4", "A4", "C5"}},
+        {36, 4, "G2", {"D4", "G4", "B4"}}, {40, 4, "E2", {"E4", "G4", "B4"}},
+        {44, 4, "A2", {"E4", "A4", "C5"}}, {48, 4, "F2", {"F4", "A4", "C5"}},
+        {52, 4, "G2", {"D4", "G4", "B4"}}, {56, 4, "D3", {"D4", "F4", "A4"}},
+        {60, 4, "G2", {"D4", "G4", "B4"}},
     };
-    const char* melody =
-        "E5:.5 G5:.5 C6:1 B5:.5 G5:.5 E5:1 "
-        "A5:.5 G5:.5 E5:.5 C5:.5 D5:1 E5:1 "
-        "F5:.5 A5:.5 C6:1 A5:.5 F5:.5 A5:1 "
-        "G5:1.5 F5:.5 E5:.5 D5:.5 B4:1 "
-        "E5:.5 G5:.5 C6:1 D6:.5 C6:.5 G5:1 "
-        "A5:.5 C6:.5 E6:1 D6:.5 C6:.5 A5:1 "
-        "A5:.5 G5:.5 F5:.5 A5:.5 G5:.5 F5:.5 D5:1 "
-        "C5:2 -:1 G5:.5 B5:.5 "
-        "C6:1 A5:.5 C6:.5 F6:1 C6:1 "
-        "B5:1 G5:.5 B5:.5 D6:1 B5:1 "
-        "G5:.5 B5:.5 E6:1 D6:.5 B5:.5 G5:1 "
-        "A5:1.5 C6:.5 E6:1 A5:1 "
-        "F5:.5 A5:.5 C6:.5 F6:.5 E6:.5 C6:.5 A5:1 "
-        "G5:.5 B5:.5 D6:.5 G6:.5 F6:.5 D6:.5 B5:1 "
-        "A5:1 F5:.5 A5:.5 D6:1 C6:1 "
-        "B5:.5 A5:.5 G5:.5 F5:.5 E5:.5 D5:.5 B4:.5 D5:.5";
+    const char* melody = "E5:.5 G5:.5 C6:1 B5:.5 G5:.5 E5:1 "
+                         "A5:.5 G5:.5 E5:.5 C5:.5 D5:1 E5:1 "
+                         "F5:.5 A5:.5 C6:1 A5:.5 F5:.5 A5:1 "
+                         "G5:1.5 F5:.5 E5:.5 D5:.5 B4:1 "
+                         "E5:.5 G5:.5 C6:1 D6:.5 C6:.5 G5:1 "
+                         "A5:.5 C6:.5 E6:1 D6:.5 C6:.5 A5:1 "
+                         "A5:.5 G5:.5 F5:.5 A5:.5 G5:.5 F5:.5 D5:1 "
+                         "C5:2 -:1 G5:.5 B5:.5 "
+                         "C6:1 A5:.5 C6:.5 F6:1 C6:1 "
+                         "B5:1 G5:.5 B5:.5 D6:1 B5:1 "
+                         "G5:.5 B5:.5 E6:1 D6:.5 B5:.5 G5:1 "
+                         "A5:1.5 C6:.5 E6:1 A5:1 "
+                         "F5:.5 A5:.5 C6:.5 F6:.5 E6:.5 C6:.5 A5:1 "
+                         "G5:.5 B5:.5 D6:.5 G6:.5 F6:.5 D6:.5 B5:1 "
+                         "A5:1 F5:.5 A5:.5 D6:1 C6:1 "
+                         "B5:.5 A5:.5 G5:.5 F5:.5 E5:.5 D5:.5 B4:.5 D5:.5";
     for (const Note& n : Line(melody)) {
         Signal s = Lead(n.hz, song.Length(n.beats) * 0.85);
         song.Add(s, n.beat, 0.30f, 0.2f);
@@ -216,10 +220,12 @@ Stereo LevelMusic() {
             bool off = std::fmod(b, 1.0) != 0;
             song.Add(Bass(off ? bass * 2 : bass, song.Length(0.4)), c.beat + b, off ? 0.33f : 0.42f, 0);
             if (off)
-                for (const char* t : c.tones) song.Add(Keys(Hz(t), song.Length(0.22)), c.beat + b, 0.085f, -0.35f);
+                for (const char* t : c.tones)
+                    song.Add(Keys(Hz(t), song.Length(0.22)), c.beat + b, 0.085f, -0.35f);
         }
         if (c.beat >= 32)
-            for (const char* t : c.tones) song.Add(Pad(Hz(t), song.Length(c.beats) - 0.1), c.beat, 0.06f, 0.f);
+            for (const char* t : c.tones)
+                song.Add(Pad(Hz(t), song.Length(c.beats) - 0.1), c.beat, 0.06f, 0.f);
     }
     for (int bar = 0; bar < 16; ++bar) {
         double b0 = bar * 4;
@@ -232,10 +238,12 @@ Stereo LevelMusic() {
         song.Add(Clap(rng), b0 + 3, 0.12f, -0.1f);
         for (int e = 0; e < 8; ++e) {
             bool open = (bar % 4 == 3) && e == 7;
-            song.Add(Hat(rng, open ? 0.12 : 0.022), b0 + e * 0.5, open ? 0.1f : (e % 2 ? 0.07f : 0.1f), 0.35f);
+            song.Add(Hat(rng, open ? 0.12 : 0.022), b0 + e * 0.5, open ? 0.1f : (e % 2 ? 0.07f : 0.1f),
+                     0.35f);
         }
     }
-    for (int i = 0; i < 8; ++i) song.Add(Snare(rng), 62 + 0.25 * i, 0.05f + 0.02f * i, 0.1f); // fill into the top
+    for (int i = 0; i < 8; ++i)
+        song.Add(Snare(rng), 62 + 0.25 * i, 0.05f + 0.02f * i, 0.1f); // fill into the top
     return Finish(song, 0.55f, 0.22f);
 }
 
@@ -244,32 +252,35 @@ Stereo MenuMusic() {
     Song song(96, 48, 0.58);
     Rng rng(200);
     const Chord chords[] = {
-        {0, 4, "G2", {"D4", "G4", "B4"}},  {4, 4, "E2", {"E4", "G4", "B4"}},  {8, 4, "C3", {"E4", "G4", "C5"}},
-        {12, 4, "D3", {"D4", "F#4", "A4"}}, {16, 4, "G2", {"D4", "G4", "B4"}}, {20, 4, "B2", {"D4", "F#4", "B4"}},
-        {24, 4, "C3", {"E4", "G4", "C5"}},  {28, 4, "D3", {"D4", "F#4", "A4"}}, {32, 4, "E2", {"E4", "G4", "B4"}},
-        {36, 4, "C3", {"E4", "G4", "C5"}},  {40, 4, "D3", {"D4", "F#4", "A4"}}, {44, 4, "D3", {"C4", "F#4", "A4"}},
+        {0, 4, "G2", {"D4", "G4", "B4"}},   {4, 4, "E2", {"E4", "G4", "B4"}},
+        {8, 4, "C3", {"E4", "G4", "C5"}},   {12, 4, "D3", {"D4", "F#4", "A4"}},
+        {16, 4, "G2", {"D4", "G4", "B4"}},  {20, 4, "B2", {"D4", "F#4", "B4"}},
+        {24, 4, "C3", {"E4", "G4", "C5"}},  {28, 4, "D3", {"D4", "F#4", "A4"}},
+        {32, 4, "E2", {"E4", "G4", "B4"}},  {36, 4, "C3", {"E4", "G4", "C5"}},
+        {40, 4, "D3", {"D4", "F#4", "A4"}}, {44, 4, "D3", {"C4", "F#4", "A4"}},
     };
-    const char* melody =
-        "D5:1 B4:.5 D5:.5 G5:1.5 -:.5 "
-        "E5:1 G5:.5 E5:.5 B4:2 "
-        "C5:.5 E5:.5 G5:1 E5:.5 G5:.5 C6:1 "
-        "A5:1.5 F#5:.5 D5:2 "
-        "D5:1 G5:.5 A5:.5 B5:1.5 A5:.5 "
-        "B5:1 D6:.5 B5:.5 F#5:2 "
-        "E5:.5 G5:.5 C6:1 B5:.5 A5:.5 G5:1 "
-        "A5:3 -:1 "
-        "G5:.5 F#5:.5 E5:1 B5:1 G5:1 "
-        "E5:.5 F#5:.5 G5:1 C6:1 E6:1 "
-        "D6:1.5 C6:.5 B5:.5 A5:.5 F#5:1 "
-        "A5:1.5 -:.5 F#5:.5 A5:.5 C6:1";
+    const char* melody = "D5:1 B4:.5 D5:.5 G5:1.5 -:.5 "
+                         "E5:1 G5:.5 E5:.5 B4:2 "
+                         "C5:.5 E5:.5 G5:1 E5:.5 G5:.5 C6:1 "
+                         "A5:1.5 F#5:.5 D5:2 "
+                         "D5:1 G5:.5 A5:.5 B5:1.5 A5:.5 "
+                         "B5:1 D6:.5 B5:.5 F#5:2 "
+                         "E5:.5 G5:.5 C6:1 B5:.5 A5:.5 G5:1 "
+                         "A5:3 -:1 "
+                         "G5:.5 F#5:.5 E5:1 B5:1 G5:1 "
+                         "E5:.5 F#5:.5 G5:1 C6:1 E6:1 "
+                         "D6:1.5 C6:.5 B5:.5 A5:.5 F#5:1 "
+                         "A5:1.5 -:.5 F#5:.5 A5:.5 C6:1";
     for (const Note& n : Line(melody)) {
         song.Add(Marimba(n.hz, song.Length(n.beats)), n.beat, 0.42f, 0.15f);
         song.Add(Marimba(n.hz * 2, song.Length(n.beats)), n.beat, 0.06f, 0.4f);
     }
     for (const Chord& c : chords) {
-        for (const char* t : c.tones) song.Add(Pad(Hz(t), song.Length(c.beats) - 0.15), c.beat, 0.075f, -0.2f);
+        for (const char* t : c.tones)
+            song.Add(Pad(Hz(t), song.Length(c.beats) - 0.15), c.beat, 0.075f, -0.2f);
         double root = Hz(c.root), fifth = root * 1.5;
-        const std::pair<double, double> walk[] = {{0, root}, {1.5, root}, {2, fifth}, {3, root * 2}, {3.5, fifth}};
+        const std::pair<double, double> walk[] = {
+            {0, root}, {1.5, root}, {2, fifth}, {3, root * 2}, {3.5, fifth}};
         for (auto [b, hz] : walk) song.Add(Bass(hz, song.Length(0.45)), c.beat + b, 0.3f, 0);
         if (c.beat >= 16) // a soft bell arpeggio joins in the second half
             for (int e = 0; e < 8; ++e)

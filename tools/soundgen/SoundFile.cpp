@@ -94,8 +94,14 @@ bool WriteWav(const std::string& path, const Stereo& s, int channels, std::strin
         error = "cannot write " + path;
         return false;
     }
-    auto u32 = [&](uint32_t v) { uint8_t b[4] = {uint8_t(v), uint8_t(v >> 8), uint8_t(v >> 16), uint8_t(v >> 24)}; std::fwrite(b, 1, 4, f.get()); };
-    auto u16 = [&](uint16_t v) { uint8_t b[2] = {uint8_t(v), uint8_t(v >> 8)}; std::fwrite(b, 1, 2, f.get()); };
+    auto u32 = [&](uint32_t v) {
+        uint8_t b[4] = {uint8_t(v), uint8_t(v >> 8), uint8_t(v >> 16), uint8_t(v >> 24)};
+        std::fwrite(b, 1, 4, f.get());
+    };
+    auto u16 = [&](uint16_t v) {
+        uint8_t b[2] = {uint8_t(v), uint8_t(v >> 8)};
+        std::fwrite(b, 1, 2, f.get());
+    };
     uint32_t bytes = uint32_t(s.size() * channels * 2);
     std::fwrite("RIFF", 1, 4, f.get());
     u32(36 + bytes);

@@ -53,8 +53,7 @@ Sdf Capsule(vec2 a, vec2 b, float r) {
 Sdf Polyline(std::vector<vec2> pts, float r) {
     return [=](vec2 p) {
         float d = 1e9f;
-        for (size_t i = 0; i + 1 < pts.size(); ++i)
-            d = std::min(d, SegmentDistance(p, pts[i], pts[i + 1]));
+        for (size_t i = 0; i + 1 < pts.size(); ++i) d = std::min(d, SegmentDistance(p, pts[i], pts[i + 1]));
         return d - r;
     };
 }
@@ -98,8 +97,7 @@ Sdf Union(Sdf a, Sdf b) {
 Sdf Union(std::vector<Sdf> all) {
     return [=](vec2 p) {
         float d = 1e9f;
-        for (auto& s : all)
-            d = std::min(d, s(p));
+        for (auto& s : all) d = std::min(d, s(p));
         return d;
     };
 }
@@ -168,10 +166,8 @@ void Canvas::Sticker(const Sdf& s, const Style& st) {
                 bottom = std::max(bottom, float(y));
             }
     if (top > bottom) return;
-    if (st.flat)
-        Fill(s, st.fill);
-    else
-        Gradient(s, Shade(st.fill, 0.22f), st.fill, top, bottom);
+    if (st.flat) Fill(s, st.fill);
+    else Gradient(s, Shade(st.fill, 0.22f), st.fill, top, bottom);
     if (st.bevel > 0) Fill(Subtract(s, Move(s, vec2(0, -st.bevel))), Shade(st.fill, -0.16f));
     if (st.gloss) {
         // A soft band of light across the upper third, following the shape.
@@ -191,8 +187,7 @@ std::vector<uint32_t> Codepoints(const std::string& s) {
         unsigned char c = s[i];
         int n = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : 4;
         uint32_t cp = n == 1 ? c : n == 2 ? (c & 31) : n == 3 ? (c & 15) : (c & 7);
-        for (int k = 1; k < n && i + k < s.size(); ++k)
-            cp = (cp << 6) | (s[i + k] & 63);
+        for (int k = 1; k < n && i + k < s.size(); ++k) cp = (cp << 6) | (s[i + k] & 63);
         out.push_back(cp);
         i += n;
     }
@@ -231,8 +226,7 @@ std::vector<float> DistanceTo(const std::vector<float>& cover, int w, int h, boo
             relax(x, y, -1, -1);
             relax(x, y, 1, -1);
         }
-        for (int x = w - 1; x >= 0; --x)
-            relax(x, y, 1, 0);
+        for (int x = w - 1; x >= 0; --x) relax(x, y, 1, 0);
     }
     for (int y = h - 1; y >= 0; --y) {
         for (int x = w - 1; x >= 0; --x) {
@@ -241,8 +235,7 @@ std::vector<float> DistanceTo(const std::vector<float>& cover, int w, int h, boo
             relax(x, y, 1, 1);
             relax(x, y, -1, 1);
         }
-        for (int x = 0; x < w; ++x)
-            relax(x, y, -1, 0);
+        for (int x = 0; x < w; ++x) relax(x, y, -1, 0);
     }
     return d;
 }
@@ -274,8 +267,7 @@ Sdf Canvas::Text(const std::string& utf8, vec2 c, float size, float tracking) co
         FT_GlyphSlot g = face->glyph;
         Glyph gl{{}, int(g->bitmap.width), int(g->bitmap.rows), g->bitmap_left, g->bitmap_top, pen};
         for (int r = 0; r < gl.h; ++r)
-            for (int k = 0; k < gl.w; ++k)
-                gl.bits.push_back(g->bitmap.buffer[r * g->bitmap.pitch + k]);
+            for (int k = 0; k < gl.w; ++k) gl.bits.push_back(g->bitmap.buffer[r * g->bitmap.pitch + k]);
         if (gl.w > 0) {
             minY = std::min(minY, -float(gl.top));
             maxY = std::max(maxY, float(gl.h - gl.top));
@@ -298,10 +290,8 @@ Sdf Canvas::Text(const std::string& utf8, vec2 c, float size, float tracking) co
     for (size_t i = 0; i < field->size(); ++i) {
         float cv = (*cover)[i];
         // Near the edge the glyph's own coverage is the best distance there is.
-        if (cv > 0.02f && cv < 0.98f)
-            (*field)[i] = 0.5f - cv;
-        else
-            (*field)[i] = cv >= 0.5f ? -(in[i] - 0.5f) : out[i] - 0.5f;
+        if (cv > 0.02f && cv < 0.98f) (*field)[i] = 0.5f - cv;
+        else (*field)[i] = cv >= 0.5f ? -(in[i] - 0.5f) : out[i] - 0.5f;
     }
     return [field, w, h](vec2 p) {
         int x = std::clamp(int(p.x), 0, w - 1), y = std::clamp(int(p.y), 0, h - 1);

@@ -52,7 +52,7 @@ struct Style {
 };
 
 class Canvas {
-  public:
+public:
     Canvas(int w, int h);
     int width() const { return m_w; }
     int height() const { return m_h; }
@@ -75,7 +75,7 @@ class Canvas {
     bool SavePng(const std::string& path) const;
     vec4 At(int x, int y) const { return m_px[size_t(y) * m_w + x]; }
 
-  private:
+private:
     int m_w, m_h;
     std::vector<vec4> m_px;
     void Blend(int x, int y, vec4 c);

@@ -46,8 +46,7 @@ void Clock(Canvas& c, vec2 at, float r) {
 }
 
 void Sparkles(Canvas& c, std::vector<vec3> at, const char* hex = "#FFE27A") {
-    for (vec3 p : at)
-        c.Sticker(Star(vec2(p), p.z, p.z * 0.42f, 4), Flat(hex, 2));
+    for (vec3 p : at) c.Sticker(Star(vec2(p), p.z, p.z * 0.42f, 4), Flat(hex, 2));
 }
 
 // A pickaxe, its head at `at`.
@@ -85,8 +84,7 @@ Canvas StartGuide() {
     const char* colours[] = {palette::kPink, palette::kBlue, palette::kMint, palette::kLilac,
                              palette::kPeach};
     const vec3 beans[] = {{270, 200, -20}, {330, 168, 15}, {390, 206, 40}, {300, 238, -5}, {372, 250, 20}};
-    for (int i = 0; i < 5; ++i)
-        DrawCandy(c, vec2(beans[i]), 46, colours[i], beans[i].z);
+    for (int i = 0; i < 5; ++i) DrawCandy(c, vec2(beans[i]), 46, colours[i], beans[i].z);
     Clock(c, vec2(420, 100), 42);
     Sparkles(c, {{250, 120, 12}, {470, 170, 9}});
     return c;

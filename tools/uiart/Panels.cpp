@@ -42,8 +42,7 @@ Canvas Dialog() {
     c.Gradient(head, Hex("#FFB3D1"), Hex(palette::kPink), 20, 110);
     c.Fill(Intersect(Grow(body, -2), [](vec2 p) { return std::fabs(p.y - 110) - 3; }), Hex("#E8779F"));
     // Dots along the band, a party touch.
-    for (int i = 0; i < 9; ++i)
-        c.Fill(Circle(vec2(96 + 40 * i, 40), 5), Hex("#FFFFFF", 0.55f));
+    for (int i = 0; i < 9; ++i) c.Fill(Circle(vec2(96 + 40 * i, 40), 5), Hex("#FFFFFF", 0.55f));
     return c;
 }
 

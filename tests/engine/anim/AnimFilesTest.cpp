@@ -38,7 +38,8 @@ struct AnimFilesTest : AnimWorld {
         const char* message;
     };
     /// Each file is refused, with an error naming the file and containing the message.
-    template <class Load, size_t N> void ExpectRefused(const char* fileName, Load load, const BadCase (&cases)[N]) {
+    template <class Load, size_t N>
+    void ExpectRefused(const char* fileName, Load load, const BadCase (&cases)[N]) {
         for (const BadCase& c : cases) {
             SCOPED_TRACE(c.json);
             LogCapture log;
@@ -92,12 +93,14 @@ TEST_F(AnimFilesTest, BadControllersAreRefusedNamingFileAndKey) {
     const BadCase cases[] = {
         {R"({"states": {}})", "states: a controller needs at least one state"},
         {R"({"statse": {"A": {}}, "states": {"A": {}}})", "statse: unknown key"},
-        {R"({"parameters": {"p": "float"}, "states": {"A": {}}})", "parameters.p: \"float\" is not bool or trigger"},
+        {R"({"parameters": {"p": "float"}, "states": {"A": {}}})",
+         "parameters.p: \"float\" is not bool or trigger"},
         {R"({"states": {"A": {"clip": "Nope"}}})", "states.A.clip: no clip \"Nope\""},
         {R"({"states": {"A": {"clip": "../Bean/BeanRun"}}})", "is not a path inside the resources folder"},
         {R"({"states": {"A": {"speed": -1}}})", "states.A.speed: the speed must not be negative"},
         {R"({"states": {"A": {}}, "defaultState": "B"})", "defaultState: no state \"B\""},
-        {R"({"states": {"A": {}}, "transitions": [{"from": "A", "to": "Run"}]})", "transitions[0].to: no state \"Run\""},
+        {R"({"states": {"A": {}}, "transitions": [{"from": "A", "to": "Run"}]})",
+         "transitions[0].to: no state \"Run\""},
         {R"({"states": {"A": {}}, "transitions": [{"from": "A", "to": "A", "when": "toRun"}]})",
          "transitions[0].when: no parameter \"toRun\""},
         {R"({"parameters": {"t": "trigger"}, "states": {"A": {}}, "transitions": [{"from": "A", "to": "A", "when": ["!t"]}]})",
@@ -109,7 +112,8 @@ TEST_F(AnimFilesTest, BadControllersAreRefusedNamingFileAndKey) {
          "states.A.clip.curves[0].property: \"size\" is not position, euler or scale"},
         {"{\"states\": {\n  \"A\": {},\n}}", ":3: malformed JSON"},
     };
-    ExpectRefused("bad.controller.json", [](const std::string& f) { return AnimatorController::LoadFile(f); }, cases);
+    ExpectRefused(
+        "bad.controller.json", [](const std::string& f) { return AnimatorController::LoadFile(f); }, cases);
 }
 
 TEST_F(AnimFilesTest, ClipReadsCurvesEventsAndItsDefaults) {
@@ -149,9 +153,12 @@ TEST_F(AnimFilesTest, BadClipsAreRefusedNamingFileAndKey) {
     const BadCase cases[] = {
         {R"({"curves": [{"property": "position.y", "keys": [[0, 0], [0.5, 1], [0.25, 2]]}]})",
          "curves[0].keys[2]: the times must not decrease"},
-        {R"({"curves": [{"property": "position.y", "keys": [[0, [1, 2, 3]]]}]})", "curves[0].keys[0]: expected a number"},
-        {R"({"curves": [{"property": "position", "keys": [[0, 1]]}]})", "curves[0].keys[0]: expected the value [x, y, z]"},
-        {R"({"curves": [{"property": "position", "keys": []}]})", "curves[0].keys: expected a list of [time, value] pairs"},
+        {R"({"curves": [{"property": "position.y", "keys": [[0, [1, 2, 3]]]}]})",
+         "curves[0].keys[0]: expected a number"},
+        {R"({"curves": [{"property": "position", "keys": [[0, 1]]}]})",
+         "curves[0].keys[0]: expected the value [x, y, z]"},
+        {R"({"curves": [{"property": "position", "keys": []}]})",
+         "curves[0].keys: expected a list of [time, value] pairs"},
         {R"({"curves": [{"property": "position.w", "keys": [[0, 1]]}]})", "\"position.w\" is not position"},
         {R"({"curves": [{"property": "scale.y", "interpolation": "cubic", "keys": [[0, 1]]}]})",
          "\"cubic\" is not linear, step or ease"},
@@ -160,10 +167,13 @@ TEST_F(AnimFilesTest, BadClipsAreRefusedNamingFileAndKey) {
         {R"({"length": 0.5, "curves": [{"property": "scale.y", "keys": [[0, 1], [1, 2]]}]})",
          "length: a key or event at 1 s lies past the length of 0.5 s"},
         {R"({"events": [{"time": 0.5}]})", "events[0]: an event needs a \"time\" and a \"function\""},
-        {R"({"events": [{"time": -1, "function": "Peak"}]})", "events[0].time: the time must not be negative"},
-        {R"({"events": [{"time": 0, "function": "Peak", "argument": [1]}]})", "events[0].argument: expected a number"},
+        {R"({"events": [{"time": -1, "function": "Peak"}]})",
+         "events[0].time: the time must not be negative"},
+        {R"({"events": [{"time": 0, "function": "Peak", "argument": [1]}]})",
+         "events[0].argument: expected a number"},
         {R"({"loop": "yes"})", "loop: expected true or false"},
         {R"([1, 2])", "expected a JSON object at the top"},
     };
-    ExpectRefused("bad.anim.json", [](const std::string& f) { return AnimationClip::LoadFile(f); }, cases);
+    ExpectRefused(
+        "bad.anim.json", [](const std::string& f) { return AnimationClip::LoadFile(f); }, cases);
 }

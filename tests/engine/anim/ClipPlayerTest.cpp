@@ -51,10 +51,20 @@ TEST_F(ClipPlayerTest, EventsFireOncePerPassInTimeOrderForSmallAndLargeFrames) {
         {"small frames, once", false, 0.125f, 1, 10, {"1:Say=a", "2:Say=b", "4:Say=c", "8:Say=d"}},
         {"large frames, once", false, 0.3125f, 1, 6, {"1:Say=a", "1:Say=b", "2:Say=c", "4:Say=d"}},
         // Reaching the end of a pass exactly starts the next one, whose time-0 event fires with it.
-        {"small frames, looping", true, 0.125f, 1, 10, {"1:Say=a", "2:Say=b", "4:Say=c", "8:Say=d", "8:Say=a", "10:Say=b"}},
+        {"small frames, looping",
+         true,
+         0.125f,
+         1,
+         10,
+         {"1:Say=a", "2:Say=b", "4:Say=c", "8:Say=d", "8:Say=a", "10:Say=b"}},
         // 1.25 passes a frame: every event of each pass crossed, in order.
-        {"frames longer than a pass", true, 0.3125f, 4, 2,
-         {"1:Say=a", "1:Say=b", "1:Say=c", "1:Say=d", "1:Say=a", "1:Say=b", "2:Say=c", "2:Say=d", "2:Say=a", "2:Say=b", "2:Say=c"}},
+        {"frames longer than a pass",
+         true,
+         0.3125f,
+         4,
+         2,
+         {"1:Say=a", "1:Say=b", "1:Say=c", "1:Say=d", "1:Say=a", "1:Say=b", "2:Say=c", "2:Say=d", "2:Say=a",
+          "2:Say=b", "2:Say=c"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -86,7 +96,8 @@ TEST_F(ClipPlayerTest, EventsCallTheNamedOperationOnEveryComponentThatHasIt) {
     LogCapture log;
     player->Play();
     Frames(4);
-    EXPECT_EQ(Calls(), (std::vector<std::string>{"1:Peak", "1:second.Peak", "2:Index=2", "2:second.Index=2"}));
+    EXPECT_EQ(Calls(),
+              (std::vector<std::string>{"1:Peak", "1:second.Peak", "2:Index=2", "2:second.Index=2"}));
     EXPECT_EQ(second->lastIndex, 2);
     // An operation nobody has is reported once, naming the clip and the object.
     EXPECT_EQ(log.Count("clip \"Hooks\" calls \"Nobody\""), 1);

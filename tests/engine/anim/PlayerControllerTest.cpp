@@ -53,12 +53,14 @@ struct PlayerControllerTest : AnimWorld {
 TEST_F(PlayerControllerTest, HasTheParametersAndStatesThePlayerUses) {
     ASSERT_TRUE(anim->controller);
     const auto& c = *anim->controller;
-    for (const char* p : {"toIdle", "toMove", "toJumping", "toFalling", "toJumpStart", "toFallEnd", "infinityJump"}) {
+    for (const char* p :
+         {"toIdle", "toMove", "toJumping", "toFalling", "toJumpStart", "toFallEnd", "infinityJump"}) {
         SCOPED_TRACE(p);
         ASSERT_GE(c.FindParameter(p), 0);
         EXPECT_EQ(c.parameters[c.FindParameter(p)].type, AnimatorController::ParameterType::Bool);
     }
-    for (const char* s : {"NewPlayerIdle", "NewPlayerJumpStart", "NewPlayerJumping"}) EXPECT_GE(c.FindState(s), 0) << s;
+    for (const char* s : {"NewPlayerIdle", "NewPlayerJumpStart", "NewPlayerJumping"})
+        EXPECT_GE(c.FindState(s), 0) << s;
     EXPECT_EQ(anim->CurrentStateName(), "NewPlayerIdle");
 }
 
@@ -74,7 +76,8 @@ TEST_F(PlayerControllerTest, AJumpRunsThroughTakeOffAirAndLandingWithItsHooks) {
     Enter("toJumpStart");
     engine.RunFrames(1);
     EXPECT_EQ(anim->CurrentStateName(), "NewPlayerJumpStart");
-    EXPECT_EQ(anim->CurrentClipName(), "NewPlayerMove") << "the run's clip plays first during the 0.05 s blend";
+    EXPECT_EQ(anim->CurrentClipName(), "NewPlayerMove")
+        << "the run's clip plays first during the 0.05 s blend";
     Seconds(0.3f);
     EXPECT_EQ(anim->CurrentClipName(), "NewPlayerJumpStart");
     EXPECT_EQ(hooks->jumpUps, 1);

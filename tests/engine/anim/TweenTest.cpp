@@ -73,7 +73,7 @@ TEST_F(TweenTest, EachKindLandsExactlyOnItsTargetAtItsEndAndCompletesOnce) {
 TEST_F(TweenTest, OutQuadByDefaultAndTweensOfOneTargetRunTogether) {
     Tween::LocalMoveX(t, 5, 1);
     Tween::LocalMoveZ(t, 7, 1).SetEase(Ease::Linear);
-    Frames(4); // half way
+    Frames(4);                                            // half way
     EXPECT_FLOAT_EQ(t->localPosition().x, 1 + 4 * 0.75f); // out-quad covers 3/4 in half the time
     EXPECT_FLOAT_EQ(t->localPosition().z, 5.f);
     EXPECT_EQ(t->localPosition().y, 2.f);
@@ -107,9 +107,10 @@ TEST_F(TweenTest, ATweenWhoseTargetIsDestroyedEndsSilently) {
     int completed = 0;
     Tween tw = Tween::LocalMoveZ(t, 10, 0.5f).OnComplete([&] { ++completed; });
     GameObject* owner = GameObject::Create("Road");
-    Tween linked = Tween::LocalMoveX(GameObject::Create("Bean")->transform(), 4, 0.5f)
-                       .SetLink(owner)
-                       .OnComplete([&] { ++completed; });
+    Tween linked =
+        Tween::LocalMoveX(GameObject::Create("Bean")->transform(), 4, 0.5f).SetLink(owner).OnComplete([&] {
+            ++completed;
+        });
     Frames(2);
     Destroy(t->gameObject());
     DestroyImmediate(owner);

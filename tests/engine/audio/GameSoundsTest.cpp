@@ -15,9 +15,10 @@ using namespace pea;
 namespace {
 
 const char* const kEffects[] = {
-    "点击音效", "脚步音效", "跳跃音效", "吃豆音效", "爆炸音效", "通关音效", "挖矿音效",
-    "传送音效", "死亡音效", "泡泡爆炸音效", "导弹点火音效", "搅拌机音效", "制造机音效", "落地音效",
-    "球体丢出音效", "膨胀提示音效", "奖励地图解锁音效", "开关按下音效", "弹射板音效",
+    "点击音效",     "脚步音效",         "跳跃音效",     "吃豆音效",   "爆炸音效",
+    "通关音效",     "挖矿音效",         "传送音效",     "死亡音效",   "泡泡爆炸音效",
+    "导弹点火音效", "搅拌机音效",       "制造机音效",   "落地音效",   "球体丢出音效",
+    "膨胀提示音效", "奖励地图解锁音效", "开关按下音效", "弹射板音效",
 };
 const char* const kMusic[] = {"场景背景音", "主界面背景音"};
 const char* const kLooped[] = {"脚步音效", "场景背景音", "主界面背景音"};
@@ -90,7 +91,8 @@ TEST(GameSounds, LoopsJoinEndToStartWithoutAClick) {
             // A click is a step from one sample to the next far larger than the music
             // makes anywhere else; the join must look like any other neighbour pair.
             std::vector<int> steps;
-            for (int64_t i = 1; i < n; ++i) steps.push_back(std::abs(pcm[size_t(i * ch + c)] - pcm[size_t((i - 1) * ch + c)]));
+            for (int64_t i = 1; i < n; ++i)
+                steps.push_back(std::abs(pcm[size_t(i * ch + c)] - pcm[size_t((i - 1) * ch + c)]));
             std::nth_element(steps.begin(), steps.begin() + long(steps.size() * 99 / 100), steps.end());
             int p99 = steps[steps.size() * 99 / 100];
             int join = std::abs(pcm[size_t(c)] - pcm[size_t((n - 1) * ch + c)]);

@@ -1,10 +1,10 @@
 // The OpenAL device, heard for real: through a loopback device whose mix the
 // tests pull sample by sample, and through OpenAL Soft's wave-file writer
 // standing in for speakers.
+#include "engine/audio/OpenALDevice.h"
 #include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
-#include "engine/audio/OpenALDevice.h"
 #include "engine/audio/WavFile.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -28,7 +28,8 @@ namespace {
 // Every real output this test program opens is OpenAL Soft's wave-file writer,
 // so tests never play through a machine's speakers and can read back what was
 // played. OpenAL reads its settings on first use, which comes after this.
-const std::string g_waveDir = (std::filesystem::temp_directory_path() / ("pea-audio-wave-" + std::to_string(getpid()))).string();
+const std::string g_waveDir =
+    (std::filesystem::temp_directory_path() / ("pea-audio-wave-" + std::to_string(getpid()))).string();
 const std::string g_waveFile = g_waveDir + "/out.wav";
 
 struct WaveOutput : ::testing::Environment {
@@ -190,7 +191,8 @@ TEST(AudioWaveOutput, AnEngineWithADeviceMakesItsSoundsHeard) {
         Engine engine(config);
         AudioSystem& audio = engine.System<AudioSystem>();
         if (audio.device().silent())
-            GTEST_SKIP() << "OpenAL was set up before this test could point it at a file (run the test alone)";
+            GTEST_SKIP()
+                << "OpenAL was set up before this test could point it at a file (run the test alone)";
         EXPECT_EQ(audio.device().name(), "OpenAL Soft");
         auto* s = GameObject::Create("speaker")->AddComponent<AudioSource>();
         s->PlayOneShot(Tone("beep", 0.3f, 440, 44100));
@@ -206,7 +208,8 @@ TEST(AudioWaveOutput, AnEngineWithADeviceMakesItsSoundsHeard) {
     ASSERT_TRUE(WavFile::Decode(bytes.data(), bytes.size(), pcm, error)) << error;
     ASSERT_EQ(pcm.channels, 2);
     EXPECT_GT(Rms(pcm.samples), 0.02);
-    EXPECT_GT(PowerAt(pcm.samples, 0, 440, pcm.frequency), 100 * PowerAt(pcm.samples, 0, 1000, pcm.frequency));
+    EXPECT_GT(PowerAt(pcm.samples, 0, 440, pcm.frequency),
+              100 * PowerAt(pcm.samples, 0, 1000, pcm.frequency));
 }
 
 } // namespace

@@ -40,8 +40,7 @@ struct NameReader : FieldReader, FieldWriter {
         pending.emplace_back(v, std::move(assign));
     }
     void Resolve() {
-        for (auto& [v, assign] : pending)
-            assign(v.is_null() ? nullptr : objects.at(v.get<std::string>()));
+        for (auto& [v, assign] : pending) assign(v.is_null() ? nullptr : objects.at(v.get<std::string>()));
         pending.clear();
     }
     Json RefToJson(const Object* o) override {

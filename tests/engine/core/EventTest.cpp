@@ -12,7 +12,7 @@ TEST(EventTest, CallbacksRunInOrderAndMayChangeTheListWhileRunning) {
     Event<int>::Id second = 0;
     e.AddListener([&](int v) {
         log.push_back("a" + std::to_string(v));
-        e.RemoveListener(second); // not run yet: skipped
+        e.RemoveListener(second);                           // not run yet: skipped
         e.AddListener([&](int) { log.push_back("late"); }); // waits for the next call
     });
     second = e.AddListener([&](int) { log.push_back("b"); });
@@ -48,7 +48,7 @@ TEST(EventTest, ACallbackMayDestroyTheEventsOwner) {
     bool after = false;
     owner->clicked.AddListener([&] { delete owner; });
     owner->clicked.AddListener([&] { after = true; }); // the list outlives its owner until the call ends
-    owner->clicked.Invoke();                           // the sanitizer build catches any touch of freed memory
+    owner->clicked.Invoke(); // the sanitizer build catches any touch of freed memory
     EXPECT_TRUE(after);
 }
 

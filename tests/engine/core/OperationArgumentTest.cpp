@@ -30,9 +30,14 @@ TEST(OperationArgumentTest, NumberOperationsReadTheirTextArgumentOrRefuseIt) {
         const char* got; // "" when the call is refused
     };
     const Case cases[] = {
-        {"TakeInt", "3", "int 3"},     {"TakeInt", "-12", "int -12"},         {"TakeInt", "", ""},
-        {"TakeInt", "2.5", ""},        {"TakeInt", "two", ""},                {"TakeFloat", "0.25", "float 0.250000"},
-        {"TakeFloat", "1e2", "float 100.000000"}, {"TakeFloat", "x1", ""},
+        {"TakeInt", "3", "int 3"},
+        {"TakeInt", "-12", "int -12"},
+        {"TakeInt", "", ""},
+        {"TakeInt", "2.5", ""},
+        {"TakeInt", "two", ""},
+        {"TakeFloat", "0.25", "float 0.250000"},
+        {"TakeFloat", "1e2", "float 100.000000"},
+        {"TakeFloat", "x1", ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.op) + "(" + c.argument + ")");
@@ -44,7 +49,8 @@ TEST(OperationArgumentTest, NumberOperationsReadTheirTextArgumentOrRefuseIt) {
             EXPECT_EQ(log.ErrorCount(), 0);
         } else {
             EXPECT_TRUE(n->got.empty());
-            EXPECT_TRUE(log.Contains("NumberTaker." + std::string(c.op) + " on \"Taker\": the argument \"" + c.argument + "\""));
+            EXPECT_TRUE(log.Contains("NumberTaker." + std::string(c.op) + " on \"Taker\": the argument \"" +
+                                     c.argument + "\""));
         }
     }
 }

@@ -1,5 +1,5 @@
-#include "engine/core/Log.h"
 #include "engine/core/Preferences.h"
+#include "engine/core/Log.h"
 
 #include <gtest/gtest.h>
 
@@ -142,11 +142,9 @@ TEST_F(PreferencesTest, ALinkAtATemporaryNameIsNeverWrittenThrough) {
     const fs::path victim = dir / "victim";
     std::ofstream(victim) << "keep me";
     // The name earlier versions used for their temporary, and names like the ones used now.
-    for (const char* suffix : {".tmp", ".XXXXXX", ".aaaaaa"})
-        fs::create_symlink(victim, path + suffix);
+    for (const char* suffix : {".tmp", ".XXXXXX", ".aaaaaa"}) fs::create_symlink(victim, path + suffix);
     Preferences p(path);
-    for (int i = 0; i < 20; ++i)
-        p.SetInt("n", i);
+    for (int i = 0; i < 20; ++i) p.SetInt("n", i);
     std::ifstream in(victim);
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "keep me");
     EXPECT_EQ(Preferences(path).GetInt("n"), 19);
@@ -188,8 +186,7 @@ TEST_F(PreferencesTest, TwoRunningCopiesNeverTearTheFileNorDropEachOthersKeys) {
 TEST_F(PreferencesTest, ChangesHeldForAFrameAreWrittenOnceWhenItEnds) {
     Preferences p(path);
     p.HoldWrites();
-    for (int i = 0; i < 500; ++i)
-        p.SetInt("k" + std::to_string(i), i);
+    for (int i = 0; i < 500; ++i) p.SetInt("k" + std::to_string(i), i);
     EXPECT_EQ(p.writeCount(), 0);
     EXPECT_FALSE(fs::exists(path));
     p.ReleaseWrites();

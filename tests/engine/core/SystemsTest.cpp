@@ -38,5 +38,6 @@ TEST(SystemsTest, ASystemMadeDuringAPhaseJoinsAtTheNextPhaseWithoutRepeatingTheC
     ASSERT_NE(engine.FindSystem<EarlySystem>(), nullptr) << "it exists at once";
     g_calls.clear();
     engine.Step(0.02f);
-    EXPECT_EQ(g_calls, (std::vector<std::string>{"early.FixedStep", "late.FixedStep", "early.EndFrame", "late.EndFrame"}));
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"early.FixedStep", "late.FixedStep", "early.EndFrame",
+                                                 "late.EndFrame"}));
 }

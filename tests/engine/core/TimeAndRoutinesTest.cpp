@@ -50,10 +50,8 @@ struct SelfStarter : Component {
     float seconds = -1; // a Seconds wait instead of NextFrame when set
     Routine Frames() {
         trace.push_back("began " + std::to_string(Time::frameCount()));
-        if (seconds >= 0)
-            co_await Seconds(seconds);
-        else
-            co_await NextFrame();
+        if (seconds >= 0) co_await Seconds(seconds);
+        else co_await NextFrame();
         trace.push_back("resumed " + std::to_string(Time::frameCount()));
     }
     void Start() override {
@@ -99,8 +97,7 @@ TEST_F(TimeTest, FixedStepsPerFrameFollowScaledTime) {
         auto* x = GameObject::Create("x")->AddComponent<Waiter>();
         e.time.timeScale = c.scale;
         e.time.fixedDeltaTime = c.fixedStep;
-        for (int i = 0; i < c.frames; ++i)
-            e.Step(c.frame);
+        for (int i = 0; i < c.frames; ++i) e.Step(c.frame);
         EXPECT_EQ(x->fixedSteps, c.steps)
             << "frame " << c.frame << " scale " << c.scale << " step " << c.fixedStep;
     }

@@ -142,8 +142,7 @@ TEST(DesktopHostTest, AVideoCountsDownInRealTimeThenRewardsEvenWhilePaused) {
     engine.Step(0.2f);
     EXPECT_TRUE(log.Contains("host: video watched"));
     EXPECT_EQ(g_heard.size(), 1u); // exactly one reward, delivered as a message
-    for (int i = 0; i < 10; ++i)
-        engine.Step(0.5f);
+    for (int i = 0; i < 10; ++i) engine.Step(0.5f);
     EXPECT_EQ(g_heard.size(), 1u);
 
     EXPECT_FALSE(engine.quitRequested());

@@ -26,10 +26,10 @@ inline void AddBox(std::vector<Vector3>& t, Vector3 lo, Vector3 hi) {
 }
 
 // Where things are, for the tests' expectations.
-inline constexpr float kAHalfWidth = 6;                     // A spans x in [-6, 6], z in [0, 10]
+inline constexpr float kAHalfWidth = 6;                      // A spans x in [-6, 6], z in [0, 10]
 inline const Vector3 kWallLo{-3, 0, 4}, kWallHi{3, 1.5f, 5}; // the wall on A
-inline constexpr float kBTop = 2;                           // B spans x in [-4, 4], z in [16, 26]
-inline const Vector3 kIslandCentre{12, 0, 2};               // C spans x in [10, 14], z in [0, 4]
+inline constexpr float kBTop = 2;                            // B spans x in [-4, 4], z in [16, 26]
+inline const Vector3 kIslandCentre{12, 0, 2};                // C spans x in [10, 14], z in [0, 4]
 
 inline std::vector<Vector3> Course() {
     std::vector<Vector3> t;

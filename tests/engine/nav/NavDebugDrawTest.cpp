@@ -1,8 +1,8 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Field.h"
+#include "engine/nav/NavCourse.h"
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/nav/NavigationSystem.h"
-#include "engine/nav/NavCourse.h"
 #include "engine/render/RenderSystem.h"
 
 #include <gtest/gtest.h>
@@ -50,8 +50,8 @@ TEST(NavDebugDrawTest, DrawsTheMeshAndPathsWhileSwitchedOn) {
             pathReachesGoal |= Distance(l.b, goal + Vec3::up * NavDebugDraw::kLift) < 0.1f;
         }
     }
-    EXPECT_GT(walls, 8);          // at least the outlines of the platforms and the island
-    EXPECT_GE(pathLines, 3);      // round the wall, to the ramp, up to the goal
+    EXPECT_GT(walls, 8);     // at least the outlines of the platforms and the island
+    EXPECT_GE(pathLines, 3); // round the wall, to the ramp, up to the goal
     EXPECT_TRUE(pathReachesGoal);
 
     engine.keyboard.Press(nav.debugDrawKey);

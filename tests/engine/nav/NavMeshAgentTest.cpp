@@ -1,8 +1,8 @@
+#include "engine/nav/NavMeshAgent.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
-#include "engine/nav/NavMeshAgent.h"
-#include "engine/nav/NavigationSystem.h"
 #include "engine/nav/NavCourse.h"
+#include "engine/nav/NavigationSystem.h"
 
 #include <gtest/gtest.h>
 
@@ -13,7 +13,9 @@ using namespace pea::navtest;
 
 namespace {
 
-float Flat(const Vector3& a, const Vector3& b) { return Distance(Vector3(a.x, 0, a.z), Vector3(b.x, 0, b.z)); }
+float Flat(const Vector3& a, const Vector3& b) {
+    return Distance(Vector3(a.x, 0, a.z), Vector3(b.x, 0, b.z));
+}
 
 struct NavMeshAgentTest : ::testing::Test {
     Engine engine;
@@ -55,7 +57,8 @@ TEST_F(NavMeshAgentTest, ReachesADestinationAroundTheWallAndUpTheRamp) {
     float fastest = 0;
     auto watch = [&] {
         Vector3 p = Pos(a);
-        float dx = std::max({kWallLo.x - p.x, 0.f, p.x - kWallHi.x}), dz = std::max({kWallLo.z - p.z, 0.f, p.z - kWallHi.z});
+        float dx = std::max({kWallLo.x - p.x, 0.f, p.x - kWallHi.x}),
+              dz = std::max({kWallLo.z - p.z, 0.f, p.z - kWallHi.z});
         touchedWall |= std::sqrt(dx * dx + dz * dz) < a->radius * 0.9f;
         fastest = std::max(fastest, Magnitude(a->velocity()));
     };
@@ -64,7 +67,8 @@ TEST_F(NavMeshAgentTest, ReachesADestinationAroundTheWallAndUpTheRamp) {
     EXPECT_GT(a->remainingDistance(), 21.f); // the path, longer than the 20 m straight line
     int frames = RunUntil([&] { return !a->hasPath(); }, 60 * 20, watch);
 
-    EXPECT_LT(frames, 60 * 20) << "never arrived; stopped at " << Pos(a).x << "," << Pos(a).y << "," << Pos(a).z;
+    EXPECT_LT(frames, 60 * 20) << "never arrived; stopped at " << Pos(a).x << "," << Pos(a).y << ","
+                               << Pos(a).z;
     EXPECT_FALSE(touchedWall);
     EXPECT_LE(fastest, a->speed + 1e-3f);
     EXPECT_LT(Distance(Pos(a), goal), 0.1f);
@@ -182,7 +186,8 @@ TEST_F(NavMeshAgentTest, ALongFrameNeitherScattersACrowdNorLetsAgentsSwapPlaces)
     for (size_t i = 0; i < crowd.size(); ++i) {
         EXPECT_TRUE(crowd[i]->isOnNavMesh());
         EXPECT_LE(Distance(before[i], Pos(crowd[i])), crowd[i]->speed * 1.f + 0.05f);
-        for (size_t j = 0; j < i; ++j) EXPECT_GT(Flat(Pos(crowd[i]), Pos(crowd[j])), 0.6f) << i << " and " << j;
+        for (size_t j = 0; j < i; ++j)
+            EXPECT_GT(Flat(Pos(crowd[i]), Pos(crowd[j])), 0.6f) << i << " and " << j;
         NavMeshHit hit;
         EXPECT_TRUE(nav.navMesh()->FindNearest(Pos(crowd[i]), {0.05f, 0.2f, 0.05f}, hit));
     }
@@ -253,7 +258,8 @@ TEST_F(NavMeshAgentTest, MoreAgentsThanTheCrowdFirstHoldsAllKeepWalking) {
     for (int i = 0; i < 70; ++i) {
         bool onB = i >= 20;
         int k = onB ? i - 20 : i;
-        agents.push_back(Spawn({-4.5f + (k % 10), onB ? kBTop : 0.f, (onB ? 17.5f : 5.8f) + (k / 10) * 1.1f}));
+        agents.push_back(
+            Spawn({-4.5f + (k % 10), onB ? kBTop : 0.f, (onB ? 17.5f : 5.8f) + (k / 10) * 1.1f}));
         if (i == 0) agents[0]->SetDestination({0, 0, 1}); // round the wall's west end, away from the rows
     }
     for (auto* a : agents) EXPECT_TRUE(a->isOnNavMesh());

@@ -1,8 +1,8 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/nav/NavCourse.h"
 #include "engine/nav/NavMesh.h"
 #include "engine/nav/NavigationSystem.h"
-#include "engine/nav/NavCourse.h"
 
 #include <gtest/gtest.h>
 
@@ -36,12 +36,12 @@ TEST_F(NavMeshBakeTest, SurfacesSitAtTheirHeightsAndKeepTheAgentRadiusFromEdges)
         bool found;
         float height;
     } cases[] = {
-        {{0, 0.3f, 2}, true, 0},           // platform A
-        {{0, 2.3f, 20}, true, kBTop},      // platform B
-        {{0, 1.2f, 13}, true, 1},          // halfway up the ramp
-        {{12, 0.3f, 2}, true, 0},          // island C
-        {{8, 0.3f, 2}, false, 0},          // the gap between A and C
-        {{0, 0.3f, 4.5f}, false, 0},       // under the wall
+        {{0, 0.3f, 2}, true, 0},      // platform A
+        {{0, 2.3f, 20}, true, kBTop}, // platform B
+        {{0, 1.2f, 13}, true, 1},     // halfway up the ramp
+        {{12, 0.3f, 2}, true, 0},     // island C
+        {{8, 0.3f, 2}, false, 0},     // the gap between A and C
+        {{0, 0.3f, 4.5f}, false, 0},  // under the wall
     };
     for (const Case& c : cases) {
         NavMeshHit hit;
@@ -110,8 +110,14 @@ TEST_F(NavMeshBakeTest, NothingWalkableGivesAnEmptyMeshAndSaysWhy) {
     } cases[] = {
         {"no triangles", {}, {}, "no walkable geometry"},
         {"only a wall", wall, {}, "no walkable geometry"},
-        {"a ledge too narrow for the agent", [] { std::vector<Vector3> t; AddBox(t, {0, 0, 0}, {0.6f, 1, 8}); return t; }(),
-         {}, "no walkable geometry"},
+        {"a ledge too narrow for the agent",
+         [] {
+             std::vector<Vector3> t;
+             AddBox(t, {0, 0, 0}, {0.6f, 1, 8});
+             return t;
+         }(),
+         {},
+         "no walkable geometry"},
         {"bad settings", Course(), bad, "agentHeight must be above 0"},
     };
     for (auto& c : cases) {
@@ -132,7 +138,8 @@ TEST_F(NavMeshBakeTest, TrianglesThatAreNotNumbersAreSkippedAndReported) {
     NavMeshData data = NavMeshBuilder::Build(tris, CourseSettings(), &why);
     EXPECT_FALSE(data.empty());
     EXPECT_NE(why.find("skipped 1 triangles"), std::string::npos) << why;
-    EXPECT_NE(NavMeshBuilder::InputHash(tris, CourseSettings()), NavMeshBuilder::InputHash(Course(), CourseSettings()));
+    EXPECT_NE(NavMeshBuilder::InputHash(tris, CourseSettings()),
+              NavMeshBuilder::InputHash(Course(), CourseSettings()));
 }
 
 TEST_F(NavMeshBakeTest, BakingIsRepeatableWhateverTheThreadCount) {

@@ -1,7 +1,7 @@
-#include "engine/core/Engine.h"
 #include "engine/nav/NavMeshCache.h"
-#include "engine/nav/NavigationSystem.h"
+#include "engine/core/Engine.h"
 #include "engine/nav/NavCourse.h"
+#include "engine/nav/NavigationSystem.h"
 
 #include <gtest/gtest.h>
 
@@ -40,7 +40,8 @@ struct NavMeshCacheTest : ::testing::Test {
 TEST_F(NavMeshCacheTest, ASceneBakedBeforeIsLoadedFromItsFile) {
     const uint64_t key = NavMeshBuilder::InputHash(Course(), CourseSettings());
     // Store another mesh under the course's key: getting it back shows the file was used.
-    ASSERT_TRUE(NavMeshCache::Save(folder.string(), key, NavMeshBuilder::Build(OpenPlatform(), CourseSettings())));
+    ASSERT_TRUE(
+        NavMeshCache::Save(folder.string(), key, NavMeshBuilder::Build(OpenPlatform(), CourseSettings())));
     {
         Engine engine;
         auto& nav = engine.System<NavigationSystem>();
@@ -83,7 +84,8 @@ TEST_F(NavMeshCacheTest, DamagedOrForeignFilesAreIgnored) {
             bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
         }
         c.damage(bytes);
-        std::ofstream(file, std::ios::binary | std::ios::trunc).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        std::ofstream(file, std::ios::binary | std::ios::trunc)
+            .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
         EXPECT_FALSE(NavMeshCache::Load(folder.string(), key)) << c.name;
     }
     EXPECT_FALSE(NavMeshCache::Load(folder.string(), key + 1)) << "no file";

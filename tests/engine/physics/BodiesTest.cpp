@@ -228,10 +228,8 @@ TEST_F(PhysicsTest, FrozenAxesStayPut) {
 
 TEST_F(PhysicsTest, ALevelsWorthOfStaticsEntersAtOnceWhereItBelongs) {
     // Enough statics in one step for the bulk path, half of them stacked at one spot.
-    for (int i = 0; i < 100; ++i)
-        Box("tile", {2.f * (i % 10), -0.5f, 2.f * (i / 10)}, {2, 1, 2});
-    for (int i = 0; i < 100; ++i)
-        Box("stack", {-10, 0.5f, 0}, Vector3(1));
+    for (int i = 0; i < 100; ++i) Box("tile", {2.f * (i % 10), -0.5f, 2.f * (i / 10)}, {2, 1, 2});
+    for (int i = 0; i < 100; ++i) Box("stack", {-10, 0.5f, 0}, Vector3(1));
     Rigidbody* onTile = DynamicBox("onTile", {6, 2, 8});
     Rigidbody* onStack = DynamicBox("onStack", {-10, 3, 0});
     Steps(100);

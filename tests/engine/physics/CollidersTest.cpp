@@ -38,7 +38,9 @@ TEST_F(PhysicsTest, WorldTrianglesCoverEachShapeWhereTheSimulationHasItAndFaceOu
         std::function<Collider*(GameObject*)> add;
         Vector3 lo, hi; // expected world bounds, object at (10, 0, 0)
     } cases[] = {
-        {"box, turned and stretched", Euler(0, 90, 0), {2, 1, 1},
+        {"box, turned and stretched",
+         Euler(0, 90, 0),
+         {2, 1, 1},
          [](GameObject* go) {
              auto* b = go->AddComponent<BoxCollider>();
              b->size = {1, 2, 3};
@@ -46,19 +48,28 @@ TEST_F(PhysicsTest, WorldTrianglesCoverEachShapeWhereTheSimulationHasItAndFaceOu
              return b;
          },
          // Local x (2 m wide after scale, centred at +1) turns onto world -z.
-         {10 - 1.5f, -1, -2}, {10 + 1.5f, 1, 0}},
-        {"sphere under uneven scale", IdentityRotation(), {1, 3, 1},
-         [](GameObject* go) { return go->AddComponent<SphereCollider>(); }, {10 - 1.5f, -1.5f, -1.5f},
+         {10 - 1.5f, -1, -2},
+         {10 + 1.5f, 1, 0}},
+        {"sphere under uneven scale",
+         IdentityRotation(),
+         {1, 3, 1},
+         [](GameObject* go) { return go->AddComponent<SphereCollider>(); },
+         {10 - 1.5f, -1.5f, -1.5f},
          {10 + 1.5f, 1.5f, 1.5f}},
-        {"capsule along x", IdentityRotation(), {1, 1, 1},
+        {"capsule along x",
+         IdentityRotation(),
+         {1, 1, 1},
          [](GameObject* go) {
              auto* c = go->AddComponent<CapsuleCollider>();
              c->direction = 0;
              c->height = 3;
              return c;
          },
-         {10 - 1.5f, -0.5f, -0.5f}, {10 + 1.5f, 0.5f, 0.5f}},
-        {"capsule along z, tipped over", Euler(90, 0, 0), {1, 1, 1},
+         {10 - 1.5f, -0.5f, -0.5f},
+         {10 + 1.5f, 0.5f, 0.5f}},
+        {"capsule along z, tipped over",
+         Euler(90, 0, 0),
+         {1, 1, 1},
          [](GameObject* go) {
              auto* c = go->AddComponent<CapsuleCollider>();
              c->direction = 2;
@@ -67,7 +78,8 @@ TEST_F(PhysicsTest, WorldTrianglesCoverEachShapeWhereTheSimulationHasItAndFaceOu
              return c;
          },
          // Pitching +90 turns +z toward -y.
-         {10 - 1, -2, -1}, {10 + 1, 2, 1}},
+         {10 - 1, -2, -1},
+         {10 + 1, 2, 1}},
     };
     for (auto& c : cases) {
         GameObject* go = Object(c.name, {10, 0, 0});
@@ -97,7 +109,8 @@ TEST_F(PhysicsTest, MeshCollidersCheckTheirTrianglesAndCarryBodies) {
     {
         LogCapture log;
         EXPECT_FALSE(mesh->SetTriangles({{0, 0, 0}, {1, 0, 0}}, {0, 1, 2}));
-        EXPECT_TRUE(log.Contains("\"ground\"") && log.Contains("triangles[2]")) << "names the object and the index";
+        EXPECT_TRUE(log.Contains("\"ground\"") && log.Contains("triangles[2]"))
+            << "names the object and the index";
         EXPECT_FALSE(mesh->SetTriangles({{0, 0, 0}}, {0, 0}));
         EXPECT_TRUE(mesh->vertices.empty()) << "a refused mesh leaves the old one";
     }

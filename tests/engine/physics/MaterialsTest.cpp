@@ -88,10 +88,8 @@ TEST_F(PhysicsTest, FrictionAndBouncinessCombineByTheStrongerRule) {
         float start = box->position().x;
         Steps(60);
         float slid = box->position().x - start;
-        if (c.friction == 0)
-            EXPECT_NEAR(slid, 4 * 60 * 0.02f, 0.05f) << c.name;
-        else
-            EXPECT_NEAR(slid, 16 / (2 * c.friction * 9.81f), 0.15f) << c.name;
+        if (c.friction == 0) EXPECT_NEAR(slid, 4 * 60 * 0.02f, 0.05f) << c.name;
+        else EXPECT_NEAR(slid, 16 / (2 * c.friction * 9.81f), 0.15f) << c.name;
         engine.DestroyScene(engine.ActiveScene());
     }
 

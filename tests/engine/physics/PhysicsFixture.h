@@ -63,15 +63,19 @@ struct PhysicsTest : ::testing::Test {
         go->transform()->position(position);
         return go;
     }
-    static BoxCollider* Box(const std::string& name, const Vector3& position, const Vector3& size, bool trigger = false) {
+    static BoxCollider* Box(const std::string& name, const Vector3& position, const Vector3& size,
+                            bool trigger = false) {
         auto* box = Object(name, position)->AddComponent<BoxCollider>();
         box->size = size;
         box->isTrigger = trigger;
         return box;
     }
     /// A 20 × 1 × 20 m floor whose top is at y = 0.
-    static BoxCollider* Floor(const std::string& name = "floor") { return Box(name, {0, -0.5f, 0}, {20, 1, 20}); }
-    static Rigidbody* DynamicBox(const std::string& name, const Vector3& position, const Vector3& size = Vector3(1)) {
+    static BoxCollider* Floor(const std::string& name = "floor") {
+        return Box(name, {0, -0.5f, 0}, {20, 1, 20});
+    }
+    static Rigidbody* DynamicBox(const std::string& name, const Vector3& position,
+                                 const Vector3& size = Vector3(1)) {
         return Box(name, position, size)->gameObject()->AddComponent<Rigidbody>();
     }
 };

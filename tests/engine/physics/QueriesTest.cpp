@@ -38,7 +38,8 @@ TEST_F(PhysicsTest, RaycastFindsTheNearestColliderThroughMasksAndTriggerRules) {
         QueryTriggerInteraction triggers;
         const char* expected; // "" for no hit
     } cases[] = {
-        {"triggers by default", Physics::kInfinity, Physics::DefaultRaycastLayers, QueryTriggerInteraction::UseGlobal, "zone"},
+        {"triggers by default", Physics::kInfinity, Physics::DefaultRaycastLayers,
+         QueryTriggerInteraction::UseGlobal, "zone"},
         {"everything", Physics::kInfinity, Physics::AllLayers, QueryTriggerInteraction::Ignore, "hidden"},
         {"only layer 2", Physics::kInfinity, 1 << 2, QueryTriggerInteraction::Collide, "hidden"},
         {"too short", 4.4f, Physics::DefaultRaycastLayers, QueryTriggerInteraction::Ignore, ""},
@@ -62,7 +63,13 @@ TEST_F(PhysicsTest, RaycastAllReportsEachColliderOnceNearestFirst) {
     Box("a", {0, 0, 4}, Vector3(1));
     // Two stacked quads in one mesh: the ray crosses both, the collider is reported once.
     auto* mesh = Object("mesh", {0, 0, 6})->AddComponent<MeshCollider>();
-    mesh->SetTriangles({{-1, -1, 0}, {1, -1, 0}, {1, 1, 0}, {-1, 1, 0}, {-1, -1, 0.5f}, {1, -1, 0.5f}, {1, 1, 0.5f},
+    mesh->SetTriangles({{-1, -1, 0},
+                        {1, -1, 0},
+                        {1, 1, 0},
+                        {-1, 1, 0},
+                        {-1, -1, 0.5f},
+                        {1, -1, 0.5f},
+                        {1, 1, 0.5f},
                         {-1, 1, 0.5f}},
                        {0, 1, 2, 0, 2, 3, 4, 5, 6, 4, 6, 7});
     Steps(1);
@@ -98,8 +105,10 @@ TEST_F(PhysicsTest, OverlapSphereFindsTouchingAndEnclosingColliders) {
     Box("apart", {0, 0, 8}, Vector3(1));
     Box("zone", {1, 0, 5}, Vector3(1), true)->gameObject()->layer(8);
     // Not stepped yet: newly enabled colliders count at once.
-    EXPECT_EQ(Names(Physics::OverlapSphere({0, 0, 4.9f}, 0.6f)), (std::vector<std::string>{"big", "touched", "zone"}));
-    EXPECT_EQ(Names(Physics::OverlapSphere({0, 0, 4.9f}, 0.6f, Physics::AllLayers, QueryTriggerInteraction::Ignore)),
+    EXPECT_EQ(Names(Physics::OverlapSphere({0, 0, 4.9f}, 0.6f)),
+              (std::vector<std::string>{"big", "touched", "zone"}));
+    EXPECT_EQ(Names(Physics::OverlapSphere({0, 0, 4.9f}, 0.6f, Physics::AllLayers,
+                                           QueryTriggerInteraction::Ignore)),
               (std::vector<std::string>{"big", "touched"}));
     EXPECT_EQ(Names(Physics::OverlapSphere({0, 0, 4.9f}, 0.6f, 1 << 8)), (std::vector<std::string>{"zone"}));
 }

@@ -53,6 +53,7 @@ TEST_F(PhysicsTest, BadPhysicsFieldsInSceneDataNameTheirPlace) {
     ]})");
     ASSERT_FALSE(r.ok);
     ASSERT_EQ(r.errors.size(), 1u);
-    EXPECT_NE(r.errors[0].find("level.json:2: object 1 \"bean\", component Rigidbody, field constraints"), std::string::npos)
+    EXPECT_NE(r.errors[0].find("level.json:2: object 1 \"bean\", component Rigidbody, field constraints"),
+              std::string::npos)
         << r.errors[0];
 }

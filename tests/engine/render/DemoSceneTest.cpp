@@ -18,7 +18,8 @@ using namespace pea;
 TEST(DemoScene, LoadsAndRunsHeadless) {
     Engine engine;
     LogCapture log;
-    auto result = SceneLoader::LoadFile(Resources::AssetsRoot() + "/scenes/Demo.json", engine.CreateScene("Demo"));
+    auto result =
+        SceneLoader::LoadFile(Resources::AssetsRoot() + "/scenes/Demo.json", engine.CreateScene("Demo"));
     ASSERT_TRUE(result.ok) << (result.errors.empty() ? "" : result.errors.front());
     engine.ActivateLoaded(result.roots);
     engine.RunFrames(2);

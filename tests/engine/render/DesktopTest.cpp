@@ -1,8 +1,8 @@
 // The desktop loop end to end: a window, a few frames, a screenshot on disk.
 // Needs a display (xvfb-run) or SDL's offscreen video driver; skipped when neither works.
+#include "engine/render/Desktop.h"
 #include "engine/core/Engine.h"
 #include "engine/render/Camera.h"
-#include "engine/render/Desktop.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderSystem.h"
 

@@ -51,8 +51,7 @@ struct Doc {
         size_t offset = bin.size();
         const uint8_t* p = static_cast<const uint8_t*>(data);
         bin.insert(bin.end(), p, p + bytes);
-        while (bin.size() % 4)
-            bin.push_back(0);
+        while (bin.size() % 4) bin.push_back(0);
         j["bufferViews"].push_back({{"buffer", 0}, {"byteOffset", offset}, {"byteLength", bytes}});
         j["accessors"].push_back({{"bufferView", j["bufferViews"].size() - 1},
                                   {"componentType", ctype},
@@ -136,8 +135,7 @@ TEST(ModelFiles, EveryShippedModelLoadsWithoutError) {
             if (n.mesh) {
                 EXPECT_EQ(n.mesh->subMeshes.size(), n.materials.size()) << e.path() << " " << n.name;
             }
-        for (uint32_t i : m.mesh->indices)
-            ASSERT_LT(i, m.mesh->vertices.size()) << e.path();
+        for (uint32_t i : m.mesh->indices) ASSERT_LT(i, m.mesh->vertices.size()) << e.path();
     }
     EXPECT_GE(files, 6) << "no models found under " << root;
 }

@@ -45,8 +45,7 @@ struct RenderSystemTest : ::testing::Test {
 } // namespace
 
 TEST_F(RenderSystemTest, SameMeshAndMaterialShareOneInstancedBatch) {
-    for (int i = 0; i < 3; ++i)
-        Box({float(i), 0, 0}, red);
+    for (int i = 0; i < 3; ++i) Box({float(i), 0, 0}, red);
     Box({0, 1, 0}, std::make_shared<Material>());
     Box({0, -1, 0}, red, PrimitiveType::Sphere);
     const FrameData& f = rs.BuildFrame(200, 100);
@@ -54,14 +53,12 @@ TEST_F(RenderSystemTest, SameMeshAndMaterialShareOneInstancedBatch) {
     const auto& batches = f.cameras[0].opaque;
     ASSERT_EQ(batches.size(), 3u);
     std::vector<uint32_t> counts;
-    for (auto& b : batches)
-        counts.push_back(b.count);
+    for (auto& b : batches) counts.push_back(b.count);
     std::sort(counts.begin(), counts.end());
     EXPECT_EQ(counts, (std::vector<uint32_t>{1, 1, 3}));
     for (auto& b : batches) {
         if (b.count != 3) continue;
-        for (uint32_t k = 0; k < 3; ++k)
-            EXPECT_EQ(f.instances[b.first + k][3].y, 0.f); // the three in a row
+        for (uint32_t k = 0; k < 3; ++k) EXPECT_EQ(f.instances[b.first + k][3].y, 0.f); // the three in a row
     }
     EXPECT_EQ(rs.stats().visibleRenderers, 5);
 }
@@ -77,12 +74,10 @@ TEST_F(RenderSystemTest, OnlyEnabledVisibleRenderersOnTheCamerasLayersAreDrawn) 
     camera->cullingMask = ~(1 << 5);
     const FrameData& f = rs.BuildFrame(200, 100);
     int instances = 0;
-    for (auto& b : f.cameras[0].opaque)
-        instances += int(b.count);
+    for (auto& b : f.cameras[0].opaque) instances += int(b.count);
     EXPECT_EQ(instances, 2);
     bool missing = false;
-    for (auto& b : f.cameras[0].opaque)
-        missing |= b.material == Material::Missing().get();
+    for (auto& b : f.cameras[0].opaque) missing |= b.material == Material::Missing().get();
     EXPECT_TRUE(missing);
 }
 

@@ -36,5 +36,6 @@ TEST_F(SceneCheckerTest, AFaultShowsOnceAcrossFilesAndPrefabsNeedOneRoot) {
     EXPECT_NE(lines[0].find("prefab \"LoopA\" contains itself"), std::string::npos) << lines[0];
     EXPECT_NE(lines[1].find("prefab \"LoopB\" contains itself"), std::string::npos) << lines[1];
     EXPECT_NE(lines[2].find("Broken.json:4:"), std::string::npos) << lines[2];
-    EXPECT_NE(lines[3].find("TwoRoots.json:1: a prefab holds exactly one root object"), std::string::npos) << lines[3];
+    EXPECT_NE(lines[3].find("TwoRoots.json:1: a prefab holds exactly one root object"), std::string::npos)
+        << lines[3];
 }

@@ -47,7 +47,8 @@ const BadCase kBadCases[] = {
   {"id": 1, "name": "A", "components": [{"$type": "ProbeFields",
     "entries": [{"label": "a"}, {"lable": "b"}]}]}
 ]})",
-     "bad.json:3: object 1 \"A\", component ProbeFields, field entries: unknown field \"lable\" of ProbeEntry (known: "
+     "bad.json:3: object 1 \"A\", component ProbeFields, field entries: unknown field \"lable\" of "
+     "ProbeEntry (known: "
      "label, amount, where)"},
     {"enumeration name that does not exist",
      R"({"objects": [

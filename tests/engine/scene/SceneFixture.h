@@ -24,7 +24,9 @@ struct SceneFixture : ::testing::Test {
 
     SceneFixture() { ProbeLink::Trace().clear(); }
 
-    static std::string ScenePath(const std::string& name) { return Resources::AssetsRoot() + "/scenes/" + name + ".json"; }
+    static std::string ScenePath(const std::string& name) {
+        return Resources::AssetsRoot() + "/scenes/" + name + ".json";
+    }
 
     /// Loads a fixture scene into a new scene and wakes it; errors fail the test.
     LoadResult LoadAndWake(const std::string& name) {

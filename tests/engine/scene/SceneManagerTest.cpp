@@ -200,10 +200,8 @@ TEST_F(SceneManagerTest, LaunchHooksRunAfterTheFirstSceneHasLoadedAndSeeItActive
         LogCapture log;
         EXPECT_EQ(hooks.Launch(c.first), c.ok) << c.first;
         EXPECT_EQ(g_activeAtLaunch, c.seen) << c.first;
-        if (c.ok)
-            EXPECT_EQ(Loaded(), c.loadedAfter) << c.first;
-        else
-            EXPECT_TRUE(log.Contains("Missing")) << "the failed load says which scene";
+        if (c.ok) EXPECT_EQ(Loaded(), c.loadedAfter) << c.first;
+        else EXPECT_TRUE(log.Contains("Missing")) << "the failed load says which scene";
     }
 }
 

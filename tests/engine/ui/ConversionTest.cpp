@@ -1,7 +1,7 @@
 #include "UiWorld.h"
 
-#include "engine/ui/RectTransformUtility.h"
 #include "engine/render/Camera.h"
+#include "engine/ui/RectTransformUtility.h"
 
 using namespace pea;
 using pea::test::UiWorld;

@@ -34,8 +34,8 @@ TEST_F(UiWorld, FilledImagesDrawTheirFractionOfTheRectangle) {
         int origin;
         bool clockwise;
         float fill;
-        float area;   // fraction of the whole
-        Rect covers;  // bounding box of what is drawn (empty: not checked)
+        float area;  // fraction of the whole
+        Rect covers; // bounding box of what is drawn (empty: not checked)
     };
     const Case cases[] = {
         {FillMethod::Horizontal, 0, true, 0.5f, 0.5f, Rect(-100, -50, 100, 100)},
@@ -58,7 +58,8 @@ TEST_F(UiWorld, FilledImagesDrawTheirFractionOfTheRectangle) {
         image->fillAmount(c.fill);
         UIMesh mesh;
         image->PopulateMesh(mesh);
-        SCOPED_TRACE(testing::Message() << EnumName(c.method) << " origin " << c.origin << " fill " << c.fill);
+        SCOPED_TRACE(testing::Message()
+                     << EnumName(c.method) << " origin " << c.origin << " fill " << c.fill);
         EXPECT_NEAR(mesh.Area(), c.area * whole, 1);
         if (c.covers.width > 0) {
             Bounds b = Of(mesh);

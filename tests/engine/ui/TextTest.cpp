@@ -35,9 +35,9 @@ TEST(Utf8Test, DecodesAndReplacesMalformedBytes) {
         {"Pea", U"Pea"},
         {"糖豆", U"糖豆"},
         {"\xF0\x9F\x8D\xAC", U"\U0001F36C"},
-        {"a\x80z", U"a\uFFFDz"},            // stray continuation byte
-        {"\xE7\xB3", U"\uFFFD\uFFFD"},        // cut-off sequence
-        {"\xC0\xAF", U"\uFFFD\uFFFD"},        // overlong '/'
+        {"a\x80z", U"a\uFFFDz"},                 // stray continuation byte
+        {"\xE7\xB3", U"\uFFFD\uFFFD"},           // cut-off sequence
+        {"\xC0\xAF", U"\uFFFD\uFFFD"},           // overlong '/'
         {"\xED\xA0\x80", U"\uFFFD\uFFFD\uFFFD"}, // a surrogate half
     };
     for (const Case& c : cases) {
@@ -62,7 +62,8 @@ TEST(FontTest, DefaultFontDrawsChineseAndLatinIntoTheAtlas) {
     int inked = 0;
     for (int y = 0; y < g.atlas.height; ++y)
         for (int x = 0; x < g.atlas.width; ++x)
-            inked += font.atlas().pixels()[static_cast<size_t>(g.atlas.y + y) * font.atlas().width() + g.atlas.x + x] > 128;
+            inked += font.atlas().pixels()[static_cast<size_t>(g.atlas.y + y) * font.atlas().width() +
+                                           g.atlas.x + x] > 128;
     EXPECT_GT(inked, g.width * g.height / 8) << "the glyph's coverage landed in its atlas place";
 
     // The same glyph again is a cache hit: same place, atlas untouched.

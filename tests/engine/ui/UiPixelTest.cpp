@@ -18,7 +18,8 @@ struct UiPixelTest : test::OffscreenWorld {
 
     void SetUp() override {
         std::string why;
-        if (!Open(kW, kH, why, 1)) GTEST_SKIP() << "no offscreen OpenGL here: " << why; // 1 sample: exact edges
+        if (!Open(kW, kH, why, 1))
+            GTEST_SKIP() << "no offscreen OpenGL here: " << why; // 1 sample: exact edges
         canvas = GameObject::Create("Canvas")->AddComponent<Canvas>();
     }
     Image* Box(Vector2 corner, Vector2 size, Color color) {

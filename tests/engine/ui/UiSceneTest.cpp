@@ -34,7 +34,8 @@ struct UiSceneTest : ::testing::Test {
     }
     Vector2 ScreenCentre(const std::string& path) {
         RectTransform* rt = Find<RectTransform>(path);
-        return RectTransformUtility::WorldToScreenPoint(nullptr, rt->transform()->TransformPoint(Vector3(rt->rect().center(), 0)));
+        return RectTransformUtility::WorldToScreenPoint(
+            nullptr, rt->transform()->TransformPoint(Vector3(rt->rect().center(), 0)));
     }
 };
 

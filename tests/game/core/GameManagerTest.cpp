@@ -77,7 +77,8 @@ TEST_F(GameManagerTest, LoadLevelOpensTheLoadingScreenAndHandsItTheLevel) {
     start.gm->LoadLevel(SceneName::RaceMap);
     EXPECT_EQ(start.pm->nowOpenPanel, PanelType::LoadingPanel);
     EXPECT_TRUE(start.loading->gameObject()->activeSelf());
-    EXPECT_EQ(static_cast<RecordingLoadingPanel*>(start.loading)->asked, (std::vector<SceneName>{SceneName::RaceMap}));
+    EXPECT_EQ(static_cast<RecordingLoadingPanel*>(start.loading)->asked,
+              (std::vector<SceneName>{SceneName::RaceMap}));
 }
 
 TEST_F(GameManagerTest, RemoveLevelForgetsTheSceneAtOnce) {

@@ -140,8 +140,7 @@ TEST_F(LevelTest, TheLoadingScreenHoldsAtLeastTwoSecondsThenOpensTheHudAndStarts
 
     // A race level opens the HUD too, but gets no countdown; the old level goes.
     start.gm->LoadLevel(SceneName::RaceMap);
-    for (int i = 0; i < 200; ++i)
-        engine.RunFrames(1);
+    for (int i = 0; i < 200; ++i) engine.RunFrames(1);
     EXPECT_EQ(start.pm->nowOpenPanel, PanelType::ControllerPanel);
     EXPECT_EQ(start.gm->nowLevel->thisType, LevelType::RaceMap);
     EXPECT_EQ(SceneManager::GetSceneByName("PeaMap"), nullptr);

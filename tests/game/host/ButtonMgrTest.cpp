@@ -86,8 +86,7 @@ TEST_F(ButtonMgrTest, EachButtonIsShownExactlyWhenItsChannelCallsForIt) {
         Hosted(c.channel, c.reward, c.order);
         bridge->isTest = c.testMode;
         std::vector<ButtonMgr*> buttons;
-        for (BTN kind : AllKinds())
-            buttons.push_back(Add(kind));
+        for (BTN kind : AllKinds()) buttons.push_back(Add(kind));
         engine.RunFrames(1);
         S shown;
         for (ButtonMgr* b : buttons)
@@ -182,8 +181,7 @@ TEST_F(ButtonMgrTest, PressingTheSceneBoundLanguageButtonSwitchesEveryLabelAndPi
     ASSERT_TRUE(picture && button && button->gameObject()->activeSelf());
     auto texts = [&] {
         std::vector<std::string> out;
-        for (auto* l : labels)
-            out.push_back(l->text());
+        for (auto* l : labels) out.push_back(l->text());
         return out;
     };
     EXPECT_EQ(texts(), (std::vector<std::string>{"糖豆派对", "开始游戏"}));
@@ -237,8 +235,7 @@ TEST(ButtonMgrSound, EveryClickOfAChannelButtonPlaysTheClickSoundOnce) {
     engine.RunFrames(1);
     auto clicks = [&] {
         int n = 0;
-        for (auto& p : engine.System<AudioSystem>().Playing())
-            n += p.clip == start.am->Click_SE;
+        for (auto& p : engine.System<AudioSystem>().Playing()) n += p.clip == start.am->Click_SE;
         return n;
     };
     for (BTN kind : {BTN::MOREGAME, BTN::LANG, BTN::AGE}) {

@@ -20,10 +20,8 @@ struct ConstantTest : ::testing::Test {
 
     void Use(Mode m) {
         bridge->isTest = m == Mode::Test;
-        if (m == Mode::NoHost)
-            HostSystem::Get().Detach();
-        else
-            HostSystem::Get().Attach(host);
+        if (m == Mode::NoHost) HostSystem::Get().Detach();
+        else HostSystem::Get().Attach(host);
     }
     void Answers() {
         host->Answer("getStatus", 4);
@@ -37,8 +35,7 @@ struct ConstantTest : ::testing::Test {
     }
     static std::vector<std::string> Lines(const LogCapture& log) {
         std::vector<std::string> out;
-        for (auto& l : log.lines())
-            out.push_back(l.text);
+        for (auto& l : log.lines()) out.push_back(l.text);
         return out;
     }
 };
@@ -55,12 +52,9 @@ TEST_F(ConstantTest, GettersAnswerFromTheHostFromTestValuesOrFromTheStoredAnswer
         const char* hostedLater; // the second call logs the stored answer
     };
     auto text = [](auto v) {
-        if constexpr (std::is_same_v<decltype(v), bool>)
-            return std::string(v ? "true" : "false");
-        else if constexpr (std::is_same_v<decltype(v), std::string>)
-            return v;
-        else
-            return std::to_string(v);
+        if constexpr (std::is_same_v<decltype(v), bool>) return std::string(v ? "true" : "false");
+        else if constexpr (std::is_same_v<decltype(v), std::string>) return v;
+        else return std::to_string(v);
     };
     Case cases[] = {
         {"getStatus", [&](Constant& c) { return text(c.getStatus()); },

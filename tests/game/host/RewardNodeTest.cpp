@@ -125,8 +125,7 @@ TEST_F(RewardNodeTest, AFloodOfBudanNoticesCostsOneWritePerFrameAndLongTextIsRef
         withFile.RunFrames(1);
         EXPECT_EQ(log.ErrorCount(), 2000);
         EXPECT_EQ(prefs.writeCount(), 0) << "nothing of the long texts is stored";
-        for (int i = 0; i < 2000; ++i)
-            host->Message("SDKNode", "budan", std::to_string(i));
+        for (int i = 0; i < 2000; ++i) host->Message("SDKNode", "budan", std::to_string(i));
         withFile.RunFrames(1);
         EXPECT_EQ(prefs.writeCount(), 1) << "one write for the frame's 2000 notices";
     }
@@ -179,8 +178,7 @@ TEST_F(RewardNodeTest, TheDeleteKeyErasesTheWholeStoreOnlyWithDevKeys) {
     EXPECT_TRUE(PlayerPrefs::HasKey("coinNum"));
     engine.keyboard.Press(KeyCode::Delete);
     engine.RunFrames(1);
-    for (const char* key : {"coinNum", "lang", "budan3"})
-        EXPECT_FALSE(PlayerPrefs::HasKey(key)) << key;
+    for (const char* key : {"coinNum", "lang", "budan3"}) EXPECT_FALSE(PlayerPrefs::HasKey(key)) << key;
 }
 
 } // namespace

@@ -124,8 +124,7 @@ TEST_F(CollectionLevelTest, RunningOutOfTimeRecordsTheSceneThenUnloadsItAndOpens
     level->fullTimeNum = 0.5f;
     level->ResetCountDown();
     start.over->lastLevelName = SceneName::无;
-    for (int i = 0; i < 40 && start.gm->nowLevel; ++i)
-        engine.RunFrames(1);
+    for (int i = 0; i < 40 && start.gm->nowLevel; ++i) engine.RunFrames(1);
     EXPECT_EQ(start.over->lastLevelName, SceneName::PeaMap2);
     EXPECT_EQ(start.gm->nowMapSceneName, SceneName::无);
     EXPECT_EQ(start.pm->nowOpenPanel, PanelType::GameOverPanel);

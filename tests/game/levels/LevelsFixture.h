@@ -60,8 +60,7 @@ struct LevelsFixture : ::testing::Test {
         auto* level = dynamic_cast<L*>(start.gm->nowLevel.get());
         EXPECT_NE(level, nullptr);
         if (!level) return nullptr;
-        for (int i = 0; i < 10 && !level->peaBaseInitComplete; ++i)
-            engine.RunFrames(1);
+        for (int i = 0; i < 10 && !level->peaBaseInitComplete; ++i) engine.RunFrames(1);
         engine.RunFrames(2); // the hub hides its hidden-map door a frame after
         EXPECT_TRUE(level->peaBaseInitComplete);
         return level;

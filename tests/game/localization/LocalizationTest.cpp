@@ -81,8 +81,7 @@ TEST(LocalizationTable, MalformedLinesAreReportedWithFileAndLineAndSkipped) {
         for (size_t i = 0; i < errors.size(); ++i)
             EXPECT_NE(errors[i].find(c.errors[i]), std::string::npos) << errors[i];
         std::map<std::string, std::pair<std::string, std::string>> loaded;
-        for (auto& [k, zh] : m.dic1)
-            loaded[k] = {zh, m.dic2.at(k)};
+        for (auto& [k, zh] : m.dic1) loaded[k] = {zh, m.dic2.at(k)};
         EXPECT_EQ(loaded, c.loaded);
     }
 }

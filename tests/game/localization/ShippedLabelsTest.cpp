@@ -28,16 +28,14 @@ namespace {
 void CollectKeys(const Json& j, const std::string& object,
                  std::vector<std::pair<std::string, std::string>>& out) {
     if (j.is_array()) {
-        for (const Json& e : j)
-            CollectKeys(e, object, out);
+        for (const Json& e : j) CollectKeys(e, object, out);
         return;
     }
     if (!j.is_object()) return;
     std::string name = j.contains("name") && j["name"].is_string() ? j["name"].get<std::string>() : object;
     if (j.value("$type", "") == "LocalizationText" && j.contains("key") && j["key"].is_string())
         out.emplace_back(name, j["key"].get<std::string>());
-    for (auto& [k, v] : j.items())
-        CollectKeys(v, name, out);
+    for (auto& [k, v] : j.items()) CollectKeys(v, name, out);
 }
 
 TEST(ShippedLabels, EveryLocalizedLabelNamesAKeyOfTheTable) {
@@ -93,8 +91,7 @@ TEST(ShippedLabels, EveryLocalizedLabelFitsWhereItIsDrawnInBothLanguages) {
         auto& m = LocalizationManager::GetInstance();
         std::vector<LocalizationText*> labels;
         for (GameObject* root : r.roots)
-            for (auto* l : root->GetComponentsInChildren<LocalizationText>(true))
-                labels.push_back(l);
+            for (auto* l : root->GetComponentsInChildren<LocalizationText>(true)) labels.push_back(l);
         for (auto* dic : {&m.dic1, &m.dic2}) {
             for (LocalizationText* l : labels) {
                 auto* text = l->GetComponent<Text>();

@@ -64,8 +64,7 @@ PlayerRig::PlayerRig(std::shared_ptr<SceneSource> source) {
     if (!source->ok()) ADD_FAILURE() << source->error();
     PrefabSources prefabs;
     course = SceneLoader::Build(*source, engine.ActiveScene(), prefabs);
-    for (auto& e : course.errors)
-        ADD_FAILURE() << e;
+    for (auto& e : course.errors) ADD_FAILURE() << e;
     engine.ActivateLoaded(course.roots);
 
     engine.RunFrames(1);

@@ -125,8 +125,7 @@ TEST_F(RaceTest, RacersWanderFirstThenTakeTheirFirstStageTargetFromStageTwo) {
     for (int frame = 0; frame < 600; ++frame) {
         engine.RunFrames(1);
         bool all = true;
-        for (AI_Race* r : course.racers)
-            all = all && r->nowTargetState == TargetState::target;
+        for (AI_Race* r : course.racers) all = all && r->nowTargetState == TargetState::target;
         if (all) break;
     }
     for (AI_Race* r : course.racers) {

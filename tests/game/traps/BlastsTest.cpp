@@ -156,8 +156,7 @@ TEST_F(BlastsTest, ARocketLocksOnTracksAndExplodesOnceOnThePlayer) {
     EXPECT_EQ(rocket->nowState, RocketState::瞄准);
     Seconds(0.3f);
     EXPECT_EQ(rocket->nowState, RocketState::追踪);
-    for (int i = 0; i < 120 && rocket->nowState == RocketState::追踪; ++i)
-        engine.RunFrames(1);
+    for (int i = 0; i < 120 && rocket->nowState == RocketState::追踪; ++i) engine.RunFrames(1);
     EXPECT_EQ(rocket->nowState, RocketState::冷却);
     EXPECT_TRUE(pool->poolDictionary.at(火箭爆炸冲击波).empty()); // its wave is out
     EXPECT_TRUE(pool->poolDictionary.at(爆炸特效).empty());

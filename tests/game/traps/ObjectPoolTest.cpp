@@ -57,8 +57,7 @@ struct ObjectPoolTest : ::testing::Test {
     }
     static std::vector<PoolObjBase*> Queue(ObjectPool* pool, PoolObjType kind) {
         std::vector<PoolObjBase*> out;
-        for (auto& r : pool->poolDictionary.at(kind))
-            out.push_back(r.get());
+        for (auto& r : pool->poolDictionary.at(kind)) out.push_back(r.get());
         return out;
     }
 };
@@ -110,8 +109,7 @@ TEST_F(ObjectPoolTest, ADryQueueGrowsByOneCloneForGood) {
             out.push_back(o);
         }
         EXPECT_TRUE(Queue(pool, 火箭爆炸冲击波).empty());
-        for (auto* o : out)
-            pool->SaveObjToPool(火箭爆炸冲击波, o);
+        for (auto* o : out) pool->SaveObjToPool(火箭爆炸冲击波, o);
         EXPECT_EQ(Queue(pool, 火箭爆炸冲击波), out);
         EXPECT_EQ(pool->transform()->childCount(), 4);
         DestroyImmediate(pool->gameObject());

@@ -43,8 +43,7 @@ struct Tree {
 
 std::vector<std::string> Names(const std::vector<GameObject*>& objs) {
     std::vector<std::string> out;
-    for (GameObject* go : objs)
-        out.push_back(go->name());
+    for (GameObject* go : objs) out.push_back(go->name());
     return out;
 }
 

@@ -70,10 +70,8 @@ TEST_F(ResultTest, RetryLoadsTheRecordedLevelAndBackGoesToTheMenu) {
         SCOPED_TRACE(cleared ? "clear panel" : "failure panel");
         UiRig r;
         PanelType kind = cleared ? PanelType::GameClearPanel : PanelType::GameOverPanel;
-        if (cleared)
-            r.pm->gameClearPanel->lastLevelName = SceneName::RaceMap;
-        else
-            r.pm->gameOverPanel->lastLevelName = SceneName::RaceMap;
+        if (cleared) r.pm->gameClearPanel->lastLevelName = SceneName::RaceMap;
+        else r.pm->gameOverPanel->lastLevelName = SceneName::RaceMap;
         r.pm->OpenPanel(kind);
         r.engine.RunFrames(2);
         Button* retry =

@@ -53,8 +53,7 @@ struct UiRig {
     UiRig() {
         Resources::SetAssetsRoot(GameAssets());
         start = SceneLoader::LoadFile(PEA_TEST_DATA "/game/ui/Start.json", engine.ActiveScene());
-        for (auto& e : start.errors)
-            ADD_FAILURE() << e;
+        for (auto& e : start.errors) ADD_FAILURE() << e;
         engine.ActivateLoaded(start.roots);
         UseFixtureScenes();
         engine.RunFrames(1);
@@ -85,8 +84,7 @@ struct UiRig {
         PrefabSources prefabs;
         LoadResult r = SceneLoader::Build(*source, engine.ActiveScene(), prefabs);
         UseFixtureScenes();
-        for (auto& e : r.errors)
-            ADD_FAILURE() << e;
+        for (auto& e : r.errors) ADD_FAILURE() << e;
         engine.ActivateLoaded(r.roots);
         engine.RunFrames(1);
         courses.push_back(std::move(r));
@@ -129,7 +127,7 @@ struct UiRig {
     static bool Shown(Component* c) { return c && c->gameObject()->activeInHierarchy(); }
     static bool Shown(GameObject* go) { return go && go->activeInHierarchy(); }
 
-  private:
+private:
     size_t m_seen = 0;
 };
 

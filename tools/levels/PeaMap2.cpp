@@ -22,6 +22,19 @@ namespace {
 constexpr double gap = 3.0;     // an ordinary jump
 constexpr double hardGap = 5.0; // the two pits that ask for a run-up
 
+// Six quick vanishing stones zigzagging north from z over a pit, a bean on each,
+// 3 m apart and 1.2 m either side of x. Returns the z of the last stone.
+double QuickZigzag(Scene& s, const std::string& name, double x, double z) {
+    for (int i = 0; i < 6; ++i) {
+        V3 at{x + (i % 2 ? 1.2 : -1.2), 0, z + i * 3.0};
+        s.Prefab("Traps/VanishingTile", name + " " + std::to_string(i + 1))
+            .At(at)
+            .Add("HideFloor", {{"changeTime", 0.4}});
+        s.Prefab("Props/SinglePea", name + " bean " + std::to_string(i + 1)).At(at);
+    }
+    return z + 5 * 3.0;
+}
+
 } // namespace
 
 LEVEL(PeaMap2) {
@@ -200,18 +213,10 @@ LEVEL(PeaMap2) {
     Arc(s, "Props/SinglePea", "Plank gap bean", {0, 0, plank1Z + 4}, {0, 0, plank2Z - 4}, 1.3, 1);
 
     // --- 16. The vanishing zigzag: six quicker stones over the widest pit -----------------
-    double zigZ = plank2Z + 4 + 0.6 + 1.2;
-    std::vector<V3> zig;
-    for (int i = 0; i < 6; ++i) zig.push_back({i % 2 ? 1.2 : -1.2, 0, zigZ + i * 3.0});
-    for (size_t i = 0; i < zig.size(); ++i) {
-        s.Prefab("Traps/VanishingTile", "Zigzag " + std::to_string(i + 1))
-            .At(zig[i])
-            .Add("HideFloor", {{"changeTime", 0.4}});
-        s.Prefab("Props/SinglePea", "Zigzag bean " + std::to_string(i + 1)).At(zig[i]);
-    }
+    double zigEndZ = QuickZigzag(s, "Zigzag", 0, plank2Z + 4 + 0.6 + 1.2);
 
     // --- 17. The rocket walk: a rocket hovers over a strip with a beam across it ----------
-    double shoreZ = zigZ + 15 + 1.2 + 0.6 + 3;
+    double shoreZ = zigEndZ + 1.2 + 0.6 + 3;
     Tile(s, "6x6", "Far shore", {0, 0, shoreZ}, "Materials/Grass");
     Row(s, "Props/SinglePea", "Shore bean", {0, 0, shoreZ - 2}, {0, 0, shoreZ + 2}, 3);
     s.Prefab("Props/RandomPea", "Shore lucky bean").At({2, 0, shoreZ + 1.5});
@@ -340,17 +345,10 @@ LEVEL(PeaMap2) {
     Arc(s, "Props/SinglePea", "Home belt gap bean", {turnX, 0, belt3Z + 3.2}, {turnX, 0, belt4Z - 3.2}, 1.2,
         1);
     Row(s, "Props/SinglePea", "Second home belt bean", {turnX, 0, belt4Z - 2}, {turnX, 0, belt4Z + 2}, 3);
-    double zig2Z = belt4Z + 3.2 + 0.6 + 1.2;
-    for (int i = 0; i < 6; ++i) {
-        V3 at{turnX + (i % 2 ? 1.2 : -1.2), 0, zig2Z + i * 3.0};
-        s.Prefab("Traps/VanishingTile", "Home zigzag " + std::to_string(i + 1))
-            .At(at)
-            .Add("HideFloor", {{"changeTime", 0.4}});
-        s.Prefab("Props/SinglePea", "Home zigzag bean " + std::to_string(i + 1)).At(at);
-    }
+    double homeZigEndZ = QuickZigzag(s, "Home zigzag", turnX, belt4Z + 3.2 + 0.6 + 1.2);
 
     // --- 25. The last lawn and the last beam, a cannon across the walk -------------------
-    double lawnZ = zig2Z + 15 + 1.2 + 0.6 + 3;
+    double lawnZ = homeZigEndZ + 1.2 + 0.6 + 3;
     Tile(s, "6x6", "Last lawn", {turnX, 0, lawnZ}, "Materials/Grass");
     s.Prefab("Levels/RevivePoint", "Revive 9").At({turnX, 0, lawnZ - 1});
     Row(s, "Props/SinglePea", "Lawn bean", {turnX, 0, lawnZ}, {turnX, 0, lawnZ + 2}, 2);
@@ -433,17 +431,10 @@ LEVEL(PeaMap2) {
     Arc(s, "Props/SinglePea", "Plank jump bean 3", {turnX, 0, beltLandZ + 3}, {turnX, 0, plank3Z - 4}, 1.3,
         1);
     Arc(s, "Props/SinglePea", "Plank gap bean 4", {turnX, 0, plank3Z + 4}, {turnX, 0, plank4Z - 4}, 1.3, 1);
-    double zig3Z = plank4Z + 4 + 0.6 + 1.2;
-    for (int i = 0; i < 6; ++i) {
-        V3 at{turnX + (i % 2 ? 1.2 : -1.2), 0, zig3Z + i * 3.0};
-        s.Prefab("Traps/VanishingTile", "Last zigzag " + std::to_string(i + 1))
-            .At(at)
-            .Add("HideFloor", {{"changeTime", 0.4}});
-        s.Prefab("Props/SinglePea", "Last zigzag bean " + std::to_string(i + 1)).At(at);
-    }
+    double lastZigEndZ = QuickZigzag(s, "Last zigzag", turnX, plank4Z + 4 + 0.6 + 1.2);
 
     // --- 30. The last shore: a revive, a jump bed up to a lookout of doubles -------------
-    double lastShoreZ = zig3Z + 15 + 1.2 + 0.6 + 3;
+    double lastShoreZ = lastZigEndZ + 1.2 + 0.6 + 3;
     Tile(s, "6x6", "Last shore", {turnX, 0, lastShoreZ}, "Materials/Grass");
     s.Prefab("Levels/RevivePoint", "Revive 13").At({turnX, 0, lastShoreZ - 1});
     Row(s, "Props/SinglePea", "Last shore bean", {turnX, 0, lastShoreZ}, {turnX, 0, lastShoreZ + 2}, 2);

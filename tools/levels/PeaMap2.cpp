@@ -15,6 +15,8 @@
 // height is -0.5, every walkable top here is at y >= 0.
 #include "LevelKit.h"
 
+#include <cctype>
+
 using namespace levelkit;
 
 namespace {
@@ -33,6 +35,20 @@ double QuickZigzag(Scene& s, const std::string& name, double x, double z) {
         s.Prefab("Props/SinglePea", name + " bean " + std::to_string(i + 1)).At(at);
     }
     return z + 5 * 3.0;
+}
+
+// Two belts in a row carrying north from z with a 2.5 m gap between them, a row of
+// beans on each and one over the gap. Returns the z of the second belt.
+double BeltPair(Scene& s, const std::string& name, double x, double z) {
+    std::string lower = name;
+    lower[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(lower[0])));
+    double second = z + 3.2 + 2.5 + 3.2;
+    s.Prefab("Traps/ConveyorBelt", name + " belt 1").At({x, 0, z});
+    s.Prefab("Traps/ConveyorBelt", name + " belt 2").At({x, 0, second});
+    Row(s, "Props/SinglePea", name + " belt bean", {x, 0, z - 2}, {x, 0, z + 2}, 3);
+    Arc(s, "Props/SinglePea", name + " belt gap bean", {x, 0, z + 3.2}, {x, 0, second - 3.2}, 1.2, 1);
+    Row(s, "Props/SinglePea", "Second " + lower + " belt bean", {x, 0, second - 2}, {x, 0, second + 2}, 3);
+    return second;
 }
 
 } // namespace
@@ -338,13 +354,7 @@ LEVEL(PeaMap2) {
     Ring(s, "Props/DoublePea", "North dock bean", {turnX, 0, northDockZ + 0.5}, 1.4, 4, 45);
 
     // --- 24. Belts and quick stones: carried fast onto a zigzag that will not wait -------
-    double belt3Z = northDockZ + 3 + 3.2, belt4Z = belt3Z + 3.2 + 2.5 + 3.2;
-    s.Prefab("Traps/ConveyorBelt", "Home belt 1").At({turnX, 0, belt3Z});
-    s.Prefab("Traps/ConveyorBelt", "Home belt 2").At({turnX, 0, belt4Z});
-    Row(s, "Props/SinglePea", "Home belt bean", {turnX, 0, belt3Z - 2}, {turnX, 0, belt3Z + 2}, 3);
-    Arc(s, "Props/SinglePea", "Home belt gap bean", {turnX, 0, belt3Z + 3.2}, {turnX, 0, belt4Z - 3.2}, 1.2,
-        1);
-    Row(s, "Props/SinglePea", "Second home belt bean", {turnX, 0, belt4Z - 2}, {turnX, 0, belt4Z + 2}, 3);
+    double belt4Z = BeltPair(s, "Home", turnX, northDockZ + 3 + 3.2);
     double homeZigEndZ = QuickZigzag(s, "Home zigzag", turnX, belt4Z + 3.2 + 0.6 + 1.2);
 
     // --- 25. The last lawn and the last beam, a cannon across the walk -------------------
@@ -400,13 +410,7 @@ LEVEL(PeaMap2) {
         2);
 
     // --- 28. Belts to a landing, the next revive -----------------------------------------
-    double belt5Z = sandDockZ + 3 + 3.2, belt6Z = belt5Z + 3.2 + 2.5 + 3.2;
-    s.Prefab("Traps/ConveyorBelt", "Last belt 1").At({turnX, 0, belt5Z});
-    s.Prefab("Traps/ConveyorBelt", "Last belt 2").At({turnX, 0, belt6Z});
-    Row(s, "Props/SinglePea", "Last belt bean", {turnX, 0, belt5Z - 2}, {turnX, 0, belt5Z + 2}, 3);
-    Arc(s, "Props/SinglePea", "Last belt gap bean", {turnX, 0, belt5Z + 3.2}, {turnX, 0, belt6Z - 3.2}, 1.2,
-        1);
-    Row(s, "Props/SinglePea", "Second last belt bean", {turnX, 0, belt6Z - 2}, {turnX, 0, belt6Z + 2}, 3);
+    double belt6Z = BeltPair(s, "Last", turnX, sandDockZ + 3 + 3.2);
     // A whole square, the revive on its near half: a run-up is left for the jump to the planks.
     double beltLandZ = belt6Z + 3.2 + gap + 3;
     Tile(s, "6x6", "Belt landing", {turnX, 0, beltLandZ}, "Materials/Grass");

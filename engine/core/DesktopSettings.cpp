@@ -1,8 +1,11 @@
 #include "engine/core/DesktopSettings.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/ReplaceFile.h"
 
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fmt/format.h>
 #include <fstream>
@@ -180,21 +183,10 @@ bool DesktopSettings::Save(const std::string& path) const {
     fs::path p(path);
     if (p.has_parent_path()) fs::create_directories(p.parent_path(), ec);
     // Written beside and moved over, so a crash mid-write never leaves half a file.
-    std::string temp = path + ".tmp";
-    {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        out << ToText();
-        if (!out) {
-            Log::Error("{}: the settings could not be written", path);
-            return false;
-        }
-    }
-    fs::rename(temp, path, ec);
-    if (ec) {
-        Log::Error("{}: the settings could not be written ({})", path, ec.message());
-        return false;
-    }
-    return true;
+    const char* step = nullptr;
+    if (ReplaceFile(path, ToText(), step)) return true;
+    Log::Error("{}: the settings could not be written ({} failed: {})", path, step, std::strerror(errno));
+    return false;
 }
 
 } // namespace pea

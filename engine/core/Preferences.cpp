@@ -2,6 +2,7 @@
 
 #include "engine/core/InputFile.h"
 #include "engine/core/Log.h"
+#include "engine/core/ReplaceFile.h"
 
 #include <algorithm>
 #include <cctype>
@@ -166,11 +167,6 @@ struct FolderLock {
     }
 };
 
-std::string FolderOf(const std::string& path) {
-    fs::path p(path);
-    return p.has_parent_path() ? p.parent_path().string() : ".";
-}
-
 } // namespace
 
 Preferences::Preferences(std::string path) : m_path(std::move(path)) {
@@ -288,43 +284,11 @@ void Preferences::RemoveStaleTemporaries() {
 }
 
 bool Preferences::WriteFile(const std::string& text) {
-    auto failed = [&](const char* step) {
-        Log::Error("preferences {}: {} failed: {}", Printable(m_path), step, std::strerror(errno));
-        m_lastWriteOk = false;
-        return false;
-    };
-    // A fresh name, created exclusively: an existing file or link at that name is never written through.
-    std::string tmp = m_path + ".XXXXXX";
-    int fd = ::mkostemp(tmp.data(), O_CLOEXEC);
-    if (fd < 0) return failed("creating the temporary file");
-    auto discard = [&](const char* step) {
-        int saved = errno;
-        ::close(fd);
-        ::unlink(tmp.c_str());
-        errno = saved;
-        return failed(step);
-    };
-    size_t done = 0;
-    while (done < text.size()) {
-        ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return discard("writing");
-        done += static_cast<size_t>(n);
-    }
-    if (::fsync(fd) != 0) return discard("flushing");
-    ::close(fd);
-    if (::rename(tmp.c_str(), m_path.c_str()) != 0) {
-        int saved = errno;
-        ::unlink(tmp.c_str());
-        errno = saved;
-        return failed("replacing the file");
-    }
-    int dfd = ::open(FolderOf(m_path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dfd >= 0) {
-        ::fsync(dfd);
-        ::close(dfd);
-    }
-    return true;
+    const char* step = nullptr;
+    if (ReplaceFile(m_path, text, step)) return true;
+    Log::Error("preferences {}: {} failed: {}", Printable(m_path), step, std::strerror(errno));
+    m_lastWriteOk = false;
+    return false;
 }
 
 int Preferences::GetInt(const std::string& key, int def) const {

@@ -58,6 +58,27 @@ TEST_F(DesktopSettingsTest, WhatIsSavedLoadsBackTheSame) {
     EXPECT_TRUE(problems.empty()) << problems.front();
 }
 
+TEST_F(DesktopSettingsTest, SavingNeverWritesThroughALinkBesideTheFileAndLeavesNoTemporary) {
+    namespace fs = std::filesystem;
+    Write("fullscreen = false\n");
+    fs::path victim = dir / "victim.txt";
+    std::ofstream(victim) << "keep me";
+    fs::create_symlink(victim, path + ".tmp");
+    DesktopSettings s;
+    s.fullscreen = true;
+    ASSERT_TRUE(s.Save(path));
+    std::ifstream in(victim);
+    std::string kept((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(kept, "keep me");
+    EXPECT_TRUE(DesktopSettings::Load(path).fullscreen);
+    int entries = 0;
+    for (auto& e : fs::directory_iterator(fs::path(path).parent_path())) {
+        (void)e;
+        ++entries;
+    }
+    EXPECT_EQ(entries, 2) << "the settings file and the link, nothing else";
+}
+
 TEST_F(DesktopSettingsTest, BrokenAndUnknownLinesAreReportedWithFileAndLineAndKeepTheirDefaults) {
     Write("# my settings\n"
           "camera_sensitivity = 2\n"

@@ -175,6 +175,7 @@ void Engine::Step(float frameSeconds) {
     if (time.fixedAccumulator < 0) time.fixedAccumulator = 0;
 
     EachSystem([](EngineSystem& s) { s.Input(); });
+    KeepFullScreenChoice();
     life.FlushStarts();
     life.Run(Lifecycle::kUpdate);
     m_scheduler->ResumeRoutines();
@@ -198,6 +199,20 @@ void Engine::Step(float frameSeconds) {
 int Screen::width() { return Engine::Current().screen.width; }
 int Screen::height() { return Engine::Current().screen.height; }
 float Screen::dpi() { return Engine::Current().screen.dpi; }
+
+// The window switches fullscreen by itself on F11 or Alt+Enter; that is the player's
+// choice as much as the settings dialog's switch, so it is saved the same way and the
+// next start opens the same. The state the window opened in (--fullscreen, or the file's)
+// is not a choice and is not written; nor is a switch the dialog asked for (and saved).
+void Engine::KeepFullScreenChoice() {
+    const int now = screen.fullScreen ? 1 : 0;
+    const bool first = m_seenFullScreen < 0;
+    if (now == m_seenFullScreen) return;
+    m_seenFullScreen = now;
+    if (first || screen.fullScreenChanged || screen.fullScreen == desktopSettings.fullscreen) return;
+    desktopSettings.fullscreen = screen.fullScreen;
+    SaveDesktopSettings();
+}
 
 bool Engine::SaveDesktopSettings() {
     desktopSettings.controls = controls.settings;

@@ -73,8 +73,9 @@ public:
     /// Watched transforms changed since the physics world last looked (TransformChanges.h).
     TransformChanges transformChanges;
     /// The desktop settings the program started with, and the fullscreen choice
-    /// of the settings dialog. While it runs, the controls' part lives in
-    /// `controls.settings` and the window's state in `screen`.
+    /// of the settings dialog or the window's own key (F11, Alt+Enter). While it
+    /// runs, the controls' part lives in `controls.settings` and the window's
+    /// state in `screen`.
     DesktopSettings desktopSettings;
     /// Where SaveDesktopSettings writes; empty (tests, scripted runs) writes nowhere.
     std::string desktopSettingsPath;
@@ -160,6 +161,9 @@ private:
     std::unique_ptr<RoutineScheduler> m_scheduler;
     std::unordered_map<std::string, int> m_startOrder;
     bool m_inFrame = false;
+    /// The window's fullscreen state when the last frame's input was read; -1 before the first.
+    int m_seenFullScreen = -1;
+    void KeepFullScreenChoice();
     bool m_quitRequested = false;
 };
 

@@ -1,14 +1,18 @@
-// The desktop loop end to end: a window, a few frames, a screenshot on disk.
+// The desktop loop end to end: a window, a few frames, a screenshot on disk; the
+// window's fullscreen key kept for the next start.
 // Needs a display (xvfb-run) or SDL's offscreen video driver; skipped when neither works.
 #include "engine/render/Desktop.h"
+#include "engine/core/DesktopSettings.h"
 #include "engine/core/Engine.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderSystem.h"
 
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <unistd.h>
 
 using namespace pea;
 
@@ -49,4 +53,52 @@ TEST(Desktop, ScreenshotOfTheLastFrame) {
     EXPECT_LT(corner.r, 0.1f);
     EXPECT_GT(corner.b, 0.9f) << "the blue background at the edge";
     std::filesystem::remove(path);
+}
+
+// F11 in the window is the player's choice as much as the settings dialog's switch:
+// the settings file keeps it. The state the window opened in is not a choice.
+TEST(Desktop, TheFullscreenKeyIsKeptInTheDesktopSettings) {
+    namespace fs = std::filesystem;
+    WindowOptions options;
+    options.width = 320;
+    options.height = 180;
+    options.vsync = false;
+    options.fullscreen = true; // as the settings file below opens it
+    std::string why;
+    auto window = Window::Create(options, &why);
+    if (!window) GTEST_SKIP() << "no window can be opened here: " << why;
+    EngineConfig config;
+    config.headless = false;
+    Engine engine(config);
+    fs::path dir = fs::temp_directory_path() / ("pea-fullscreen-key-" + std::to_string(::getpid()));
+    engine.desktopSettingsPath = (dir / "settings.ini").string();
+    engine.desktopSettings.fullscreen = true;
+    engine.controls.settings.cameraSensitivity = 2; // the rest of the file is written as it is
+    RenderSystem& render = engine.System<RenderSystem>();
+    ASSERT_TRUE(render.Attach(std::move(window)));
+    auto pressF11 = [&] {
+        SDL_Event e{};
+        e.type = SDL_KEYDOWN;
+        e.key.state = SDL_PRESSED;
+        e.key.keysym.scancode = SDL_SCANCODE_F11;
+        e.key.keysym.sym = SDLK_F11;
+        SDL_PushEvent(&e);
+        engine.RunFrames(1);
+    };
+    engine.RunFrames(2);
+    ASSERT_TRUE(engine.screen.fullScreen);
+    EXPECT_FALSE(fs::exists(engine.desktopSettingsPath)) << "opening fullscreen writes nothing";
+
+    pressF11();
+    ASSERT_FALSE(engine.screen.fullScreen) << "F11 left fullscreen";
+    DesktopSettings saved = DesktopSettings::Load(engine.desktopSettingsPath);
+    EXPECT_FALSE(saved.fullscreen);
+    EXPECT_EQ(saved.controls.cameraSensitivity, 2);
+
+    pressF11();
+    ASSERT_TRUE(engine.screen.fullScreen);
+    EXPECT_TRUE(DesktopSettings::Load(engine.desktopSettingsPath).fullscreen)
+        << "the next start opens fullscreen";
+    render.Detach();
+    fs::remove_all(dir);
 }

@@ -8,6 +8,7 @@
 #include "game/audio/AudioManager.h"
 #include "game/core/ToolsManager.h"
 #include "game/levels/LevelHud.h"
+#include "game/localization/LocalizationManager.h"
 #include "game/player/Player.h"
 #include "game/ui/HintType.h"
 #include "game/ui/PanelManager.h"
@@ -83,7 +84,8 @@ void PeaLevelBase::LevelClear() {
 void PeaLevelBase::CountDownUpdate() {
     if (!startCountDown || residueTimeIndex <= 0) return;
     residueTimeIndex -= Time::deltaTime();
-    LevelHud::CountDownText("倒计时  " + ToolsManager::TimeToStrTool(residueTimeIndex));
+    LevelHud::CountDownText(LocalizationManager::CodeText("hud_countdown", "倒计时") + "  " +
+                            ToolsManager::TimeToStrTool(residueTimeIndex));
     if (residueTimeIndex <= 0) LevelOver();
 }
 

@@ -96,4 +96,12 @@ const std::string* LocalizationManager::GetValue(const std::string& key) const {
     return it == dic.end() ? nullptr : &it->second;
 }
 
+std::string LocalizationManager::CodeText(const std::string& key, const std::string& chinese) {
+    // Never the first use: that would pick and store the language, which is the start-up notice's job.
+    const auto& manager = _instance();
+    if (!manager || manager->language == LocalizationManager::chinese) return chinese;
+    auto it = manager->dic2.find(key);
+    return it == manager->dic2.end() ? chinese : it->second;
+}
+
 } // namespace pea

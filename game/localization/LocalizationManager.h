@@ -36,6 +36,12 @@ public:
     /// The text of `key` in the current language; null when the table has no such key.
     const std::string* GetValue(const std::string& key) const;
 
+    /// A text the game writes from code (a hint, a dialog message, a switch label): its own
+    /// `chinese` text, word for word, while the language is Chinese; in any other language the
+    /// table's English for `key`. Before the manager is first used, or for a key the table lacks,
+    /// the Chinese text stands.
+    static std::string CodeText(const std::string& key, const std::string& chinese);
+
     /// Reads the table at resource path `path` (default "My/lang").
     explicit LocalizationManager(const std::string& path = "My/lang");
     /// Adds the lines of `text`; `file` names it in error lines. Returns how many lines were skipped.

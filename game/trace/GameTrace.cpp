@@ -79,8 +79,8 @@ Trace::Poll HintSource() {
         const std::string& text = hint->hintText->text();
         if (!watch.Changed(text)) return;
         std::string type;
-        for (auto& [t, s] : hint->hintTextDic)
-            if (s == text) type = EnumName(t);
+        for (auto& entry : hint->hintTextDic)
+            if (entry.second == text || hint->ShownText(entry.first) == text) type = EnumName(entry.first);
         Trace::Emit("hint", {{"hint", type}, {"text", text}});
     };
 }

@@ -12,6 +12,7 @@
 #include "game/core/LevelBase.h"
 #include "game/core/ToolsManager.h"
 #include "game/levels/MapType.h"
+#include "game/localization/LocalizationManager.h"
 #include "game/player/FixedJoystick.h"
 #include "game/player/FloatingJoystick.h"
 #include "game/player/LookJoystick.h"
@@ -223,8 +224,8 @@ void ControllerPanel::InfinityJumpUISwtich(bool on) {
 
 void ControllerPanel::UpdateInifinityJumpTime(float residue) {
     if (!infinityJumpTimeText) return;
-    infinityJumpTimeText->text("剩余时间\n" + std::to_string(static_cast<long long>(std::ceil(residue))) +
-                               "s");
+    infinityJumpTimeText->text(LocalizationManager::CodeText("hud_time_left", "剩余时间") + "\n" +
+                               std::to_string(static_cast<long long>(std::ceil(residue))) + "s");
 }
 
 void ControllerPanel::InitInput() {

@@ -7,6 +7,7 @@
 #include "game/core/GameManager.h"
 #include "game/core/LevelBase.h"
 #include "game/levels/PeaLevel.h"
+#include "game/localization/LocalizationManager.h"
 #include "game/player/Player.h"
 #include "game/ui/UiButtons.h"
 
@@ -42,11 +43,19 @@ void DeathHintPanel::OpenDeathHintPanel(DeathHintOpenType type) {
     GameManager* gm = GameManager::instance.get();
     if (gm && gm->nowLevel) gm->nowLevel->StopLevelVoice();
     bool lost = type == DeathHintOpenType::关卡失败;
+    // The table holds no line breaks, so each two-line message is two keys.
+    auto text = [](const char* first, const char* firstZh, const char* second, const char* secondZh) {
+        return LocalizationManager::CodeText(first, firstZh) + "\n" +
+               LocalizationManager::CodeText(second, secondZh);
+    };
     if (hintText)
-        hintText->text(lost ? "追上豆豆挑战失败！\n点击重新挑战？"
-                            : "挑战失败！\n是否重新挑战并激活无限跳跃？");
+        hintText->text(
+            lost ? text("lost_text_1", "追上豆豆挑战失败！", "lost_text_2", "点击重新挑战？")
+                 : text("death_text_1", "挑战失败！", "death_text_2", "是否重新挑战并激活无限跳跃？"));
     if (confirmBtn) confirmBtn->gameObject()->SetActive(!lost);
-    if (cancelText) cancelText->text(lost ? "确定" : "取消");
+    if (cancelText)
+        cancelText->text(lost ? LocalizationManager::CodeText("hint_confirm", "确定")
+                              : LocalizationManager::CodeText("death_cancel", "取消"));
     if (gm) gm->ChangeState(5);
     Time::timeScale(0);
 }

@@ -8,6 +8,7 @@
 #include "engine/ui/Text.h"
 #include "game/core/GameManager.h"
 #include "game/levels/PeaLevelBase.h"
+#include "game/localization/LocalizationManager.h"
 #include "game/player/Player.h"
 #include "game/ui/UiButtons.h"
 
@@ -64,7 +65,7 @@ void GameHintPanel::Init() {
 
 void GameHintPanel::OpenHint(HintType type) {
     if (!m_initDone) Init();
-    if (hintText) hintText->text(hintTextDic[type]);
+    if (hintText) hintText->text(ShownText(type));
     std::string path = std::string("HintSprite/") + std::string(EnumName(type));
     if (hintImg) {
         auto sprite = Resources::Load<Sprite>(path);
@@ -78,6 +79,22 @@ void GameHintPanel::OpenHint(HintType type) {
     if (finalConfrim) finalConfrim->gameObject()->SetActive(final);
     gameObject()->SetActive(true);
     if (AudioManager::instance) AudioManager::instance->PlaySoundByType(SE_Type::奖励地图解锁音效, false);
+}
+
+std::string GameHintPanel::ShownText(HintType type) const {
+    // The language table's key of each hint's English; the hints that share a Chinese text share one.
+    static const std::map<HintType, std::string> keys = {
+        {HintType::开始引导, "hint_start"},         {HintType::解锁水立方, "hint_new_door"},
+        {HintType::解锁挖矿, "hint_new_door"},      {HintType::解锁硬核闯关, "hint_new_door"},
+        {HintType::解锁隐藏地图, "hint_new_door"},  {HintType::独木桥提示, "hint_to_finish"},
+        {HintType::水立方提示, "hint_laser"},       {HintType::挖矿提示, "hint_dig"},
+        {HintType::硬核闯关提示, "hint_to_finish"}, {HintType::隐藏地图提示, "hint_to_finish"},
+        {HintType::通关提示, "hint_cleared"},
+    };
+    auto text = hintTextDic.find(type);
+    if (text == hintTextDic.end()) return {};
+    auto key = keys.find(type);
+    return key == keys.end() ? text->second : LocalizationManager::CodeText(key->second, text->second);
 }
 
 void GameHintPanel::ClosePanel() { gameObject()->SetActive(false); }

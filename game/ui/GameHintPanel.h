@@ -25,7 +25,7 @@ class GameHintPanel : public Component {
     Ref<Button> finalConfrim;
     Ref<Text> hintText;
     Ref<Image> hintImg;
-    /// Filled by Init.
+    /// Filled by Init: the game's own Chinese texts.
     std::map<HintType, std::string> hintTextDic;
     /// True once a hint has shown in this level run; filled with false by Init.
     std::map<HintType, bool> hintMarkDic;
@@ -40,6 +40,9 @@ class GameHintPanel : public Component {
     void ClosePanel();
     /// Every hint may show once more: called each time a level starts.
     void InitHintMark();
+    /// The hint's text as the dialog shows it: `hintTextDic`'s in Chinese, the
+    /// language table's English in English.
+    std::string ShownText(HintType type) const;
 
 private:
     bool m_initDone = false;

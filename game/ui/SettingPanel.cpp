@@ -7,6 +7,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/core/GameManager.h"
+#include "game/localization/LocalizationManager.h"
 #include "game/ui/PanelManager.h"
 #include "game/ui/UiButtons.h"
 
@@ -42,7 +43,9 @@ static void ShowSwitch(Button* btn, Text* label, bool on, const std::shared_ptr<
                        const std::shared_ptr<Sprite>& offSprite) {
     if (btn)
         if (auto* img = btn->GetComponent<Image>()) img->sprite = on ? onSprite : offSprite;
-    if (label) label->text(on ? "开" : "关");
+    if (label)
+        label->text(on ? LocalizationManager::CodeText("switch_on", "开")
+                       : LocalizationManager::CodeText("switch_off", "关"));
 }
 
 void SettingPanel::UpdateVoiceBtn(bool on) {

@@ -2,6 +2,8 @@
 #include "engine/host/ScriptedHost.h"
 #include "engine/render/Sprite.h"
 #include "game/levels/PeaLevelBase.h"
+#include "game/localization/LocalizationManager.h"
+#include "game/ui/SettingPanel.h"
 #include "game/ui/UiRig.h"
 
 using namespace pea;
@@ -275,4 +277,43 @@ TEST_F(DialogTest, EscAndBBackOutOfEveryDialog) {
     start->reward->OpenPanel();
     press(false);
     EXPECT_FALSE(UiRig::Shown(start->reward.get()));
+}
+
+TEST_F(DialogTest, InEnglishTheTextsTheGameWritesComeFromTheLanguageTable) {
+    rig.Level("PeaLevel2", "PeaMap2");
+    rig.Play();
+    LocalizationManager::GetInstance().setLang(LocalizationManager::english);
+    auto* level = static_cast<PeaLevelBase*>(rig.gm->nowLevel.get());
+    level->ResetCountDown();
+    rig.RunSeconds(1);
+    EXPECT_EQ(hud->countDownText->text().rfind("Time  ", 0), 0u) << hud->countDownText->text();
+
+    hud->TryToOpenHintPanel(HintType::挖矿提示);
+    EXPECT_EQ(hint->hintText->text(), "Touch the rocks to dig out hidden beans");
+    EXPECT_EQ(hint->hintTextDic[HintType::挖矿提示],
+              "触碰挖掉岩石，寻找糖豆宝藏"); // the game's own text stays
+    hint->ClosePanel();
+
+    death->OpenDeathHintPanel(DeathHintOpenType::角色死亡);
+    EXPECT_EQ(death->hintText->text(), "Out of the game!\nTry again with Infinite Jump?");
+    EXPECT_EQ(death->cancelText->text(), "Cancel");
+    death->CloseDeathHintPanel();
+    death->OpenDeathHintPanel(DeathHintOpenType::关卡失败);
+    EXPECT_EQ(death->hintText->text(), "The bean got away!\nTry the chase again?");
+    EXPECT_EQ(death->cancelText->text(), "OK");
+    death->CloseDeathHintPanel();
+
+    SettingPanel* settings = hud->settingPanel.get();
+    ASSERT_TRUE(settings);
+    settings->UpdateVoiceBtn(true);
+    settings->UpdateSoundBtn(false);
+    EXPECT_EQ(settings->voiceSwtichText->text(), "On");
+    EXPECT_EQ(settings->soundSwtichText->text(), "Off");
+
+    // Back in Chinese every one is the game's own text again.
+    LocalizationManager::GetInstance().setLang(LocalizationManager::chinese);
+    settings->UpdateVoiceBtn(true);
+    EXPECT_EQ(settings->voiceSwtichText->text(), "开");
+    hud->TryToOpenHintPanel(HintType::水立方提示);
+    EXPECT_EQ(hint->hintText->text(), "跳下！但请不要触碰到红色激光");
 }

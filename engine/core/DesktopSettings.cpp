@@ -140,6 +140,8 @@ DesktopSettings DesktopSettings::Parse(const std::string& text, const std::strin
 DesktopSettings DesktopSettings::Load(const std::string& path, std::vector<std::string>* problems) {
     std::vector<std::string> local;
     std::vector<std::string>& out = problems ? *problems : local;
+    // A copy of the game killed while saving left its temporary beside the file.
+    RemoveStaleTemporaries(path);
     std::error_code ec;
     if (!fs::exists(path, ec)) return {};
     std::ifstream in(path, std::ios::binary);

@@ -179,6 +179,8 @@ Preferences::~Preferences() {
 }
 
 void Preferences::Load() {
+    // A copy of the game killed while saving left its temporary beside the store.
+    RemoveStaleTemporaries(m_path);
     struct stat st {};
     if (::lstat(m_path.c_str(), &st) != 0 && errno == ENOENT) {
         m_saving = true; // nothing yet: the first change creates the file
@@ -259,28 +261,10 @@ void Preferences::Flush() {
         return;
     }
     ++m_writes;
-    RemoveStaleTemporaries();
     m_values = std::move(merged);
     m_pending.clear();
     m_failedAt = 0;
     m_lastWriteOk = true;
-}
-
-// A copy killed mid-write leaves its temporary behind. Called with the folder
-// locked, so no temporary of a live writer can be among them.
-void Preferences::RemoveStaleTemporaries() {
-    fs::path store(m_path);
-    const std::string prefix = store.filename().string() + ".";
-    std::error_code ec;
-    for (auto it = fs::directory_iterator(FolderOf(m_path), ec); !ec && it != fs::directory_iterator();
-         it.increment(ec)) {
-        std::string name = it->path().filename().string();
-        if (name.size() != prefix.size() + 6 || name.compare(0, prefix.size(), prefix) != 0) continue;
-        if (!std::all_of(name.begin() + long(prefix.size()), name.end(),
-                         [](char c) { return std::isalnum(static_cast<unsigned char>(c)); }))
-            continue;
-        if (it->is_regular_file(ec) && !it->is_symlink(ec)) fs::remove(it->path(), ec);
-    }
 }
 
 bool Preferences::WriteFile(const std::string& text) {

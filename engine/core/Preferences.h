@@ -6,9 +6,10 @@
 // of changes costs one write per frame). The whole store is written to a fresh
 // temporary file beside the real one, flushed to disk, renamed over it, and the
 // folder is flushed too, so a crash or power cut leaves the old file or the new
-// one, never a torn one. Writers hold a lock on the folder and merge their own
-// changes into what is on disk, so two running copies of the game never tear the
-// file or drop each other's keys.
+// one, never a torn one (at worst a temporary beside it, which a later open
+// removes). Writers hold a lock on the folder and merge their own changes into
+// what is on disk, so two running copies of the game never tear the file or drop
+// each other's keys.
 //
 // A regular file that was read and does not parse is moved aside with one error
 // line and the store starts empty. Anything else at the path (a folder, a device,
@@ -83,7 +84,6 @@ private:
     void Changed(Change c);
     void Flush();
     bool WriteFile(const std::string& text);
-    void RemoveStaleTemporaries();
     bool Fits(const std::string& key, const Value& value) const;
     std::string m_path;
     std::map<std::string, Value> m_values;

@@ -9,11 +9,24 @@ namespace pea {
 /// The folder holding `path` ("." for a bare file name).
 std::string FolderOf(const std::string& path);
 
-/// Writes `text` to a fresh temporary file beside `path` (created exclusively, so a
-/// file or link already at that name is never written through), flushes it to disk,
-/// renames it over `path` and flushes the folder. On failure the temporary file is
-/// removed, `path` is untouched, `failedStep` names the step ("creating the temporary
-/// file", "writing", "flushing", "replacing the file") and errno holds its cause.
+/// Writes `text` to a fresh temporary file beside `path` (`path` + ".tmp-" and six
+/// letters or digits, created exclusively, so a file or link already at that name is
+/// never written through), flushes it to disk, renames it over `path` and flushes the
+/// folder. The temporary is locked (flock) from its creation until it has replaced
+/// `path`, so RemoveStaleTemporaries knows it for a live writer's. On failure the
+/// temporary file is removed, `path` is untouched, `failedStep` names the step
+/// ("creating the temporary file", "writing", "flushing", "replacing the file") and
+/// errno holds its cause.
 bool ReplaceFile(const std::string& path, const std::string& text, const char*& failedStep);
+
+/// A temporary younger than this is never taken for a leftover: its writer may have
+/// created it and not yet locked it.
+constexpr int kStaleTemporarySeconds = 60;
+
+/// Removes the temporaries of `path` that a writer killed mid-write left behind: a
+/// regular file of ours at a name ReplaceFile makes, unchanged for
+/// kStaleTemporarySeconds and not locked by a writer. Anything else beside `path`,
+/// and `path` itself, is never touched. Returns how many were removed.
+int RemoveStaleTemporaries(const std::string& path);
 
 } // namespace pea

@@ -141,8 +141,9 @@ TEST_F(PreferencesTest, ALinkAtATemporaryNameIsNeverWrittenThrough) {
     fs::create_directories(fs::path(path).parent_path());
     const fs::path victim = dir / "victim";
     std::ofstream(victim) << "keep me";
-    // The name earlier versions used for their temporary, and names like the ones used now.
-    for (const char* suffix : {".tmp", ".XXXXXX", ".aaaaaa"}) fs::create_symlink(victim, path + suffix);
+    // Names earlier versions used for their temporaries, and names like the ones used now.
+    for (const char* suffix : {".tmp", ".XXXXXX", ".aaaaaa", ".tmp-XXXXXX", ".tmp-aaaaaa"})
+        fs::create_symlink(victim, path + suffix);
     Preferences p(path);
     for (int i = 0; i < 20; ++i) p.SetInt("n", i);
     std::ifstream in(victim);

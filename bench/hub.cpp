@@ -210,6 +210,8 @@ void BM_HubPhysics(benchmark::State& state) {
     double ownWork = ours - s.hookSeconds; // without the game's own contact hooks
     state.counters["steps"] = steps;
     state.counters["objects"] = bare.objects();
+    // Pooled objects put away keep their Bullet objects, parked, out of the world's lists and trees.
+    state.counters["parked_objects"] = physics.impl().broadphase.parkedCount();
     state.counters["dynamic_bodies"] = bare.dynamicBodies();
     state.counters["step_us"] = ours / steps * 1e6;
     state.counters["bare_step_us"] = theirs / steps * 1e6;

@@ -2,13 +2,20 @@
 // itself back must not touch the heap, so a level full of rockets and cannons
 // costs nothing but the pool's stock. Counts heap allocations per spawn-and-
 // return over 1,000 blasts, after a warm-up that lets every list reach its size:
-// the C++ heap (operator new) and, apart, Bullet's own allocator.
+// the C++ heap (operator new) and, apart, Bullet's own allocator (every Bullet
+// allocation goes through it: proxies, tree nodes, pair-cache and other array
+// growth, collision algorithms and manifolds beyond their pools). Each blast
+// goes off on a floor, so Bullet makes and ends a pair (with its collision
+// algorithm and manifold) for each one, and the engine a touching pair with its
+// hooks; pairs_per_blast (touching pairs in the blast's first step) says it did.
 // Goal: 0 allocations per spawn.
 //
 //   build/bench/bench-pool
 //   PEA_TRACE_ALLOC=1 build/bench/bench-pool   (a stack for each allocation of one spawn)
 #include "engine/core/Engine.h"
 #include "engine/core/Transform.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
 #include "game/traps/KickImpact.h"
@@ -77,13 +84,19 @@ void BM_BlastSpawnAndReturn(benchmark::State& state) {
     pool->pools = {{PoolObjType::火箭爆炸冲击波, wave, 8}};
     go->SetActive(true);
     Transform* at = GameObject::Create("spawn")->transform();
+    GameObject* floor = GameObject::Create("floor");
+    floor->transform()->position({0, -1, 0});
+    floor->AddComponent<BoxCollider>()->size = {10, 1, 10}; // in the wave's reach
     engine.RunFrames(1);
+    const PhysicsWorld::StepStats& stats = PhysicsWorld::Current().stats();
 
-    long failures = 0;
+    long failures = 0, pairsSeen = 0;
     auto round = [&](int blasts) {
         for (int i = 0; i < blasts; ++i) {
             if (!pool->SpawnFromPool(PoolObjType::火箭爆炸冲击波, at, false)) ++failures;
-            engine.RunFrames(4); // lives, hits nothing, goes back
+            engine.RunFrames(1);
+            pairsSeen += stats.pairs;
+            engine.RunFrames(3); // lives, touches the floor, goes back
         }
     };
     round(200); // warm-up: every list and queue reaches its working size
@@ -93,6 +106,7 @@ void BM_BlastSpawnAndReturn(benchmark::State& state) {
         g_trace = false;
     }
     long allocations = 0, bulletAllocations = 0, spawns = 0;
+    pairsSeen = 0;
     for (auto _ : state) {
         long before = g_allocations.load(), bulletBefore = g_bulletAllocations.load();
         round(1000);
@@ -107,6 +121,7 @@ void BM_BlastSpawnAndReturn(benchmark::State& state) {
     state.counters["allocations_per_spawn"] = static_cast<double>(allocations) / static_cast<double>(spawns);
     state.counters["bullet_allocations_per_spawn"] =
         static_cast<double>(bulletAllocations) / static_cast<double>(spawns);
+    state.counters["pairs_per_blast"] = static_cast<double>(pairsSeen) / static_cast<double>(spawns);
     state.counters["goal"] = 0;
     state.counters["failed_spawns"] = static_cast<double>(failures);
 }

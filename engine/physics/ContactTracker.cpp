@@ -19,7 +19,9 @@ ContactTracker::Pair* ContactTracker::Touch(int slot0, int slot1) {
     const ColliderEntry& e1 = cs[slot1];
     if (!e0.collider || !e1.collider) return nullptr;
     uint64_t key = PairKey(e0.serial, e1.serial);
-    auto [it, fresh] = m_pairs.try_emplace(key);
+    auto it = m_pairs.find(key);
+    bool fresh = it == m_pairs.end();
+    if (fresh) it = Insert(key);
     Pair& p = it->second;
     if (fresh) {
         bool zeroFirst = e0.serial < e1.serial;
@@ -44,6 +46,24 @@ ContactTracker::Pair* ContactTracker::Touch(int slot0, int slot1) {
         m_touched.push_back(key);
     }
     return &p;
+}
+
+ContactTracker::PairMap::iterator ContactTracker::Insert(uint64_t key) {
+    if (m_spareNodes.empty()) return m_pairs.try_emplace(key).first;
+    PairMap::node_type node = std::move(m_spareNodes.back());
+    m_spareNodes.pop_back();
+    node.key() = key;
+    std::vector<RawContact> contacts = std::move(node.mapped().contacts);
+    contacts.clear();
+    node.mapped() = Pair{};
+    node.mapped().contacts = std::move(contacts);
+    return m_pairs.insert(std::move(node)).position;
+}
+
+ContactTracker::PairMap::iterator ContactTracker::Erase(PairMap::iterator it) {
+    auto next = std::next(it);
+    m_spareNodes.push_back(m_pairs.extract(it));
+    return next;
 }
 
 void ContactTracker::Gather() {
@@ -109,7 +129,7 @@ void ContactTracker::Dispatch() {
         }
         ForgetPair(p);
         if (p.entered) m_events.push_back({it->first, Kind::Exit, Head(p)});
-        it = m_pairs.erase(it);
+        it = Erase(it);
     }
     // Hooks may end pairs (and make new colliders), so work from this list and look each pair up again.
     for (size_t i = 0; i < m_events.size(); ++i) {
@@ -146,18 +166,24 @@ void ContactTracker::DeliverExit(const PairHead& p) {
 void ContactTracker::EndPairsOf(int slot) {
     if (m_world.colliders[slot].pairCount <= 0) return;
     uint32_t serial = m_world.colliders[slot].serial;
-    std::vector<PairHead> ended;
+    // Hooks may end further pairs: theirs go after these and are gone again when they return.
+    const size_t first = m_ended.size();
     for (auto it = m_pairs.begin(); it != m_pairs.end();) {
         const Pair& p = it->second;
         if ((p.a == slot && p.serialA == serial) || (p.b == slot && p.serialB == serial)) {
             ForgetPair(p);
-            if (p.entered) ended.push_back(Head(p));
-            it = m_pairs.erase(it);
+            if (p.entered) m_ended.push_back(Head(p));
+            it = Erase(it);
         } else {
             ++it;
         }
     }
-    for (const PairHead& p : ended) DeliverExit(p);
+    const size_t last = m_ended.size();
+    for (size_t i = first; i < last; ++i) {
+        const PairHead p = m_ended[i]; // a copy: nested calls may grow the list
+        DeliverExit(p);
+    }
+    m_ended.resize(first);
 }
 
 Collision& ContactTracker::AcquireCollision() {

@@ -64,7 +64,12 @@ private:
         PairHead ended; // for Exit: the pair as it was
     };
 
+    using PairMap = std::unordered_map<uint64_t, Pair>;
     Pair* Touch(int slot0, int slot1);
+    /// Pairs come and go all the time (a pooled blast's every spawn): their map
+    /// nodes, contact lists included, are kept for the next pairs.
+    PairMap::iterator Insert(uint64_t key);
+    PairMap::iterator Erase(PairMap::iterator it);
     void DeliverTouching(uint64_t key, Kind kind);
     void DeliverExit(const PairHead& p);
     void DeliverSide(const PairHead& p, bool sideA, Kind kind);
@@ -72,7 +77,9 @@ private:
     Collision& AcquireCollision();
 
     PhysicsWorld::Impl& m_world;
-    std::unordered_map<uint64_t, Pair> m_pairs;
+    PairMap m_pairs;
+    std::vector<PairMap::node_type> m_spareNodes;
+    std::vector<PairHead> m_ended; // EndPairsOf's exits, nested calls after their callers'
     std::vector<uint64_t> m_touched;
     std::vector<Event> m_events;
     std::vector<Event> m_switched;     // exits of pairs that turned into the other kind this step

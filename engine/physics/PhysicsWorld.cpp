@@ -77,6 +77,16 @@ PhysicsWorld::Impl::Impl() : settings(PhysicsSettings::Project()) {
 PhysicsWorld::Impl::~Impl() {
     for (int i = world.getNumCollisionObjects() - 1; i >= 0; --i)
         world.removeCollisionObject(world.getCollisionObjectArray()[i]);
+    // Parked objects are on none of the world's lists; their proxies go here (a body
+    // enabled again since the last step is still parked too).
+    for (auto& k : parkedColliders)
+        if (k.object) RemoveObject(k.object.get());
+    for (auto& k : parkedBodies)
+        if (k.body) RemoveObject(k.body.get());
+    for (auto& b : bodies)
+        if (b.body) RemoveObject(b.body.get());
+    for (auto& c : colliders)
+        if (c.object) RemoveObject(c.object.get());
     for (auto& b : bodies)
         if (b.rb) b.rb->worldSlot(-1);
     for (auto& c : colliders)

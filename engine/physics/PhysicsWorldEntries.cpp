@@ -5,6 +5,11 @@
 // object's pose of that moment. Objects created and then placed in the same
 // frame thus enter once, where they belong. Leaving is immediate, so Bullet
 // never refers to a component that is gone.
+//
+// A component that leaves but lives on (disabled, or its object deactivated: a
+// pooled blast put away) keeps its Bullet objects, parked with their broadphase
+// proxies (ParkObject), and enters again with them: a pool cycling its objects
+// allocates nothing, Bullet included.
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/BulletShapes.h"
@@ -25,7 +30,73 @@ template <class E> int Allocate(std::vector<E>& table, std::vector<int>& free) {
     table.emplace_back();
     return static_cast<int>(table.size()) - 1;
 }
+
+// A fresh object in the old one's place, keeping the parked proxy it holds.
+template <class T, class... Args> void Renew(T& o, Args&&... args) {
+    btBroadphaseProxy* proxy = o.getBroadphaseHandle();
+    int index = o.getWorldArrayIndex();
+    o.~T();
+    ::new (&o) T(std::forward<Args>(args)...);
+    o.setBroadphaseHandle(proxy);
+    o.setWorldArrayIndex(index);
+}
 } // namespace
+
+void PhysicsWorld::Impl::ParkObject(btCollisionObject* o) {
+    if (btBroadphaseProxy* p = o->getBroadphaseHandle(); p && !StaticTreeBroadphase::IsParked(p)) {
+        broadphase.Park(p, &dispatcher);
+        // Off the world's lists too, as Bullet's own remove takes it off, so that its
+        // steps pass over nothing of it.
+        btCollisionObjectArray& objects = world.getCollisionObjectArray();
+        int i = o->getWorldArrayIndex();
+        objects.swap(i, objects.size() - 1);
+        objects.pop_back();
+        if (i < objects.size()) objects[i]->setWorldArrayIndex(i);
+        o->setWorldArrayIndex(-1);
+        if (auto* rb = btRigidBody::upcast(o)) world.getNonStaticRigidBodies().remove(rb);
+    }
+    o->setCollisionShape(&emptyShape); // its own may be freed while it waits
+    o->setUserIndex(kKindParked);
+    o->setUserIndex2(0);
+}
+
+void PhysicsWorld::Impl::Enter(btCollisionObject* o, int group, int mask) {
+    btBroadphaseProxy* p = o->getBroadphaseHandle();
+    auto* rb = btRigidBody::upcast(o);
+    if (!p) {
+        if (rb) world.addRigidBody(rb, group, mask);
+        else world.addCollisionObject(o, group, mask);
+        return;
+    }
+    if (!StaticTreeBroadphase::IsParked(p)) return; // in play already
+    // Back from parking: what Bullet's own add does, with the proxy it kept and
+    // the box Bullet's own update gives an object.
+    btCollisionObjectArray& objects = world.getCollisionObjectArray();
+    o->setWorldArrayIndex(objects.size());
+    objects.push_back(o);
+    if (rb) {
+        if (!rb->isStaticOrKinematicObject() && !(rb->getFlags() & BT_DISABLE_WORLD_GRAVITY))
+            rb->setGravity(world.getGravity());
+        if (!rb->isStaticObject()) world.getNonStaticRigidBodies().push_back(rb);
+        else rb->setActivationState(ISLAND_SLEEPING);
+    }
+    btVector3 lo, hi;
+    o->getCollisionShape()->getAabb(o->getWorldTransform(), lo, hi);
+    btVector3 pad(gContactBreakingThreshold, gContactBreakingThreshold, gContactBreakingThreshold);
+    broadphase.Unpark(p, lo - pad, hi + pad, group, mask, &dispatcher);
+}
+
+void PhysicsWorld::Impl::RemoveObject(btCollisionObject* o) {
+    btBroadphaseProxy* p = o->getBroadphaseHandle();
+    if (!p) return;
+    if (StaticTreeBroadphase::IsParked(p)) { // on none of the world's lists
+        broadphase.destroyProxy(p, &dispatcher);
+        o->setBroadphaseHandle(nullptr);
+        return;
+    }
+    if (auto* rb = btRigidBody::upcast(o)) world.removeRigidBody(rb);
+    else world.removeCollisionObject(o);
+}
 
 int PhysicsWorld::Impl::SlotOf(const btCollisionObject* o, int childIndex) {
     const btCollisionShape* s = o->getCollisionShape();
@@ -65,12 +136,14 @@ void PhysicsWorld::Impl::Register(Collider& c) {
 // Takes the collider's Bullet object out of the simulation; the entry stays, as Pending.
 void PhysicsWorld::Impl::DetachCollider(int slot, bool park) {
     ColliderEntry& e = colliders[slot];
+    park = park && e.collider && e.shape;
     switch (e.role) {
     case ColliderEntry::Role::Pending: break;
     case ColliderEntry::Role::Static:
     case ColliderEntry::Role::BodyTrigger:
         if (e.role == ColliderEntry::Role::Static) StaticChanged(e.object.get());
-        world.removeCollisionObject(e.object.get());
+        if (park) ParkObject(e.object.get());
+        else RemoveObject(e.object.get());
         if (e.body >= 0) std::erase(bodies[e.body].triggers, slot);
         break;
     case ColliderEntry::Role::BodySolid:
@@ -80,14 +153,14 @@ void PhysicsWorld::Impl::DetachCollider(int slot, bool park) {
     }
     e.role = ColliderEntry::Role::Pending;
     e.body = -1;
-    if (park && e.collider && e.shape) ParkCollider(e);
+    if (park) ParkCollider(e);
     e.object.reset();
     e.shape.reset();
     e.mesh.reset();
 }
 
 // A pooled object goes in and out of the simulation all the time: its Bullet
-// objects wait for it, out of the world, instead of being destroyed and built again.
+// objects wait for it, parked, instead of being destroyed and built again.
 void PhysicsWorld::Impl::ParkCollider(ColliderEntry& e) {
     Collider& c = *e.collider;
     int p = c.parkedSlot();
@@ -102,7 +175,10 @@ void PhysicsWorld::Impl::ParkCollider(ColliderEntry& e) {
     k.meshRevision = e.meshRevision;
     k.shape = std::move(e.shape);
     k.mesh = std::move(e.mesh);
-    if (e.object) k.object = std::move(e.object);
+    if (e.object) {
+        if (k.object) RemoveObject(k.object.get());
+        k.object = std::move(e.object);
+    }
 }
 
 ParkedCollider PhysicsWorld::Impl::TakeParked(Collider& c, const ColliderDims& dims, bool isMesh,
@@ -110,7 +186,6 @@ ParkedCollider PhysicsWorld::Impl::TakeParked(Collider& c, const ColliderDims& d
     ParkedCollider out;
     if (c.parkedSlot() < 0) return out;
     ParkedCollider& k = parkedColliders[c.parkedSlot()];
-    out.object = std::move(k.object);
     if (k.dims == dims && k.isMesh == isMesh && k.meshRevision == meshRevision) {
         out.shape = std::move(k.shape);
         out.mesh = std::move(k.mesh);
@@ -120,19 +195,28 @@ ParkedCollider PhysicsWorld::Impl::TakeParked(Collider& c, const ColliderDims& d
     return out; // the slot stays the collider's, for its next time out
 }
 
+std::unique_ptr<btCollisionObject> PhysicsWorld::Impl::TakeParkedObject(Collider& c) {
+    if (c.parkedSlot() < 0) return nullptr;
+    return std::move(parkedColliders[c.parkedSlot()].object);
+}
+
 std::unique_ptr<btRigidBody> PhysicsWorld::Impl::TakeParked(Rigidbody& rb) {
     if (rb.parkedSlot() < 0) return nullptr;
     return std::move(parkedBodies[rb.parkedSlot()].body);
 }
 
 void PhysicsWorld::Impl::DropParked(Collider& c) {
-    parkedColliders[c.parkedSlot()] = ParkedCollider{};
+    ParkedCollider& k = parkedColliders[c.parkedSlot()];
+    if (k.object) RemoveObject(k.object.get());
+    k = ParkedCollider{};
     freeParkedColliders.push_back(c.parkedSlot());
     c.parkedSlot(-1);
 }
 
 void PhysicsWorld::Impl::DropParked(Rigidbody& rb) {
-    parkedBodies[rb.parkedSlot()] = ParkedBody{};
+    ParkedBody& k = parkedBodies[rb.parkedSlot()];
+    if (k.body) RemoveObject(k.body.get());
+    k = ParkedBody{};
     freeParkedBodies.push_back(rb.parkedSlot());
     rb.parkedSlot(-1);
 }
@@ -227,13 +311,9 @@ void PhysicsWorld::Impl::AttachCollider(int slot) {
         }
         return;
     }
-    std::unique_ptr<btCollisionObject> obj = std::move(parked.object);
-    if (obj) { // a fresh object in the old one's place
-        obj->~btCollisionObject();
-        ::new (obj.get()) btCollisionObject();
-    } else {
-        obj = std::make_unique<btCollisionObject>();
-    }
+    std::unique_ptr<btCollisionObject> obj = TakeParkedObject(c);
+    if (obj) Renew(*obj); // stays parked until it enters below (or with the statics, in Flush)
+    else obj = std::make_unique<btCollisionObject>();
     obj->setCollisionShape(e.shape.get());
     obj->setUserPointer(this);
     int group = LayerGroup(e.layer);
@@ -266,7 +346,7 @@ void PhysicsWorld::Impl::AttachCollider(int slot) {
         staticsToAdd.push_back(slot); // Flush adds them together
         return;
     }
-    world.addCollisionObject(e.object.get(), group, mask);
+    Enter(e.object.get(), group, mask);
 }
 
 // --- bodies -----------------------------------------------------------------------
@@ -278,9 +358,8 @@ void PhysicsWorld::Impl::Register(Rigidbody& rb) {
     b.rb = &rb;
     b.serial = nextSerial++;
     btRigidBody::btRigidBodyConstructionInfo info(1, nullptr, &emptyShape, btVector3(0.2f, 0.2f, 0.2f));
-    if (std::unique_ptr<btRigidBody> parked = TakeParked(rb)) { // a fresh body in the old one's place
-        parked->~btRigidBody();
-        ::new (parked.get()) btRigidBody(info);
+    if (std::unique_ptr<btRigidBody> parked = TakeParked(rb)) {
+        Renew(*parked, info); // its proxy stays parked until Flush enters it
         b.body = std::move(parked);
     } else {
         b.body = std::make_unique<btRigidBody>(info);
@@ -312,14 +391,16 @@ void PhysicsWorld::Impl::RepoolCollidersBelow(GameObject& go) {
 
 void PhysicsWorld::Impl::ReleaseBody(int slot, bool park) {
     BodyEntry& b = bodies[slot];
-    if (b.inWorld) world.removeRigidBody(b.body.get());
+    park = park && b.rb;
+    if (park) ParkObject(b.body.get());
+    else RemoveObject(b.body.get());
     b.inWorld = false;
     b.releasing = true;
     // Its colliders go back to waiting; the next flush attaches them elsewhere or makes them static.
     releasedSlots.assign(b.solids.begin(), b.solids.end());
     releasedSlots.insert(releasedSlots.end(), b.triggers.begin(), b.triggers.end());
     for (int s : releasedSlots) MarkPending(s);
-    if (park && b.rb) {
+    if (park) {
         int p = b.rb->parkedSlot();
         if (p < 0) {
             p = Allocate(parkedBodies, freeParkedBodies);
@@ -372,8 +453,8 @@ void PhysicsWorld::Impl::Flush() {
         if (bulk) broadphase.BeginBulk();
         for (int slot : staticsToAdd) {
             ColliderEntry& e = colliders[slot];
-            world.addCollisionObject(e.object.get(), LayerGroup(e.layer),
-                                     static_cast<int>(settings.collisionMask[e.layer & 31]));
+            Enter(e.object.get(), LayerGroup(e.layer),
+                  static_cast<int>(settings.collisionMask[e.layer & 31]));
         }
         if (bulk) broadphase.EndBulk();
         for (int slot : staticsToAdd) StaticChanged(colliders[slot].object.get());
@@ -389,8 +470,7 @@ void PhysicsWorld::Impl::Flush() {
             Transform* t = b.rb->transform();
             SetBodyPose(b, ToBt(t->position(), t->rotation()), true);
             b.version = t->version();
-            world.addRigidBody(b.body.get(), LayerGroup(b.layer),
-                               static_cast<int>(settings.collisionMask[b.layer & 31]));
+            Enter(b.body.get(), LayerGroup(b.layer), static_cast<int>(settings.collisionMask[b.layer & 31]));
             b.inWorld = true;
             PlaceBodyTriggers(b);
         }

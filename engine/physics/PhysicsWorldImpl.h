@@ -26,7 +26,8 @@ enum ObjectKind : int {
     kKindBody = 1,    // attached to a rigid body
     kKindDynamic = 2, // attached to a body that is not kinematic
     kKindTrigger = 4,
-    kKindEmpty = 8, // a body without a solid collider: touches nothing
+    kKindEmpty = 8,   // a body without a solid collider: touches nothing
+    kKindParked = 16, // put away for later (ParkObject): touches nothing, found by no query
 };
 
 /// Whether two Bullet objects of these kinds (and bodies, 0 for none) may form a pair.
@@ -34,7 +35,7 @@ enum ObjectKind : int {
 /// triggers pair with anything that has a body, except their own body.
 inline bool PairWanted(int kindA, int kindB, int bodyA, int bodyB) {
     int both = kindA | kindB;
-    if (both & kKindEmpty) return false;
+    if (both & (kKindEmpty | kKindParked)) return false;
     if (bodyA != 0 && bodyA == bodyB) return false;
     if (!(both & kKindBody)) return false;
     if (both & kKindTrigger) return true;
@@ -98,7 +99,8 @@ struct BodyEntry {
 };
 
 /// The Bullet side of a collider that left the simulation but still exists (a
-/// pooled blast put away), kept so that entering again builds nothing.
+/// pooled blast put away), kept so that entering again builds nothing. Its object
+/// keeps its broadphase proxy, parked (ParkObject).
 struct ParkedCollider {
     Collider* owner = nullptr;
     ColliderDims dims;
@@ -187,7 +189,8 @@ struct PhysicsWorld::Impl {
     void WriteBack();
     void ApplyBodyTunables(BodyEntry& b, float dt);
     void RebuildBodyShape(int bodySlot);
-    void Readd(btCollisionObject* o, int layer);
+    /// New filter bits for the object's layer, in place: its pairs are found again.
+    void Refilter(btCollisionObject* o, int layer);
     /// A static object appeared, moved or left: sleeping bodies near it wake, and
     /// the static neighbourhoods cached for MovePosition go stale.
     void StaticChanged(const btCollisionObject* o);
@@ -210,12 +213,28 @@ struct PhysicsWorld::Impl {
                                        int layerMask, bool triggers);
     std::vector<Collider*> OverlapSphere(const Vector3& center, float radius, int layerMask, bool triggers);
 
+    /// Puts a Bullet object away for later: off the world's lists as Bullet's own
+    /// remove takes it off, but keeping its broadphase proxy, parked (which Bullet's
+    /// remove would free, with its tree nodes, and entering again allocate). It pairs
+    /// with nothing, is found by no query, is not simulated, counts in none of the
+    /// world's figures and has no shape of its own. Enter brings it back.
+    void ParkObject(btCollisionObject* o);
+    /// Puts the object into play with these filter bits: back from parking, or added.
+    void Enter(btCollisionObject* o, int group, int mask);
+    /// Takes the object out of Bullet's world for good, parked or not.
+    void RemoveObject(btCollisionObject* o);
+    /// In Bullet's world and in play (not parked).
+    static bool InPlay(const btCollisionObject* o) {
+        return o->getBroadphaseHandle() && !StaticTreeBroadphase::IsParked(o->getBroadphaseHandle());
+    }
+
     void AttachCollider(int slot);
     /// `park`: the collider stays and may come back; keep its Bullet objects for it.
     void DetachCollider(int slot, bool park = true);
     void ParkCollider(ColliderEntry& e);
-    /// The collider's parked objects (its shape only if it fits `dims`); empties its parking slot.
+    /// The collider's parked shape if it fits `dims`; its parked object stays in the slot.
     ParkedCollider TakeParked(Collider& c, const ColliderDims& dims, bool isMesh, uint64_t meshRevision);
+    std::unique_ptr<btCollisionObject> TakeParkedObject(Collider& c);
     std::unique_ptr<btRigidBody> TakeParked(Rigidbody& rb);
     /// A component with parked objects is being destroyed.
     void DropParked(Collider& c);

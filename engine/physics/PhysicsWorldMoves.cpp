@@ -37,7 +37,7 @@ struct Hit : btCollisionWorld::ClosestConvexResultCallback {
 struct Gather : btBroadphaseAabbCallback {
     bool process(const btBroadphaseProxy* p) override {
         auto* o = static_cast<const btCollisionObject*>(p->m_clientObject);
-        if (o->isStaticObject() && !(o->getUserIndex() & kKindTrigger)) found->push_back(o);
+        if (o->isStaticObject() && !(o->getUserIndex() & (kKindTrigger | kKindParked))) found->push_back(o);
         return true;
     }
     std::vector<const btCollisionObject*>* found = nullptr;

@@ -15,7 +15,7 @@ constexpr float kMaxRayLength = 1e5f;
 bool Reportable(const btBroadphaseProxy* proxy, int layerMask, bool triggers) {
     if (!(proxy->m_collisionFilterGroup & layerMask)) return false;
     int kind = static_cast<const btCollisionObject*>(proxy->m_clientObject)->getUserIndex();
-    if (kind & kKindEmpty) return false;
+    if (kind & (kKindEmpty | kKindParked)) return false;
     return triggers || !(kind & kKindTrigger);
 }
 

@@ -48,21 +48,17 @@ void PhysicsWorld::Impl::StaticChanged(const btCollisionObject* o) {
     }
 }
 
-void PhysicsWorld::Impl::Readd(btCollisionObject* o, int layer) {
-    if (!o->getBroadphaseHandle()) return;
+// In place rather than out of the world and in again, which would free and allocate
+// its proxy and tree nodes.
+void PhysicsWorld::Impl::Refilter(btCollisionObject* o, int layer) {
+    if (!InPlay(o)) return;
     int group = LayerGroup(layer), mask = static_cast<int>(settings.collisionMask[layer & 31]);
-    if (auto* rb = btRigidBody::upcast(o)) {
-        world.removeRigidBody(rb);
-        world.addRigidBody(rb, group, mask);
-        return;
-    }
-    world.removeCollisionObject(o);
-    world.addCollisionObject(o, group, mask);
+    broadphase.Refilter(o->getBroadphaseHandle(), group, mask, &dispatcher);
 }
 
 void PhysicsWorld::Impl::PlaceStatic(ColliderEntry& e) {
     Transform* t = e.collider->transform();
-    bool inWorld = e.object->getBroadphaseHandle() != nullptr;
+    bool inWorld = InPlay(e.object.get());
     if (inWorld) StaticChanged(e.object.get());
     e.object->setWorldTransform(ToBt(t->position(), t->rotation()) *
                                 btTransform(btQuaternion::getIdentity(), ToBt(e.dims.center)));
@@ -190,8 +186,6 @@ void PhysicsWorld::Impl::RebuildBodyShape(int slot) {
         for (int s : usable) compound->addChildShape(colliders[s].local, colliders[s].shape.get());
         shape = compound.get();
     }
-    bool wasInWorld = b.inWorld;
-    if (wasInWorld) world.removeRigidBody(b.body.get());
     b.body->setCollisionShape(shape);
     b.compound = std::move(compound);
     b.layer = b.rb->gameObject()->layer();
@@ -201,11 +195,12 @@ void PhysicsWorld::Impl::RebuildBodyShape(int slot) {
     for (int s : b.triggers) {
         btCollisionObject* o = colliders[s].object.get();
         o->setUserIndex(kKindBody | kKindTrigger | (b.isKinematic ? 0 : kKindDynamic));
-        Readd(o, colliders[s].layer); // its pairs depend on the body's kind
+        Refilter(o, colliders[s].layer); // its pairs depend on the body's kind
     }
-    if (wasInWorld) {
-        world.addRigidBody(b.body.get(), LayerGroup(b.layer),
-                           static_cast<int>(settings.collisionMask[b.layer & 31]));
+    if (b.inWorld) {
+        // Its pairs were made for the old shape: they end, and the new box finds them again.
+        world.updateSingleAabb(b.body.get());
+        Refilter(b.body.get(), b.layer);
         b.body->activate(true);
     }
 }
@@ -227,9 +222,9 @@ void PhysicsWorld::Impl::RefilterIfSettingsChanged() {
     refilterAll = false;
     ++staticEpoch;
     for (auto& e : colliders)
-        if (e.object) Readd(e.object.get(), e.layer);
+        if (e.object) Refilter(e.object.get(), e.layer);
     for (auto& b : bodies)
-        if (b.rb && b.inWorld) Readd(b.body.get(), b.layer);
+        if (b.rb && b.inWorld) Refilter(b.body.get(), b.layer);
 }
 
 // Level geometry does not move: a static collider is looked at only when its

@@ -17,7 +17,87 @@ btVector3 StandIn(int id) {
     };
     return btVector3(1e7f + part(), 1e7f + part(), 1e7f + part());
 }
+
+void ListRemove(btDbvtProxy* item, btDbvtProxy*& list) {
+    if (item->links[0]) item->links[0]->links[1] = item->links[1];
+    else list = item->links[1];
+    if (item->links[1]) item->links[1]->links[0] = item->links[0];
+}
+
+// A leaf out of its tree and in again, as btDbvt's own remove and insert do it,
+// except that the node above the leaf is handed out instead of freed, and one is
+// taken in instead of allocated.
+int IndexOf(const btDbvtNode* node) { return node->parent->childs[1] == node; }
+
+btDbvtNode* Detach(btDbvt& tree, btDbvtNode* leaf) {
+    --tree.m_leaves;
+    if (leaf == tree.m_root) {
+        tree.m_root = nullptr;
+        return nullptr;
+    }
+    btDbvtNode* parent = leaf->parent;
+    btDbvtNode* prev = parent->parent;
+    btDbvtNode* sibling = parent->childs[1 - IndexOf(leaf)];
+    if (prev) {
+        prev->childs[IndexOf(parent)] = sibling;
+        sibling->parent = prev;
+        while (prev) {
+            const btDbvtVolume before = prev->volume;
+            Merge(prev->childs[0]->volume, prev->childs[1]->volume, prev->volume);
+            if (!NotEqual(before, prev->volume)) break;
+            prev = prev->parent;
+        }
+    } else {
+        tree.m_root = sibling;
+        sibling->parent = nullptr;
+    }
+    leaf->parent = nullptr;
+    return parent;
+}
+
+// `spare` becomes the leaf's parent; it must be given unless the tree is empty.
+void Attach(btDbvt& tree, btDbvtNode* leaf, btDbvtNode* spare) {
+    ++tree.m_leaves;
+    if (!tree.m_root) {
+        tree.m_root = leaf;
+        leaf->parent = nullptr;
+        return;
+    }
+    btDbvtNode* root = tree.m_root;
+    while (root->isinternal())
+        root = root->childs[Select(leaf->volume, root->childs[0]->volume, root->childs[1]->volume)];
+    btDbvtNode* prev = root->parent;
+    btDbvtNode* node = spare;
+    node->parent = prev;
+    Merge(leaf->volume, root->volume, node->volume);
+    if (prev) prev->childs[IndexOf(root)] = node;
+    else tree.m_root = node;
+    node->childs[0] = root;
+    root->parent = node;
+    node->childs[1] = leaf;
+    leaf->parent = node;
+    for (; prev; node = prev, prev = node->parent) {
+        if (prev->volume.Contain(node->volume)) break;
+        Merge(prev->childs[0]->volume, prev->childs[1]->volume, prev->volume);
+    }
+}
+
+// Adds the pairs of one leaf, as Bullet's own tree collider does.
+struct PairFinder : btDbvt::ICollide {
+    explicit PairFinder(btDbvtBroadphase& bp) : bp(bp) {}
+    void Process(const btDbvtNode* a, const btDbvtNode* b) override {
+        if (a == b) return;
+        bp.m_paircache->addOverlappingPair(static_cast<btDbvtProxy*>(a->data),
+                                           static_cast<btDbvtProxy*>(b->data));
+        ++bp.m_newpairs;
+    }
+    btDbvtBroadphase& bp;
+};
 } // namespace
+
+StaticTreeBroadphase::~StaticTreeBroadphase() {
+    for (btDbvtNode* n : m_spareNodes) btAlignedFree(n);
+}
 
 btBroadphaseProxy* StaticTreeBroadphase::createProxy(const btVector3& aabbMin, const btVector3& aabbMax,
                                                      int shapeType, void* userPtr, int group, int mask,
@@ -37,17 +117,25 @@ btBroadphaseProxy* StaticTreeBroadphase::createProxy(const btVector3& aabbMin, c
         m_bulkProxies.push_back(proxy);
     }
     proxy->leaf = m_sets[FIXED_SET].insert(volume, proxy);
-    btDbvtProxy*& list = m_stageRoots[STAGECOUNT];
-    proxy->links[0] = nullptr;
-    proxy->links[1] = list;
-    if (list) list->links[0] = proxy;
-    list = proxy;
+    Relist(proxy);
     return proxy;
 }
 
-void StaticTreeBroadphase::destroyProxy(btBroadphaseProxy* proxy, btDispatcher* dispatcher) {
-    if (m_bulk) std::erase(m_bulkProxies, static_cast<btDbvtProxy*>(proxy));
-    btDbvtBroadphase::destroyProxy(proxy, dispatcher);
+void StaticTreeBroadphase::destroyProxy(btBroadphaseProxy* absproxy, btDispatcher* dispatcher) {
+    auto* proxy = static_cast<btDbvtProxy*>(absproxy);
+    if (m_bulk) std::erase(m_bulkProxies, proxy);
+    if (!IsParked(proxy)) return btDbvtBroadphase::destroyProxy(proxy, dispatcher);
+    // What the base does, for a leaf in no tree and a proxy on no list (and in no pair).
+    --m_parked;
+    btAlignedFree(proxy->leaf);
+    btAlignedFree(proxy);
+}
+
+void StaticTreeBroadphase::setAabb(btBroadphaseProxy* absproxy, const btVector3& aabbMin,
+                                   const btVector3& aabbMax, btDispatcher* dispatcher) {
+    if (!IsParked(absproxy)) return btDbvtBroadphase::setAabb(absproxy, aabbMin, aabbMax, dispatcher);
+    absproxy->m_aabbMin = aabbMin;
+    absproxy->m_aabbMax = aabbMax;
 }
 
 void StaticTreeBroadphase::EndBulk() {
@@ -57,6 +145,87 @@ void StaticTreeBroadphase::EndBulk() {
     m_bulkProxies.clear();
     // Rebuilt from the leaves' boxes; coinciding boxes are split evenly.
     m_sets[FIXED_SET].optimizeTopDown(8);
+}
+
+bool StaticTreeBroadphase::IsParked(const btBroadphaseProxy* proxy) {
+    return static_cast<const btDbvtProxy*>(proxy)->stage == kParked;
+}
+
+void StaticTreeBroadphase::Relist(btDbvtProxy* proxy) {
+    btDbvtProxy*& list = m_stageRoots[proxy->stage];
+    proxy->links[0] = nullptr;
+    proxy->links[1] = list;
+    if (list) list->links[0] = proxy;
+    list = proxy;
+}
+
+void StaticTreeBroadphase::Collide(btDbvtProxy* proxy) {
+    m_needcleanup = true;
+    PairFinder finder(*this);
+    bool fixed = proxy->stage == STAGECOUNT;
+    // Two static objects never pair, so a static one is only ever tested against the dynamic tree.
+    bool isStatic = static_cast<const btCollisionObject*>(proxy->m_clientObject)->isStaticObject();
+    if (!m_deferedcollide)
+        m_sets[DYNAMIC_SET].collideTTpersistentStack(m_sets[DYNAMIC_SET].m_root, proxy->leaf, finder);
+    if (!isStatic && (fixed || !m_deferedcollide))
+        m_sets[FIXED_SET].collideTTpersistentStack(m_sets[FIXED_SET].m_root, proxy->leaf, finder);
+}
+
+void StaticTreeBroadphase::Park(btBroadphaseProxy* absproxy, btDispatcher* dispatcher) {
+    auto* proxy = static_cast<btDbvtProxy*>(absproxy);
+    if (IsParked(proxy)) return;
+    m_paircache->removeOverlappingPairsContainingProxy(proxy, dispatcher);
+    proxy->m_collisionFilterGroup = 0;
+    proxy->m_collisionFilterMask = 0;
+    if (m_bulk) std::erase(m_bulkProxies, proxy);
+    ListRemove(proxy, m_stageRoots[proxy->stage]);
+    btDbvt& tree = m_sets[proxy->stage == STAGECOUNT ? FIXED_SET : DYNAMIC_SET];
+    if (btDbvtNode* spare = Detach(tree, proxy->leaf)) m_spareNodes.push_back(spare);
+    proxy->stage = kParked;
+    ++m_parked;
+}
+
+void StaticTreeBroadphase::Unpark(btBroadphaseProxy* absproxy, const btVector3& aabbMin,
+                                  const btVector3& aabbMax, int group, int mask, btDispatcher* dispatcher) {
+    auto* proxy = static_cast<btDbvtProxy*>(absproxy);
+    if (!IsParked(proxy)) {
+        Refilter(proxy, group, mask, dispatcher);
+        btDbvtBroadphase::setAabb(proxy, aabbMin, aabbMax, dispatcher);
+        return;
+    }
+    --m_parked;
+    proxy->m_collisionFilterGroup = group;
+    proxy->m_collisionFilterMask = mask;
+    proxy->m_aabbMin = aabbMin;
+    proxy->m_aabbMax = aabbMax;
+    // Where Bullet's own code puts such a proxy: a static one in the fixed tree
+    // (see createProxy), anything else in the dynamic tree, at the current stage.
+    bool fixed = static_cast<const btCollisionObject*>(proxy->m_clientObject)->isStaticObject();
+    btDbvt& tree = m_sets[fixed ? FIXED_SET : DYNAMIC_SET];
+    btDbvtNode* spare = nullptr;
+    if (tree.m_root) {
+        if (m_spareNodes.empty()) {
+            spare = new (btAlignedAlloc(sizeof(btDbvtNode), 16)) btDbvtNode();
+        } else {
+            spare = m_spareNodes.back();
+            m_spareNodes.pop_back();
+        }
+    }
+    proxy->leaf->volume = btDbvtVolume::FromMM(aabbMin, aabbMax);
+    Attach(tree, proxy->leaf, spare);
+    proxy->stage = fixed ? STAGECOUNT : m_stageCurrent;
+    Relist(proxy);
+    Collide(proxy);
+}
+
+void StaticTreeBroadphase::Refilter(btBroadphaseProxy* absproxy, int group, int mask,
+                                    btDispatcher* dispatcher) {
+    auto* proxy = static_cast<btDbvtProxy*>(absproxy);
+    if (IsParked(proxy)) return; // it stays matching nothing until it comes back
+    m_paircache->removeOverlappingPairsContainingProxy(proxy, dispatcher);
+    proxy->m_collisionFilterGroup = group;
+    proxy->m_collisionFilterMask = mask;
+    Collide(proxy);
 }
 
 } // namespace pea

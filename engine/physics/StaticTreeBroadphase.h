@@ -1,6 +1,7 @@
 #pragma once
 // Internal to engine/physics: Bullet's dynamic-tree broadphase, with static
-// objects put straight into its fixed tree and added in bulk.
+// objects put straight into its fixed tree and added in bulk, and proxies that
+// can be parked.
 //
 // Bullet puts every new proxy into its dynamic tree and only moves it to the
 // fixed tree after a few steps at rest, testing it against the fixed tree on
@@ -13,6 +14,13 @@
 // sorted order, and a chain when they coincide. Between BeginBulk and EndBulk
 // static leaves go in at scattered stand-in boxes, and EndBulk gives them
 // their real boxes and rebuilds the fixed tree top-down, once.
+//
+// A parked proxy belongs to an object put away for later (a pooled blast). Its
+// leaf leaves its tree and the proxy the stage lists, so no step, query or pair
+// test meets it, and nothing is freed: Bullet's own remove would free the leaf
+// and the node above it, and putting it back allocate both again. The leaf stays
+// the proxy's and the node above waits among the spare nodes until a leaf goes
+// back in. It pairs with nothing (filter bits 0, its pairs gone).
 #include <btBulletCollisionCommon.h>
 
 #include <vector>
@@ -21,17 +29,44 @@ namespace pea {
 
 class StaticTreeBroadphase final : public btDbvtBroadphase {
 public:
+    StaticTreeBroadphase() = default;
+    StaticTreeBroadphase(const StaticTreeBroadphase&) = delete;
+    StaticTreeBroadphase& operator=(const StaticTreeBroadphase&) = delete;
+    ~StaticTreeBroadphase() override;
     btBroadphaseProxy* createProxy(const btVector3& aabbMin, const btVector3& aabbMax, int shapeType,
                                    void* userPtr, int collisionFilterGroup, int collisionFilterMask,
                                    btDispatcher* dispatcher) override;
     void destroyProxy(btBroadphaseProxy* proxy, btDispatcher* dispatcher) override;
+    /// A parked proxy only notes the box; it takes it when unparked.
+    void setAabb(btBroadphaseProxy* proxy, const btVector3& aabbMin, const btVector3& aabbMax,
+                 btDispatcher* dispatcher) override;
     /// No queries and no steps until EndBulk.
     void BeginBulk() { m_bulk = true; }
     void EndBulk();
 
+    void Park(btBroadphaseProxy* proxy, btDispatcher* dispatcher);
+    /// Back at this box with these filter bits, into the fixed tree if its object is
+    /// static; its pairs are found as for a proxy just made.
+    void Unpark(btBroadphaseProxy* proxy, const btVector3& aabbMin, const btVector3& aabbMax, int group,
+                int mask, btDispatcher* dispatcher);
+    static bool IsParked(const btBroadphaseProxy* proxy);
+    int parkedCount() const { return m_parked; }
+    /// New filter bits in place: the proxy's pairs end and those the bits allow are found again.
+    void Refilter(btBroadphaseProxy* proxy, int group, int mask, btDispatcher* dispatcher);
+
 private:
+    // The stage of a parked proxy, past Bullet's own (0 .. STAGECOUNT).
+    static constexpr int kParked = STAGECOUNT + 1;
+    /// On the stage list of its tree, as Bullet's own code expects of every proxy.
+    void Relist(btDbvtProxy* proxy);
+    /// Pairs of a proxy whose box or bits changed, where the deferred pass of the next
+    /// step would not find them (it never tests two fixed leaves against each other).
+    void Collide(btDbvtProxy* proxy);
+
     bool m_bulk = false;
     std::vector<btDbvtProxy*> m_bulkProxies;
+    std::vector<btDbvtNode*> m_spareNodes; // taken out of a tree with a parked leaf
+    int m_parked = 0;
 };
 
 } // namespace pea

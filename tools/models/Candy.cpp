@@ -9,26 +9,30 @@ namespace models {
 namespace {
 
 // A jelly bean 0.5 m long, lying along X, centred on the origin: a bent capsule. A level scatters
-// hundreds of beans, so the plain ones are 18 x 16 quads (smooth at the distance they are seen
-// from); the striped one keeps a finer grid so its bands of vertex colour stay crisp.
-void JellyBean(Shaper& s, float length, float radius, float bend, int around = 18, int along = 16) {
+// hundreds of beans (each drawn again into the shadow map), so a bean is 12 x 10 quads: its rings
+// are spaced evenly in angle rather than in length, closer at the round ends where the outline
+// turns, and the smooth normals do the rest. `t0`..`t1` (-1..1 along the bean) builds one stretch
+// of it, for a bean painted in bands.
+void JellyBean(Shaper& s, float length, float radius, float bend, int around = 12, int along = 10,
+               float t0 = -1, float t1 = 1) {
+    const float a0 = std::asin(t0), a1 = std::asin(t1);
     s.Grid(around, along, [=](float u, float v) {
         // v runs along the bean, u around it.
-        float t = v * 2 - 1;
-        float along = t * length * 0.5f;
+        float t = std::sin(a0 + (a1 - a0) * v);
+        float x = t * length * 0.5f;
         float r =
             radius * std::pow(std::max(1 - std::fabs(t * t * t), 0.f), 0.5f) * (0.94f + 0.08f * (1 - t * t));
         float th = u * 2 * kPi;
         // The centre line bows: the bean's kidney shape.
         float bow = bend * (1 - t * t);
-        return vec3(along, std::cos(th) * r + bow, std::sin(th) * r);
+        return vec3(x, std::cos(th) * r + bow, std::sin(th) * r);
     });
 }
 
 void Shine(ModelDef& m, int node, vec3 at, float size) {
     Shaper s = m.Shape(node, m.Material(Glow("Shine", "#FFFFFF")));
     s.M = Place(at, vec3(0, 0, -20));
-    s.Ellipsoid(vec3(size * 1.6f, size * 0.7f, size * 0.5f), 8, 6);
+    s.Ellipsoid(vec3(size * 1.6f, size * 0.7f, size * 0.5f), 6, 4);
 }
 
 void Single(ModelDef& m, const char* hex) {
@@ -55,11 +59,11 @@ void Random(ModelDef& m) {
     Shaper s = m.Shape(n, m.Material(VertexPaint("Candy", 0.2f)));
     const char* stripes[] = {palette::kPink, palette::kYellow, palette::kMint, palette::kBlue,
                              palette::kLilac};
-    // The usual bean, then painted in bands along its length.
-    JellyBean(s, 0.56f, 0.15f, -0.07f, 36, 18);
-    for (auto& v : m.Prim(n, 0).vertices) {
-        int band = std::clamp(int((v.position.x / 0.56f + 0.5f) * 5), 0, 4);
-        v.color = Hex(stripes[band]);
+    // The usual bean built band by band, each stretch in its own colour, so the stripes' edges stay
+    // sharp however few the rings.
+    for (int band = 0; band < 5; ++band) {
+        s.color = Hex(stripes[band]);
+        JellyBean(s, 0.56f, 0.15f, -0.07f, 12, 3, -1 + 0.4f * band, -1 + 0.4f * (band + 1));
     }
     Shine(m, n, vec3(-0.08f, 0.08f, 0.11f), 0.04f);
 }
@@ -77,13 +81,13 @@ void InfinityJump(ModelDef& m) {
             vec3 base(side * (0.08f + 0.03f * f), 0.12f - 0.015f * f, -0.02f * f);
             vec3 dir(-std::sin(glm::radians(tilt)), std::cos(glm::radians(tilt)), 0);
             w.M = Place(base + dir * 0.11f, vec3(0, 0, tilt));
-            w.Ellipsoid(vec3(0.045f, 0.13f - 0.025f * f, 0.025f), 14, 8);
+            w.Ellipsoid(vec3(0.045f, 0.13f - 0.025f * f, 0.025f), 8, 6);
         }
     // The infinity mark on its side.
     Shaper g = m.Shape(n, m.Material(Paint("Mark", "#FF8A3D", 0.4f)));
     for (float side : {-1.f, 1.f}) {
         g.M = Place(vec3(side * 0.055f, 0.0f, 0.165f));
-        g.Torus(0.045f, 0.014f, 0, 360, 20, 6);
+        g.Torus(0.045f, 0.014f, 0, 360, 12, 4);
     }
     Shine(m, n, vec3(-0.12f, 0.09f, 0.1f), 0.035f);
 }

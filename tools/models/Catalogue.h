@@ -47,8 +47,8 @@ void AddTraps(std::vector<Entry>& out);
 void AddMachines(std::vector<Entry>& out);
 void AddDressing(std::vector<Entry>& out);
 
-/// Moves the triangles of node's `from` primitive that face within `degrees` of
-/// `dir` into its `to` primitive (a tile's top out of its sides, say).
+/// Moves the triangles of node's `from` primitive whose corners' normals are all within `degrees`
+/// of `dir` into its `to` primitive (a tile's top out of its sides, say).
 void MoveFacing(ModelDef& m, int node, int from, int to, vec3 dir, float degrees);
 
 /// A white material whose colours come from the vertices (many small parts, one draw).

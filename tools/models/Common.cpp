@@ -1,6 +1,8 @@
 #include "Catalogue.h"
 
 #include <cmath>
+#include <map>
+#include <tuple>
 
 namespace models {
 
@@ -15,10 +17,12 @@ void MoveFacing(ModelDef& m, int node, int from, int to, vec3 dir, float degrees
     std::vector<int> remap(src.vertices.size(), -1);
     for (size_t t = 0; t + 2 < src.indices.size(); t += 3) {
         const uint32_t a = src.indices[t], b = src.indices[t + 1], c = src.indices[t + 2];
-        vec3 face = glm::cross(src.vertices[b].position - src.vertices[a].position,
-                               src.vertices[c].position - src.vertices[a].position);
-        float len = glm::length(face);
-        if (len > 1e-12f && glm::dot(face / len, dir) >= cosMin) {
+        // By the corners' normals, not the flat triangle's slope: a coarse rounded corner is split
+        // into two triangles that lean apart, and judging each by its own slope cuts a notch out
+        // of the top's paint there; a triangle goes when all its corners face the way.
+        bool facing = true;
+        for (uint32_t k : {a, b, c}) facing &= glm::dot(src.vertices[k].normal, dir) >= cosMin;
+        if (facing) {
             for (uint32_t k : {a, b, c}) {
                 if (remap[k] < 0) {
                     remap[k] = int(dst.vertices.size());
@@ -72,17 +76,23 @@ std::vector<vec2> RoundedCone(float r, float h, float tip, int steps) {
 }
 
 void RecomputeNormals(Primitive& p) {
-    for (auto& v : p.vertices) v.normal = vec3(0);
+    // Vertices at one place share a normal: shapes are built of patches (a box's faces, a sphere's
+    // seam) whose copies of a point would otherwise shade apart into a visible crease.
+    std::map<std::tuple<int, int, int>, vec3> sum;
+    auto key = [](vec3 q) {
+        vec3 k = glm::round(q * 1e4f);
+        return std::make_tuple(int(k.x), int(k.y), int(k.z));
+    };
     for (size_t t = 0; t + 2 < p.indices.size(); t += 3) {
-        Vertex &a = p.vertices[p.indices[t]], &b = p.vertices[p.indices[t + 1]],
-               &c = p.vertices[p.indices[t + 2]];
-        vec3 f = glm::cross(b.position - a.position, c.position - a.position);
-        a.normal += f;
-        b.normal += f;
-        c.normal += f;
+        const vec3 &a = p.vertices[p.indices[t]].position, &b = p.vertices[p.indices[t + 1]].position,
+                   &c = p.vertices[p.indices[t + 2]].position;
+        vec3 f = glm::cross(b - a, c - a);
+        for (const vec3* q : {&a, &b, &c}) sum[key(*q)] += f;
     }
-    for (auto& v : p.vertices)
-        v.normal = glm::dot(v.normal, v.normal) > 0 ? glm::normalize(v.normal) : vec3(0, 1, 0);
+    for (auto& v : p.vertices) {
+        vec3 n = sum[key(v.position)];
+        v.normal = glm::dot(n, n) > 0 ? glm::normalize(n) : vec3(0, 1, 0);
+    }
 }
 
 void Lumpy(Primitive& p, float amount, int seed) {

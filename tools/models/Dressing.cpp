@@ -1,4 +1,6 @@
-// Level dressing: trees, rocks, clouds, fences and bushes. No colliders implied.
+// Level dressing: trees, rocks, clouds, fences and bushes. No colliders implied. Courses set out
+// dressing by the hundred and it is seen from afar, so it is low-poly: lumpy or puffy shapes hide
+// their facets, and the normals are smoothed across the pieces.
 #include "Catalogue.h"
 
 #include <cmath>
@@ -11,16 +13,16 @@ void RoundTree(ModelDef& m, float height, const char* leaf) {
     const int n = m.Node("Tree");
     Shaper t = m.Shape(n, m.Material(Paint("Trunk", "#C9A27E", 0.8f)));
     std::vector<vec2> trunk{{0, 0}, {0.22f, 0}, {0.16f, 0.15f}, {0.14f, height * 0.55f}, {0, height * 0.55f}};
-    t.Lathe(trunk, 10);
+    t.Lathe(trunk, 8);
     Primitive& crown = m.Prim(n, m.Material(Paint("Leaves", leaf, 0.8f)));
     Shaper c(crown);
     const float r = height * 0.3f;
     c.M = Place(vec3(0, height - r, 0));
-    c.Ellipsoid(vec3(r), 18, 10);
+    c.Ellipsoid(vec3(r), 12, 8);
     c.M = Place(vec3(r * 0.55f, height - r * 1.45f, r * 0.2f));
-    c.Ellipsoid(vec3(r * 0.7f), 14, 8);
+    c.Ellipsoid(vec3(r * 0.7f), 10, 6);
     c.M = Place(vec3(-r * 0.5f, height - r * 1.5f, -r * 0.25f));
-    c.Ellipsoid(vec3(r * 0.66f), 14, 8);
+    c.Ellipsoid(vec3(r * 0.66f), 10, 6);
     Lumpy(crown, r * 0.08f, 3);
     RecomputeNormals(crown);
 }
@@ -28,11 +30,11 @@ void RoundTree(ModelDef& m, float height, const char* leaf) {
 void PineTree(ModelDef& m) {
     const int n = m.Node("Tree");
     Shaper t = m.Shape(n, m.Material(Paint("Trunk", "#C9A27E", 0.8f)));
-    t.Lathe(RoundedCylinder(0.16f, 0.8f, 0.04f), 8);
+    t.Lathe(RoundedCylinder(0.16f, 0.8f, 0.04f, 1), 8);
     Shaper c = m.Shape(n, m.Material(Paint("Leaves", "#7CCB9A", 0.8f)));
     for (int i = 0; i < 3; ++i) {
         c.M = Place(vec3(0, 0.6f + i * 0.75f, 0));
-        c.Lathe(RoundedCone(1.0f - i * 0.25f, 1.3f - i * 0.2f, 0.12f), 14);
+        c.Lathe(RoundedCone(1.0f - i * 0.25f, 1.3f - i * 0.2f, 0.12f, 2), 12);
     }
 }
 
@@ -41,7 +43,7 @@ void Rock(ModelDef& m, vec3 size, int seed, const char* hex) {
     Primitive& p = m.Prim(n, m.Material(Paint("Rock", hex, 0.9f)));
     Shaper s(p);
     s.M = Place(vec3(0, size.y * 0.42f, 0));
-    s.RoundedBox(size, std::min({size.x, size.y, size.z}) * 0.42f, 5);
+    s.RoundedBox(size, std::min({size.x, size.y, size.z}) * 0.42f, 3);
     Lumpy(p, std::min({size.x, size.y, size.z}) * 0.12f, seed);
     RecomputeNormals(p);
 }
@@ -58,12 +60,12 @@ void Cloud(ModelDef& m) {
                           {-1.65f, 0.3f, 0, 0.42f}};
     for (const vec4& p : puffs) {
         s.M = Place(vec3(p));
-        s.Ellipsoid(vec3(p.w, p.w * 0.85f, p.w), 14, 8);
+        s.Ellipsoid(vec3(p.w, p.w * 0.85f, p.w), 10, 6);
     }
 }
 
 // One 2 m section of picket fence; sections join end to end along X. A course is lined with
-// hundreds of these, so each is a few flat prisms (184 triangles): at play distance the rounded
+// hundreds of these, so each is a few flat prisms (124 triangles): at play distance the rounded
 // edges they once had were below a pixel, and every triangle is paid for in every frame.
 void Fence(ModelDef& m) {
     const int n = m.Node("Fence");
@@ -72,7 +74,6 @@ void Fence(ModelDef& m) {
     for (int i = 0; i < 5; ++i) {
         const float x = -0.8f + 0.4f * i;
         s.M = Place(vec3(x, 0, 0));
-        s.RoundedBox(vec3(0.16f, 0.1f, 0.06f), 0, 0); // foot
         s.Extrude(picket, 0.07f);
     }
     for (float y : {0.3f, 0.65f}) {
@@ -92,7 +93,7 @@ void Bush(ModelDef& m, const char* hex, bool flowers) {
                           {-0.1f, 0.3f, -0.4f, 0.34f}};
     for (const vec4& q : puffs) {
         s.M = Place(vec3(q));
-        s.Ellipsoid(vec3(q.w), 18, 10);
+        s.Ellipsoid(vec3(q.w), 12, 6);
     }
     Lumpy(p, 0.04f, 9);
     RecomputeNormals(p);
@@ -102,7 +103,7 @@ void Bush(ModelDef& m, const char* hex, bool flowers) {
                           {-0.6f, 0.55f, 0.1f}, {0.05f, 0.62f, 0.62f}, {0.3f, 0.85f, -0.3f}};
     for (vec3 at : spots) {
         f.M = Place(at);
-        f.Ellipsoid(vec3(0.08f), 10, 6);
+        f.Ellipsoid(vec3(0.08f), 6, 4);
     }
 }
 

@@ -107,14 +107,17 @@ void Shaper::RoundedBox(vec3 size, float radius, int steps) {
     for (const vec3& n : axes) {
         vec3 t = std::fabs(n.y) > 0.5f ? vec3(1, 0, 0) : vec3(0, 1, 0);
         vec3 s = glm::cross(t, n);
-        // Ticks across the face: dense over the rounded bands at the edges, one step over the flat middle.
+        // Ticks across the face: over the rounded bands at the edges, one step over the flat middle.
+        // A face carries its half of each edge's quarter turn (45 degrees), split into `steps`
+        // equal angles, so a few steps still make an even round.
         auto ticks = [&](float half) {
             std::vector<float> k;
             if (steps <= 0) return std::vector<float>{-1, 1}; // a plain box: one quad a face
             float band = half > 0 ? std::min(radius / half, 1.f) : 1.f;
-            for (int i = 0; i <= steps; ++i) k.push_back(-1 + band * (1 - std::cos(0.5f * kPi * i / steps)));
+            auto inset = [&](int i) { return band * (1 - std::tan(0.25f * kPi * float(steps - i) / steps)); };
+            for (int i = 0; i <= steps; ++i) k.push_back(-1 + inset(i));
             for (int i = steps; i >= 0; --i) {
-                float v = 1 - band * (1 - std::cos(0.5f * kPi * i / steps));
+                float v = 1 - inset(i);
                 if (v > k.back() + 1e-6f) k.push_back(v);
             }
             return k;
@@ -155,10 +158,26 @@ void Shaper::Torus(float R, float r, float a0, float a1, int cols, int rows) {
             mat4 keep = M;
             vec3 c(std::cos(a) * R, std::sin(a) * R, 0);
             M = keep * Place(c);
-            Ellipsoid(vec3(r), 12, 8);
+            Ellipsoid(vec3(r), std::max(rows, 6), std::max(rows / 2, 4));
             M = keep;
         }
     }
+}
+
+void Shaper::Tube(const std::function<vec3(float)>& path, const std::function<float(float)>& radius,
+                  int around, int along) {
+    Grid(around, along, [&](float u, float s) {
+        const float e = 1e-3f;
+        vec3 t = path(std::min(s + e, 1.f)) - path(std::max(s - e, 0.f));
+        t = glm::dot(t, t) > 1e-20f ? glm::normalize(t) : vec3(0, 1, 0);
+        // Any direction across the tube will do, as long as it turns smoothly along it.
+        vec3 ref = std::fabs(t.z) < 0.9f ? vec3(0, 0, 1) : vec3(1, 0, 0);
+        vec3 n = glm::normalize(ref - t * glm::dot(ref, t));
+        // b x t = n: the grid's u then v derivatives face outward, as Grid expects.
+        vec3 b = glm::cross(t, n);
+        float a = u * 2 * kPi;
+        return path(s) + (n * std::cos(a) + b * std::sin(a)) * radius(s);
+    });
 }
 
 void Shaper::Disc(float radius, int segments) {

@@ -60,8 +60,12 @@ public:
     /// a plain box of 12 triangles with flat faces (radius ignored).
     void RoundedBox(vec3 size, float radius, int steps = 4);
     /// A ring in the XY plane around Z: tube radius r, centre radius R, from angle a0 to a1 (degrees, 0 =
-    /// +X).
+    /// +X). An open arc gets round caps as fine as its tube.
     void Torus(float R, float r, float a0 = 0, float a1 = 360, int cols = 32, int rows = 12);
+    /// A tube of `radius(s)` along `path(s)`, s in 0..1: `around` sides, `along` rings (a string, a
+    /// smile); a radius of 0 at an end closes it.
+    void Tube(const std::function<vec3(float)>& path, const std::function<float(float)>& radius, int around,
+              int along);
     /// A flat disc facing +Y.
     void Disc(float radius, int segments = 32);
     /// A prism from a 2D outline in the XY plane (counter-clockwise), `depth` along Z, centred.

@@ -12,6 +12,14 @@ namespace models {
 namespace {
 
 constexpr float kThick = 0.6f;
+// Levels lay out hundreds of floor pieces, and every triangle is drawn again in the shadow pass, so
+// the 0.16 m rounded edges take four segments of 22.5 degrees a quarter turn: with their normals
+// turning smoothly they read as round from play distance. The top paint runs onto the first
+// segment (a little over 30 degrees where two edges meet at a corner) and stops where the edge
+// falls away; floors scaled up wide show that band wide, so it stays where it always was.
+constexpr float kEdge = 0.16f;
+constexpr int kEdgeSteps = 2;
+constexpr float kTopWithin = 31;
 const char* const kTop = "#8ED9A4";
 const char* const kSide = "#FFE8C4";
 
@@ -33,22 +41,24 @@ void Tile(ModelDef& m, float w, float d) {
     Shaper s = m.Shape(n, mat.side);
     s.uvPerMetre = 0.5f;
     s.M = Place(vec3(0, -kThick * 0.5f, 0));
-    s.RoundedBox(vec3(w, kThick, d), 0.16f, 5);
-    MoveFacing(m, n, mat.side, mat.top, vec3(0, 1, 0), 25);
+    s.RoundedBox(vec3(w, kThick, d), kEdge, kEdgeSteps);
+    MoveFacing(m, n, mat.side, mat.top, vec3(0, 1, 0), kTopWithin);
 }
 
 void RoundTile(ModelDef& m, float diameter) {
     m.uvs = true;
     int n = m.Node("Tile");
     Surfaces mat = TileMaterials(m, n);
-    const float R = diameter * 0.5f, r = 0.16f;
+    const float R = diameter * 0.5f, r = kEdge;
     std::vector<vec2> profile{{0, -kThick}};
-    AppendArc(profile, vec2(R - r, -kThick + r), r, -90, 0, 6);
-    AppendArc(profile, vec2(R - r, -r), r, 0, 90, 6);
+    // The underside's edge in two segments, the top's in four like a box's (22.5 degrees each).
+    AppendArc(profile, vec2(R - r, -kThick + r), r, -90, 0, kEdgeSteps);
+    AppendArc(profile, vec2(R - r, -r), r, 0, 90, kEdgeSteps * 2);
     profile.push_back({0, 0});
     Shaper s = m.Shape(n, mat.side);
-    s.Lathe(profile, 48);
-    MoveFacing(m, n, mat.side, mat.top, vec3(0, 1, 0), 25);
+    // About 0.4 m a side around the rim: the outline stays round to a centimetre.
+    s.Lathe(profile, diameter > 6 ? 48 : 32);
+    MoveFacing(m, n, mat.side, mat.top, vec3(0, 1, 0), kTopWithin);
     // Planar texture coordinates on the top, 2 m per repeat.
     for (auto& v : m.Prim(n, mat.top).vertices) v.uv = vec2(v.position.x, v.position.z) * 0.5f;
 }
@@ -63,11 +73,11 @@ void Belt(ModelDef& m, float w, float d) {
     m.Prim(n, belt);
     Shaper f = m.Shape(n, side);
     f.M = Place(vec3(0, -kThick * 0.5f - 0.05f, 0));
-    f.RoundedBox(vec3(w + 0.4f, kThick, d + 0.2f), 0.16f, 5);
+    f.RoundedBox(vec3(w + 0.4f, kThick, d + 0.2f), kEdge, kEdgeSteps);
     // Rollers showing at both ends.
     for (float end : {-1.f, 1.f}) {
         f.M = Place(vec3(0, -0.08f, end * (d * 0.5f + 0.04f)), vec3(0, 0, 90));
-        f.Lathe({{0, -w * 0.5f}, {0.14f, -w * 0.5f}, {0.14f, w * 0.5f}, {0, w * 0.5f}}, 20);
+        f.Lathe({{0, -w * 0.5f}, {0.14f, -w * 0.5f}, {0.14f, w * 0.5f}, {0, w * 0.5f}}, 12);
     }
     // The belt surface: texture v runs along +Z, 2 m per repeat, so scrolling the
     // material's offset in v runs the belt forward.
@@ -86,7 +96,7 @@ void Ramp(ModelDef& m, float w, float d, float rise) {
     s.uvPerMetre = 0.5f;
     const float h = rise + kThick;
     s.M = Place(vec3(0, h * 0.5f - kThick, 0));
-    s.RoundedBox(vec3(w, h, d), 0.16f, 5);
+    s.RoundedBox(vec3(w, h, d), kEdge, kEdgeSteps);
     // Squash each column so its top follows the slope and its bottom stays flat.
     for (auto& v : block.vertices) {
         float top = rise * (v.position.z / d + 0.5f);
@@ -98,7 +108,7 @@ void Ramp(ModelDef& m, float w, float d, float rise) {
     side.vertices = block.vertices;
     side.indices = block.indices;
     vec3 up = glm::normalize(vec3(0, 1, -rise / d));
-    MoveFacing(m, n, mat.side, mat.top, up, 25);
+    MoveFacing(m, n, mat.side, mat.top, up, kTopWithin);
 }
 
 // A length or angle for names and notes: two decimals at most, no trailing zeros.

@@ -16,26 +16,26 @@ void DoorArch(ModelDef& m) {
     Shaper f = m.Shape(arch, frame);
     for (float side : {-1.f, 1.f}) {
         f.M = Place(vec3(side * half, 0, 0));
-        f.Lathe(RoundedCylinder(0.28f, pillarH, 0.08f), 24);
+        f.Lathe(RoundedCylinder(0.28f, pillarH, 0.08f, 2), 16);
     }
     f.M = Place(vec3(0, pillarH, 0));
-    f.Torus(half, 0.28f, 0, 180, 40, 14);
+    f.Torus(half, 0.28f, 0, 180, 24, 10);
     Shaper t = m.Shape(arch, trim);
     for (float side : {-1.f, 1.f}) {
         t.M = Place(vec3(side * half, 0, 0));
-        t.Lathe(RoundedCylinder(0.4f, 0.3f, 0.1f), 24);
+        t.Lathe(RoundedCylinder(0.4f, 0.3f, 0.1f, 2), 16);
         t.M = Place(vec3(side * half, pillarH - 0.1f, 0));
-        t.Lathe(RoundedCylinder(0.36f, 0.2f, 0.08f), 24);
+        t.Lathe(RoundedCylinder(0.36f, 0.2f, 0.08f, 2), 16);
     }
     t.M = Place(vec3(0, pillarH + half + 0.05f, 0.05f));
-    t.Ellipsoid(vec3(0.3f, 0.3f, 0.3f), 20, 12);
+    t.Ellipsoid(vec3(0.3f, 0.3f, 0.3f), 12, 8);
 
     // The portal: a swirl of pinks and blues that glows; its own node, so a door can spin or hide it.
     MaterialDef glow = Glow("Portal", "#FFFFFF");
     glow.doubleSided = true;
     const int portal = m.Node("Portal", 0, vec3(0, pillarH * 0.5f + 0.35f, 0));
     Shaper p = m.Shape(portal, m.Material(glow));
-    p.Grid(48, 10, [=](float u, float v) {
+    p.Grid(32, 8, [=](float u, float v) {
         float a = u * 2 * kPi;
         float rx = (half - 0.2f) * v, ry = (pillarH * 0.5f + half - 0.55f) * v;
         return vec3(std::cos(a) * rx, std::sin(a) * ry, 0);
@@ -58,12 +58,12 @@ void DoorArch(ModelDef& m) {
 void MagicCube(ModelDef& m) {
     const int n = m.Node("Cube", 0, vec3(0, 0.5f, 0));
     Shaper c = m.Shape(n, m.Material(Paint("Cube", "#B59CFF", 0.35f)));
-    c.RoundedBox(vec3(0.9f), 0.16f, 5);
+    c.RoundedBox(vec3(0.9f), 0.16f, 2);
     Shaper g = m.Shape(n, m.Material(Paint("Gold", "#FFD45E", 0.25f)));
     for (int i = 0; i < 8; ++i) {
         vec3 corner((i & 1) ? 1 : -1, (i & 2) ? 1 : -1, (i & 4) ? 1 : -1);
         g.M = Place(corner * 0.4f);
-        g.Ellipsoid(vec3(0.1f), 12, 8);
+        g.Ellipsoid(vec3(0.1f), 8, 6);
     }
     Shaper s = m.Shape(n, m.Material(Glow("Star", "#FFF6B8")));
     std::vector<vec2> star;
@@ -95,7 +95,7 @@ void StoneWall(ModelDef& m) {
             if (right - left < 0.3f) continue;
             s.color = Hex(greys[k++ % 4]);
             s.M = Place(vec3((left + right) * 0.5f, y, 0), vec3(0, 0, (k % 3 - 1) * 2.f));
-            s.RoundedBox(vec3(right - left - 0.04f, 0.56f, 0.7f), 0.14f, 3);
+            s.RoundedBox(vec3(right - left - 0.04f, 0.56f, 0.7f), 0.14f, 2);
         }
     }
     Lumpy(p, 0.05f, 5);
@@ -107,8 +107,8 @@ void Balloon(ModelDef& m, const char* hex) {
     const int n = m.Node("Balloon");
     Shaper b = m.Shape(n, m.Material(Paint("Balloon", hex, 0.15f)));
     std::vector<vec2> prof;
-    for (int i = 0; i <= 24; ++i) {
-        float t = float(i) / 24;
+    for (int i = 0; i <= 14; ++i) {
+        float t = float(i) / 14;
         float a = t * kPi;
         // Teardrop: narrower toward the knot at the bottom.
         float r = 0.42f * std::sin(a) * (0.78f + 0.22f * t);
@@ -116,19 +116,15 @@ void Balloon(ModelDef& m, const char* hex) {
     }
     prof.front().x = 0;
     prof.back().x = 0;
-    b.Lathe(prof, 32);
+    b.Lathe(prof, 20);
     b.M = Place(vec3(0, 0.74f, 0));
-    b.Lathe(RoundedCone(0.07f, 0.08f, 0.02f), 12);
+    b.Lathe(RoundedCone(0.07f, 0.08f, 0.02f, 2), 8);
     Shaper s = m.Shape(n, m.Material(Paint("String", "#FFFFFF", 0.8f)));
-    for (int i = 0; i < 24; ++i) {
-        float y = 0.75f * i / 24;
-        float x = 0.05f * std::sin(y * 14);
-        s.M = Place(vec3(x, y, 0));
-        s.Ellipsoid(vec3(0.012f, 0.03f, 0.012f), 6, 4);
-    }
+    s.Tube([](float t) { return vec3(0.05f * std::sin(0.75f * t * 14), 0.75f * t, 0); },
+           [](float) { return 0.012f; }, 4, 16);
     Shaper shine = m.Shape(n, m.Material(Glow("Shine", "#FFFFFF")));
     shine.M = Place(vec3(-0.17f, 1.35f, 0.3f), vec3(0, -25, 25));
-    shine.Ellipsoid(vec3(0.05f, 0.1f, 0.03f), 10, 6);
+    shine.Ellipsoid(vec3(0.05f, 0.1f, 0.03f), 8, 4);
 }
 
 // The finish: a rainbow arch over two striped posts, with a checkered banner.
@@ -141,13 +137,13 @@ void FinishArch(ModelDef& m) {
     for (int i = 0; i < 6; ++i) {
         s.color = Hex(bands[i]);
         s.M = Place(vec3(0, postH, 0));
-        s.Torus(half + 0.5f - i * 0.2f, 0.12f, 0, 180, 48, 8);
+        s.Torus(half + 0.5f - i * 0.2f, 0.12f, 0, 180, 24, 6);
     }
     for (float side : {-1.f, 1.f})
         for (int i = 0; i < 6; ++i) {
             s.color = Hex(i % 2 ? palette::kCream : "#FF9EB5");
             s.M = Place(vec3(side * (half - 0.05f), i * postH / 6, 0));
-            s.Lathe(RoundedCylinder(0.32f, postH / 6, i == 0 ? 0.06f : 0.01f), 20);
+            s.Lathe(RoundedCylinder(0.32f, postH / 6, i == 0 ? 0.06f : 0.01f, i == 0 ? 2 : 1), 16);
         }
     // Banner across the top of the posts: black and white squares.
     for (int i = 0; i < 14; ++i)
@@ -155,7 +151,7 @@ void FinishArch(ModelDef& m) {
             s.color = ((i + j) % 2) ? Hex(palette::kInk) : vec4(1);
             float x = -half + 0.25f + i * (2 * half - 0.5f) / 14;
             s.M = Place(vec3(x + (half - 0.25f) / 14, postH - 0.55f + j * 0.35f, 0.0f));
-            s.RoundedBox(vec3((2 * half - 0.5f) / 14, 0.35f, 0.12f), 0.02f, 1);
+            s.RoundedBox(vec3((2 * half - 0.5f) / 14, 0.35f, 0.12f), 0, 0);
         }
 }
 
@@ -163,16 +159,16 @@ void FinishArch(ModelDef& m) {
 void Flag(ModelDef& m, const char* hex) {
     const int n = m.Node("Flag");
     Shaper pole = m.Shape(n, m.Material(Paint("Pole", palette::kCream, 0.5f)));
-    pole.Lathe(RoundedCylinder(0.05f, 2.5f, 0.02f), 12);
+    pole.Lathe(RoundedCylinder(0.05f, 2.5f, 0.02f, 1), 8);
     pole.M = Place(vec3(0, 2.55f, 0));
-    pole.Ellipsoid(vec3(0.09f), 12, 8);
+    pole.Ellipsoid(vec3(0.09f), 8, 6);
     pole.M = Place(vec3(0, 0, 0));
-    pole.Lathe(RoundedCylinder(0.22f, 0.12f, 0.05f), 20);
+    pole.Lathe(RoundedCylinder(0.22f, 0.12f, 0.05f, 2), 16);
     MaterialDef cloth = Paint("Cloth", hex, 0.7f);
     cloth.doubleSided = true;
     Shaper c = m.Shape(n, m.Material(cloth));
-    // A wavy triangle: the cloth ripples along its length.
-    c.Grid(16, 6, [](float u, float v) {
+    // A wavy triangle: the cloth ripples along its length (and is straight across it).
+    c.Grid(12, 1, [](float u, float v) {
         float len = 1.1f * u;
         float h = 0.7f * (1 - u);
         return vec3(0.05f + len, 2.45f - 0.7f * 0.5f * (1 - u) * 0 - h * v, 0.08f * std::sin(u * 6));

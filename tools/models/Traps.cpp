@@ -25,31 +25,31 @@ void Rocket(ModelDef& m) {
     // Built along Y, then laid along +Z.
     const mat4 lay = Place(vec3(0), vec3(90, 0, 0));
     std::vector<vec2> prof{{0, -0.7f}};
-    AppendArc(prof, vec2(0.14f, -0.62f), 0.08f, -90, 0, 4);
-    for (int i = 0; i <= 12; ++i) {
-        float t = float(i) / 12;
+    AppendArc(prof, vec2(0.14f, -0.62f), 0.08f, -90, 0, 2);
+    for (int i = 0; i <= 6; ++i) {
+        float t = float(i) / 6;
         prof.push_back({0.22f + 0.04f * std::sin(t * kPi), -0.55f + 0.8f * t});
     }
     body.M = lay;
-    body.Lathe(prof, 28);
+    body.Lathe(prof, 16);
     Shaper nose = m.Shape(n, m.Material(Paint("Nose", "#FF7A8A", 0.35f)));
     nose.M = lay * Place(vec3(0, 0.25f, 0));
-    nose.Lathe(RoundedCone(0.225f, 0.55f, 0.06f), 28);
+    nose.Lathe(RoundedCone(0.225f, 0.55f, 0.06f, 3), 16);
     // Four fins and a stripe.
     for (int i = 0; i < 4; ++i) {
         nose.M = lay * Place(vec3(0, -0.5f, 0), vec3(0, 45 + 90.f * i, 0)) * Place(vec3(0.26f, 0, 0));
         nose.Extrude({{-0.05f, -0.18f}, {0.22f, -0.22f}, {0.06f, 0.22f}, {-0.05f, 0.26f}}, 0.05f);
     }
     nose.M = lay * Place(vec3(0, -0.1f, 0));
-    nose.Lathe(RoundedCylinder(0.255f, 0.08f, 0.02f), 28);
+    nose.Lathe(RoundedCylinder(0.255f, 0.08f, 0.02f, 1), 16);
     // A round window near the nose.
     Shaper w = m.Shape(n, m.Material(Paint("Window", "#9ED8FF", 0.1f)));
     w.M = lay * Place(vec3(0, 0.12f, 0.235f), vec3(90, 0, 0));
-    w.Lathe(RoundedCylinder(0.085f, 0.03f, 0.012f), 16);
+    w.Lathe(RoundedCylinder(0.085f, 0.03f, 0.012f, 1), 12);
     // The nozzle glows where the flame comes out.
     Shaper f = m.Shape(n, m.Material(Glow("Flame", "#FFB347")));
     f.M = lay * Place(vec3(0, -0.78f, 0));
-    f.Lathe(RoundedCylinder(0.1f, 0.08f, 0.03f), 16);
+    f.Lathe(RoundedCylinder(0.1f, 0.08f, 0.03f, 1), 10);
 }
 
 // A cannon: wheeled carriage ("Base") and a barrel ("Barrel") pivoting at 0.75 m, aiming along +Z.
@@ -60,19 +60,19 @@ void Cannon(ModelDef& m) {
     const int base = m.Node("Base");
     Shaper c = m.Shape(base, wood);
     c.M = Place(vec3(0, 0.45f, 0));
-    c.RoundedBox(vec3(0.7f, 0.5f, 1.2f), 0.12f, 3);
+    c.RoundedBox(vec3(0.7f, 0.5f, 1.2f), 0.12f, 2);
     for (float side : {-1.f, 1.f})
         for (float end : {-1.f, 1.f}) {
             c.M = Place(vec3(side * 0.42f, 0.3f, end * 0.38f), vec3(0, 0, 90));
-            c.Lathe(RoundedCylinder(0.3f, 0.12f, 0.05f), 20);
+            c.Lathe(RoundedCylinder(0.3f, 0.12f, 0.05f, 2), 14);
             Shaper hub = m.Shape(base, gold);
             hub.M = Place(vec3(side * 0.5f, 0.3f, end * 0.38f), vec3(0, 0, 90));
-            hub.Ellipsoid(vec3(0.09f), 10, 6);
+            hub.Ellipsoid(vec3(0.09f), 8, 4);
         }
     const int barrel = m.Node("Barrel", 0, vec3(0, 0.85f, 0));
     Shaper b = m.Shape(barrel, metal);
     std::vector<vec2> prof{{0, -0.55f}};
-    AppendArc(prof, vec2(0.1f, -0.5f), 0.2f, -150, -30, 4);
+    AppendArc(prof, vec2(0.1f, -0.5f), 0.2f, -150, -30, 3);
     prof.push_back({0.28f, -0.35f});
     prof.push_back({0.24f, 0.75f});
     prof.push_back({0.3f, 0.8f});
@@ -81,11 +81,11 @@ void Cannon(ModelDef& m) {
     prof.push_back({0.17f, 0.6f});
     prof.push_back({0, 0.6f});
     b.M = Place(vec3(0), vec3(90, 0, 0));
-    b.Lathe(prof, 28);
+    b.Lathe(prof, 20);
     Shaper band = m.Shape(barrel, gold);
     for (float y : {-0.2f, 0.35f}) {
         band.M = Place(vec3(0), vec3(90, 0, 0)) * Place(vec3(0, y, 0));
-        band.Lathe(RoundedCylinder(0.285f, 0.07f, 0.02f), 28);
+        band.Lathe(RoundedCylinder(0.285f, 0.07f, 0.02f, 1), 20);
     }
 }
 
@@ -93,17 +93,17 @@ void Cannon(ModelDef& m) {
 void Shell(ModelDef& m) {
     const int n = m.Node("Shell");
     Shaper s = m.Shape(n, m.Material(Paint("Shell", "#5D5F8C", 0.3f)));
-    s.Ellipsoid(vec3(0.25f), 28, 16);
+    s.Ellipsoid(vec3(0.25f), 20, 12);
     Shaper b = m.Shape(n, m.Material(Paint("Band", palette::kPink, 0.4f)));
     b.M = Place(vec3(0), vec3(90, 0, 0));
-    b.Torus(0.245f, 0.025f, 0, 360, 32, 6);
+    b.Torus(0.245f, 0.025f, 0, 360, 24, 6);
 }
 
 // A swelling ball: a bright polka-dot ball 1 m across, centred (scale it to swell).
 void SwellingBall(ModelDef& m) {
     const int n = m.Node("Ball");
     Shaper s = m.Shape(n, m.Material(Paint("Ball", "#FF8FB8", 0.25f)));
-    s.Ellipsoid(vec3(0.5f), 36, 20);
+    s.Ellipsoid(vec3(0.5f), 28, 16);
     Shaper d = m.Shape(n, m.Material(Paint("Dots", "#FFF3DC", 0.3f)));
     // Dots spread over the sphere on a golden-angle spiral.
     for (int i = 0; i < 22; ++i) {
@@ -112,7 +112,7 @@ void SwellingBall(ModelDef& m) {
         vec3 dir(std::cos(a) * r, y, std::sin(a) * r);
         float yaw = glm::degrees(std::atan2(dir.x, dir.z)), pitch = -glm::degrees(std::asin(dir.y));
         d.M = Place(dir * 0.49f, vec3(pitch, yaw, 0));
-        d.Ellipsoid(vec3(0.09f, 0.09f, 0.025f), 12, 6);
+        d.Ellipsoid(vec3(0.09f, 0.09f, 0.025f), 12, 4);
     }
 }
 
@@ -121,32 +121,32 @@ void LaserEmitter(ModelDef& m) {
     const int metal = m.Material(Paint("Post", "#B8BCD9", 0.35f));
     const int base = m.Node("Base");
     Shaper p = m.Shape(base, metal);
-    p.Lathe(RoundedCylinder(0.35f, 0.2f, 0.08f), 24);
+    p.Lathe(RoundedCylinder(0.35f, 0.2f, 0.08f, 2), 16);
     p.M = Place(vec3(0, 0.15f, 0));
-    p.Lathe(RoundedCylinder(0.1f, 0.7f, 0.03f), 16);
+    p.Lathe(RoundedCylinder(0.1f, 0.7f, 0.03f, 1), 10);
     const int head = m.Node("Head", 0, vec3(0, 1.0f, 0));
     Shaper h = m.Shape(head, m.Material(Paint("Head", "#6A6F9A", 0.35f)));
-    h.RoundedBox(vec3(0.36f, 0.3f, 0.42f), 0.1f, 3);
+    h.RoundedBox(vec3(0.36f, 0.3f, 0.42f), 0.1f, 2);
     Shaper l = m.Shape(head, m.Material(Glow("Lens", "#FF5C7A")));
     l.M = Place(vec3(0, 0, 0.2f), vec3(90, 0, 0));
-    l.Lathe(RoundedCylinder(0.09f, 0.06f, 0.02f), 16);
+    l.Lathe(RoundedCylinder(0.09f, 0.06f, 0.02f, 1), 12);
     Shaper w = m.Shape(head, m.Material(Paint("Warning", "#FFD45E", 0.4f)));
     w.M = Place(vec3(0, 0.16f, -0.05f));
-    w.Ellipsoid(vec3(0.06f, 0.04f, 0.06f), 10, 6);
+    w.Ellipsoid(vec3(0.06f, 0.04f, 0.06f), 8, 4);
 }
 
 // A floor switch: a round plate and a big button ("Button") 0.12 m proud of the floor.
 void SwitchPlate(ModelDef& m) {
     const int base = m.Node("Plate");
     Shaper p = m.Shape(base, m.Material(Paint("Plate", palette::kCream, 0.6f)));
-    p.Lathe(RoundedCylinder(0.75f, 0.08f, 0.04f), 32);
+    p.Lathe(RoundedCylinder(0.75f, 0.08f, 0.04f, 2), 24);
     const int button = m.Node("Button", 0, vec3(0, 0.06f, 0));
     Shaper b = m.Shape(button, m.Material(Paint("Button", "#FF7A8A", 0.3f)));
     std::vector<vec2> prof{{0, 0}};
-    AppendArc(prof, vec2(0.5f, 0.05f), 0.05f, -90, 0, 3);
-    AppendArc(prof, vec2(0.42f, 0.06f), 0.08f, 0, 60, 4);
+    AppendArc(prof, vec2(0.5f, 0.05f), 0.05f, -90, 0, 2);
+    AppendArc(prof, vec2(0.42f, 0.06f), 0.08f, 0, 60, 3);
     prof.push_back({0, 0.15f});
-    b.Lathe(prof, 32);
+    b.Lathe(prof, 24);
     Shaper s = m.Shape(button, m.Material(Paint("Mark", "#FFFFFF", 0.4f)));
     s.M = Place(vec3(0, 0.15f, 0), vec3(-90, 0, 0));
     s.Extrude(Star(0.22f, 0.09f), 0.02f);
@@ -157,15 +157,15 @@ void JumpBed(ModelDef& m) {
     const int frame = m.Node("Frame");
     Shaper f = m.Shape(frame, m.Material(Paint("Frame", "#8CCBFF", 0.4f)));
     f.M = Place(vec3(0, 0.45f, 0), vec3(90, 0, 0));
-    f.Torus(0.92f, 0.1f, 0, 360, 48, 10);
+    f.Torus(0.92f, 0.1f, 0, 360, 32, 6);
     for (int i = 0; i < 4; ++i) {
         float a = glm::radians(45 + 90.f * i);
         f.M = Place(vec3(std::cos(a) * 0.8f, 0, std::sin(a) * 0.8f));
-        f.Lathe(RoundedCylinder(0.07f, 0.45f, 0.03f), 12);
+        f.Lathe(RoundedCylinder(0.07f, 0.45f, 0.03f, 1), 8);
     }
     const int pad = m.Node("Pad", 0, vec3(0, 0.42f, 0));
     Shaper p = m.Shape(pad, m.Material(Paint("Pad", "#FF9EC7", 0.5f)));
-    p.Lathe(RoundedCylinder(0.86f, 0.06f, 0.03f), 40);
+    p.Lathe(RoundedCylinder(0.86f, 0.06f, 0.03f, 2), 32);
     Shaper s = m.Shape(pad, m.Material(Paint("Mark", "#FFF3DC", 0.5f)));
     s.M = Place(vec3(0, 0.061f, 0), vec3(-90, 0, 0));
     s.Extrude(Star(0.4f, 0.17f), 0.004f);
@@ -177,28 +177,28 @@ void Catapult(ModelDef& m) {
     const int base = m.Node("Base");
     Shaper b = m.Shape(base, wood);
     b.M = Place(vec3(0, 0.2f, 0.2f));
-    b.RoundedBox(vec3(1.1f, 0.4f, 1.8f), 0.14f, 3);
+    b.RoundedBox(vec3(1.1f, 0.4f, 1.8f), 0.14f, 2);
     Shaper hinge = m.Shape(base, m.Material(Paint("Metal", "#6A6F9A", 0.35f)));
     for (float side : {-1.f, 1.f}) {
         hinge.M = Place(vec3(side * 0.35f, 0.5f, -0.55f));
-        hinge.RoundedBox(vec3(0.14f, 0.35f, 0.3f), 0.06f, 2);
+        hinge.RoundedBox(vec3(0.14f, 0.35f, 0.3f), 0.06f, 1);
     }
     hinge.M = Place(vec3(0, 0.55f, -0.55f), vec3(0, 0, 90));
-    hinge.Lathe(RoundedCylinder(0.07f, 0.8f, 0.02f), 12);
+    hinge.Lathe(RoundedCylinder(0.07f, 0.8f, 0.02f, 1), 8);
     hinge.M = Place(vec3(0, 0.55f, -0.55f), vec3(0, 0, 90)) * Place(vec3(0, -0.4f, 0));
     const int arm = m.Node("Arm", 0, vec3(0, 0.55f, -0.55f));
     Shaper a = m.Shape(arm, m.Material(Paint("Arm", "#FFD45E", 0.5f)));
     a.M = Place(vec3(0, 0.04f, 0.7f));
-    a.RoundedBox(vec3(0.22f, 0.12f, 1.5f), 0.05f, 2);
+    a.RoundedBox(vec3(0.22f, 0.12f, 1.5f), 0.05f, 1);
     Shaper cup = m.Shape(arm, m.Material(Paint("Cup", "#FF7A8A", 0.4f)));
     std::vector<vec2> prof{{0, 0}};
-    AppendArc(prof, vec2(0.3f, 0.05f), 0.05f, -90, 0, 3);
+    AppendArc(prof, vec2(0.3f, 0.05f), 0.05f, -90, 0, 2);
     prof.push_back({0.36f, 0.22f});
     prof.push_back({0.3f, 0.22f});
     prof.push_back({0.26f, 0.08f});
     prof.push_back({0, 0.08f});
     cup.M = Place(vec3(0, 0.08f, 1.4f));
-    cup.Lathe(prof, 24);
+    cup.Lathe(prof, 16);
 }
 
 } // namespace

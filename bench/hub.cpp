@@ -7,7 +7,8 @@
 // faster than real time that is (goal: x_real_time >= 50).
 //
 // BM_HubPhysics: the engine's physics step (sync, Bullet, write-back, contact
-// events; step_vs_bare with the game's contact hooks, physics_vs_bare without) beside a bare Bullet world
+// events; step_vs_bare with the game's contact hooks, physics_vs_bare without;
+// whole steps timed, their parts in a second run) beside a bare Bullet world
 // holding copies of the same objects (same shapes, poses, masses, layers' group and mask bits, solver
 // settings) stepped the same number of times with Bullet's own stepSimulation
 // and a pass over its contact manifolds. The bare world's kinematic objects (the
@@ -77,7 +78,8 @@ public:
             m_world.removeCollisionObject(m_world.getCollisionObjectArray()[i]);
     }
 
-    void Step(float dt) {
+    // Out of line so that a profiler can collect this step alone.
+    [[gnu::noinline]] void Step(float dt) {
         for (auto& [from, to] : m_followers) {
             to->setWorldTransform(from->getWorldTransform());
             m_world.updateSingleAabb(to);
@@ -191,11 +193,11 @@ void BM_HubPhysics(benchmark::State& state) {
     PhysicsWorld& physics = PhysicsWorld::Current();
     BareCopy bare(physics.impl().world);
     const float dt = hub.engine.time.fixedDeltaTime;
-    physics.stats().Clear();
-    double theirs = 0;
     int bareSteps = 0;
-    for (auto _ : state) {
-        for (int i = 0; i < kFrames; ++i) {
+    // Runs `frames` frames, the bare world taking a step after each of ours; its time.
+    auto run = [&](int frames) {
+        double theirs = 0;
+        for (int i = 0; i < frames; ++i) {
             hub.engine.RunFrames(1);
             for (; bareSteps < physics.stats().steps; ++bareSteps) {
                 auto t0 = Clock::now();
@@ -203,11 +205,26 @@ void BM_HubPhysics(benchmark::State& state) {
                 theirs += Since(t0);
             }
         }
-    }
-    const auto& s = physics.stats();
-    double steps = s.steps;
-    double ours = s.syncSeconds + s.simulateSeconds + s.writeBackSeconds + s.dispatchSeconds;
-    double ownWork = ours - s.hookSeconds; // without the game's own contact hooks
+        return theirs;
+    };
+    // The comparison times whole steps only (two clock reads a step, as the bare
+    // side's), then a second run times the parts of ours.
+    physics.stats().phases = false;
+    physics.stats().Clear();
+    bareSteps = 0;
+    double theirs = 0;
+    for (auto _ : state) theirs += run(kFrames);
+    const PhysicsWorld::StepStats whole = physics.stats();
+    physics.stats().phases = true;
+    physics.stats().Clear();
+    bareSteps = 0;
+    run(kFrames);
+    const PhysicsWorld::StepStats parts = physics.stats();
+    physics.stats().phases = false;
+
+    double steps = whole.steps;
+    double ours = whole.stepSeconds;
+    double ownWork = ours - whole.hookSeconds; // without the game's own contact hooks
     state.counters["steps"] = steps;
     state.counters["objects"] = bare.objects();
     // Pooled objects put away keep their Bullet objects, parked, out of the world's lists and trees.
@@ -215,14 +232,16 @@ void BM_HubPhysics(benchmark::State& state) {
     state.counters["dynamic_bodies"] = bare.dynamicBodies();
     state.counters["step_us"] = ours / steps * 1e6;
     state.counters["bare_step_us"] = theirs / steps * 1e6;
-    state.counters["hooks_us"] = s.hookSeconds / steps * 1e6;
+    state.counters["hooks_us"] = whole.hookSeconds / steps * 1e6;
     state.counters["step_vs_bare"] = ours / theirs;
     state.counters["physics_vs_bare"] = ownWork / theirs;
     state.counters["goal"] = 1.3;
     state.counters["met_goal"] = ownWork / theirs <= 1.3 ? 1 : 0;
-    state.counters["bullet_us"] = s.BulletSeconds() / steps * 1e6;
-    state.counters["sync_us"] = s.syncSeconds / steps * 1e6;
-    state.counters["events_us"] = (s.gatherSeconds + s.dispatchSeconds) / steps * 1e6;
+    // The parts, from the second run.
+    const double partSteps = parts.steps;
+    state.counters["bullet_us"] = parts.BulletSeconds() / partSteps * 1e6;
+    state.counters["sync_us"] = parts.syncSeconds / partSteps * 1e6;
+    state.counters["events_us"] = (parts.gatherSeconds + parts.dispatchSeconds) / partSteps * 1e6;
     benchmark::DoNotOptimize(bare.points());
 }
 BENCHMARK(BM_HubPhysics)->Iterations(1)->Unit(benchmark::kMillisecond);

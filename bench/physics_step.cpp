@@ -9,7 +9,8 @@
 // sweep-and-slide per walker that MovePosition does, and a pass over the contact
 // manifolds. Reported per step: the engine's whole step and the bare one, their
 // ratio against the goal (step_vs_bare <= 1.15, met_goal 1 or 0), and the
-// engine's parts (Bullet's own share, sync, sweeps, events, write-back).
+// engine's parts (Bullet's own share, sync, sweeps, events, write-back; timed in a
+// further run, as timing them costs clock reads of its own).
 //
 //   build/bench/bench-physics_step
 #include "engine/core/Engine.h"
@@ -293,19 +294,29 @@ void BM_LevelStep(benchmark::State& state) {
             theirs += std::chrono::duration<double>(t2 - t1).count();
         }
     }
-    const auto& s = world.stats();
-    double steps = s.steps;
+    const PhysicsWorld::StepStats whole = world.stats();
+    // The parts of our step, timed in a run of their own (the extra clock reads stay out of the comparison).
+    world.stats().phases = true;
+    world.stats().Clear();
+    for (int i = 0; i < kSteps / 3; ++i) {
+        engine.Step(0.02f);
+        bare.Step();
+    }
+    const PhysicsWorld::StepStats s = world.stats();
+    world.stats().phases = false;
+    double steps = whole.steps;
     state.counters["steps"] = steps;
     state.counters["step_us"] = ours / steps * 1e6;
     state.counters["bare_step_us"] = theirs / steps * 1e6;
     state.counters["step_vs_bare"] = ours / theirs;
     state.counters["goal"] = kGoal;
     state.counters["met_goal"] = ours / theirs <= kGoal ? 1 : 0;
-    state.counters["bullet_us"] = s.BulletSeconds() / steps * 1e6;
-    state.counters["sync_us"] = s.syncSeconds / steps * 1e6;
-    state.counters["sweeps_us"] = s.sweepSeconds / steps * 1e6;
-    state.counters["events_us"] = (s.gatherSeconds + s.dispatchSeconds) / steps * 1e6;
-    state.counters["writeback_us"] = s.writeBackSeconds / steps * 1e6;
+    const double partSteps = s.steps;
+    state.counters["bullet_us"] = s.BulletSeconds() / partSteps * 1e6;
+    state.counters["sync_us"] = s.syncSeconds / partSteps * 1e6;
+    state.counters["sweeps_us"] = s.sweepSeconds / partSteps * 1e6;
+    state.counters["events_us"] = (s.gatherSeconds + s.dispatchSeconds) / partSteps * 1e6;
+    state.counters["writeback_us"] = s.writeBackSeconds / partSteps * 1e6;
     state.counters["pairs"] = s.pairs;
     benchmark::DoNotOptimize(bare.touches());
 }
@@ -329,6 +340,7 @@ void BM_LoadStatics(benchmark::State& state) {
         if (spread)
             for (int i = 0; i < n; ++i)
                 objects[i]->transform()->position({2.f * (i % 100), 0, 2.f * (i / 100)});
+        PhysicsWorld::Current().stats().phases = true;
         state.ResumeTiming();
         engine->Step(0.02f);
         state.PauseTiming();

@@ -12,8 +12,9 @@ using Clock = std::chrono::steady_clock;
 double Since(Clock::time_point t) { return std::chrono::duration<double>(Clock::now() - t).count(); }
 
 void AfterBulletStep(btDynamicsWorld* world, btScalar) {
-    auto t = Clock::now();
     auto* w = static_cast<PhysicsWorld::Impl*>(world->getWorldUserInfo());
+    if (!w->stats.phases) return w->contacts.Gather();
+    auto t = Clock::now();
     w->contacts.Gather();
     w->stats.gatherSeconds += Since(t);
 }
@@ -58,9 +59,6 @@ bool PhysicsWorld::Impl::Filter::needBroadphaseCollision(btBroadphaseProxy* a, b
 PhysicsWorld::Impl::Impl() : settings(PhysicsSettings::Project()) {
     // The engine's list outlives every transform that may point at it.
     changes = &Engine::Current().transformChanges;
-    // Pairs of a freshly added proxy are found by the next step's tree-against-tree
-    // pass instead of one query per add, so loading thousands of colliders stays linear.
-    broadphase.m_deferedcollide = true;
     world.getPairCache()->setOverlapFilterCallback(&filter);
     // Static objects sleep; their boxes are refreshed by hand when they move.
     world.setForceUpdateAllAabbs(false);
@@ -120,21 +118,28 @@ void PhysicsWorld::FixedStep(float dt) {
     if (dt <= 0) return;
     Impl& w = *m_impl;
     w.lastDt = dt;
+    auto& stats = w.stats;
+    const bool phases = stats.phases;
     auto t0 = Clock::now();
+    auto phase = [&](double& total) {
+        if (!phases) return;
+        auto t = Clock::now();
+        total += std::chrono::duration<double>(t - t0).count();
+        t0 = t;
+    };
+    const auto start = t0;
     w.Sync(dt, true);
-    auto t1 = Clock::now();
-    w.stats.syncSeconds += std::chrono::duration<double>(t1 - t0).count();
+    phase(stats.syncSeconds);
     // One internal step of exactly dt: the frame loop already runs fixed steps.
     w.world.stepSimulation(dt, 0);
-    auto t2 = Clock::now();
-    w.stats.simulateSeconds += std::chrono::duration<double>(t2 - t1).count();
+    phase(stats.simulateSeconds);
     w.WriteBack();
-    auto t3 = Clock::now();
-    w.stats.writeBackSeconds += std::chrono::duration<double>(t3 - t2).count();
+    phase(stats.writeBackSeconds);
     w.contacts.Dispatch();
-    w.stats.dispatchSeconds += Since(t3);
-    w.stats.pairs = w.contacts.pairCount();
-    ++w.stats.steps;
+    phase(stats.dispatchSeconds);
+    stats.stepSeconds += phases ? std::chrono::duration<double>(t0 - start).count() : Since(start);
+    stats.pairs = w.contacts.pairCount();
+    ++stats.steps;
 }
 
 } // namespace pea

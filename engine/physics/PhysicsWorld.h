@@ -36,22 +36,28 @@ public:
     void SettingsChanged();
     void SyncTransforms();
 
-    /// Time spent in the parts of the physics steps so far, seconds, for benchmarks.
+    /// Time spent in the physics steps so far, seconds, for benchmarks. A step reads
+    /// the clock twice, and twice around each contact hook; `phases` times its parts
+    /// as well, with about ten more reads a step (a tenth of a small level's step),
+    /// so it stays off while whole steps are being compared.
     struct StepStats {
+        bool phases = false; // kept by Clear
         int steps = 0;
+        double stepSeconds = 0; // whole steps, hooks included
+        double hookSeconds = 0; // of which: the components' own contact hooks (game code)
+        // With `phases` only:
         double syncSeconds = 0;     // entering, pushing transforms and tunables, moves
         double sweepSeconds = 0;    // of which: sweeping dynamic bodies' MovePosition
         double simulateSeconds = 0; // the stepSimulation call, gatherSeconds included
         double gatherSeconds = 0;   // reading touching pairs in Bullet's tick callback
         double writeBackSeconds = 0;
         double dispatchSeconds = 0; // pair bookkeeping and hooks
-        double hookSeconds = 0;     // of which: the components' own contact hooks (game code)
         /// Bullet's own share: stepSimulation without our tick callback.
         double BulletSeconds() const { return simulateSeconds - gatherSeconds; }
         /// Everything else the step costs: sync, gather, write-back, dispatch.
         double OwnSeconds() const { return syncSeconds + gatherSeconds + writeBackSeconds + dispatchSeconds; }
         int pairs = 0; // touching pairs in the last step
-        void Clear() { *this = StepStats{}; }
+        void Clear() { *this = StepStats{.phases = phases}; }
     };
     StepStats& stats();
 

@@ -436,6 +436,10 @@ void PhysicsWorld::Impl::Unregister(Rigidbody& rb) {
 void PhysicsWorld::Impl::BodyDestroyed(int slot) { ReleaseBody(slot, false); }
 
 void PhysicsWorld::Impl::Flush() {
+    // A level's worth of objects (a scene load, a sub-map switched on) leaves its
+    // pairs to one pass of the next step rather than one tree query per object.
+    constexpr size_t kBulk = 64;
+    if (pendingColliders.size() + pendingBodies.size() >= kBulk) broadphase.DeferPairs();
     if (!pendingColliders.empty()) {
         for (size_t i = 0; i < pendingColliders.size(); ++i) {
             int slot = pendingColliders[i];
@@ -448,7 +452,6 @@ void PhysicsWorld::Impl::Flush() {
     }
     if (!staticsToAdd.empty()) {
         // A level's worth of statics goes in as one batch with one tree rebuild.
-        constexpr size_t kBulk = 64;
         bool bulk = staticsToAdd.size() >= kBulk;
         if (bulk) broadphase.BeginBulk();
         for (int slot : staticsToAdd) {

@@ -324,10 +324,14 @@ void PhysicsWorld::Impl::SweepDynamicMoves(bool stepFollows) {
         if (!b.isKinematic && (move.hasPosition || move.hasRotation)) {
             btTransform target = MoveTarget(b, move);
             move = {};
-            auto t0 = std::chrono::steady_clock::now();
-            SweepMove(b, target);
-            stats.sweepSeconds +=
-                std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+            if (!stats.phases) {
+                SweepMove(b, target);
+            } else {
+                auto t0 = std::chrono::steady_clock::now();
+                SweepMove(b, target);
+                stats.sweepSeconds +=
+                    std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+            }
         }
         b.stepVelocity = b.body->getLinearVelocity();
         PlaceBodyTriggers(b, !stepFollows);

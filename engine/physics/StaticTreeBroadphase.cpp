@@ -118,6 +118,9 @@ btBroadphaseProxy* StaticTreeBroadphase::createProxy(const btVector3& aabbMin, c
     }
     proxy->leaf = m_sets[FIXED_SET].insert(volume, proxy);
     Relist(proxy);
+    // Its pairs with the dynamic tree at once, as Bullet's own createProxy finds
+    // them, unless they are left to the next step's pass.
+    if (!m_deferedcollide) Collide(proxy);
     return proxy;
 }
 
@@ -226,6 +229,11 @@ void StaticTreeBroadphase::Refilter(btBroadphaseProxy* absproxy, int group, int 
     proxy->m_collisionFilterGroup = group;
     proxy->m_collisionFilterMask = mask;
     Collide(proxy);
+}
+
+void StaticTreeBroadphase::calculateOverlappingPairs(btDispatcher* dispatcher) {
+    btDbvtBroadphase::calculateOverlappingPairs(dispatcher);
+    m_deferedcollide = false;
 }
 
 } // namespace pea

@@ -21,6 +21,12 @@
 // and the node above it, and putting it back allocate both again. The leaf stays
 // the proxy's and the node above waits among the spare nodes until a leaf goes
 // back in. It pairs with nothing (filter bits 0, its pairs gone).
+//
+// A proxy finds its pairs when it is added or moves out of its box, with one
+// tree query (Bullet's immediate mode): the steady step then only looks at what
+// moved. While many objects come in at once (DeferPairs, and every bulk), the
+// queries are left to one tree-against-tree pass in the next step instead
+// (Bullet's deferred mode), which the step then turns off again.
 #include <btBulletCollisionCommon.h>
 
 #include <vector>
@@ -40,9 +46,16 @@ public:
     /// A parked proxy only notes the box; it takes it when unparked.
     void setAabb(btBroadphaseProxy* proxy, const btVector3& aabbMin, const btVector3& aabbMax,
                  btDispatcher* dispatcher) override;
-    /// No queries and no steps until EndBulk.
-    void BeginBulk() { m_bulk = true; }
+    /// Pairs of proxies added or moved from now on are found by the next step's collide pass.
+    void DeferPairs() { m_deferedcollide = true; }
+    /// No queries and no steps until EndBulk; the bulk's pairs are deferred.
+    void BeginBulk() {
+        m_bulk = true;
+        DeferPairs();
+    }
     void EndBulk();
+    /// The step's pair finding; a deferred pass runs once, then adds and moves find their own pairs again.
+    void calculateOverlappingPairs(btDispatcher* dispatcher) override;
 
     void Park(btBroadphaseProxy* proxy, btDispatcher* dispatcher);
     /// Back at this box with these filter bits, into the fixed tree if its object is

@@ -412,3 +412,101 @@ TEST(PhysicsDeterminismTest, TheSameWorldRunsTheSameWayTwice) {
     EXPECT_EQ(first, run());
     EXPECT_NE(first.find("TriggerEnter:b"), std::string::npos) << first;
 }
+
+// Every way a broadphase pair comes about: a level's worth of triggers entering
+// at once (with and without bodies already there), balls entering a few at a
+// time, balls moved by MovePosition, teleported, standing still or asleep,
+// triggers added over moving, still and sleeping balls, a trigger moved onto a
+// ball. After each step every ball is inside exactly the triggers its sphere
+// overlaps (boundary cases within 2 cm aside).
+TEST_F(PhysicsTest, EveryBallIsInsideExactlyTheTriggersItOverlapsEveryStep) {
+    struct Zone {
+        BoxCollider* box;
+        std::string name;
+    };
+    std::vector<Zone> zones;
+    auto addZone = [&](const Vector3& centre, const Vector3& size) {
+        std::string name = "zone" + std::to_string(zones.size());
+        zones.push_back({Box(name, centre, size, true), name});
+        return name;
+    };
+    auto addGrid = [&](int n, float y) {
+        for (int i = 0; i < n; ++i) addZone({2.f * (i % 10), y, 2.f * (i / 10)}, Vector3(1.5f));
+    };
+
+    constexpr float kRadius = 0.3f;
+    struct Ball {
+        enum Mode { Glides, Jumps, StandsStill, Sleeps };
+        Rigidbody* rb;
+        Mode mode;
+        int phase;
+        std::set<std::string> inside;
+    };
+    std::vector<std::unique_ptr<Ball>> balls;
+    auto addBall = [&](const Vector3& at, Ball::Mode mode) {
+        int n = static_cast<int>(balls.size());
+        balls.push_back(
+            std::make_unique<Ball>(Ball{::Ball("ball" + std::to_string(n), at, kRadius), mode, n, {}}));
+        Ball* b = balls.back().get();
+        b->rb->isKinematic = mode != Ball::Sleeps; // a dynamic ball at rest without gravity falls asleep
+        Log(b->rb)->onEvent = [b](const std::string& kind, Collider& other) {
+            if (kind == "TriggerEnter") {
+                EXPECT_TRUE(b->inside.insert(other.name()).second) << other.name();
+            } else if (kind == "TriggerExit") {
+                EXPECT_EQ(b->inside.erase(other.name()), 1u) << other.name();
+            }
+        };
+        return b;
+    };
+    auto path = [](int phase, int step) {
+        float t = 0.05f * step + phase;
+        return Vector3(9 + 9 * std::sin(t), 0.6f * std::sin(1.3f * t), 9 + 9 * std::cos(0.7f * t + phase));
+    };
+
+    addGrid(100, 0);
+    for (int i = 0; i < 4; ++i) addBall(path(i, 0), Ball::Glides);
+    Ball* sleeper = addBall({2, 8, 2}, Ball::Sleeps);
+    Ball* stillInGrid = addBall({6, 4, 6}, Ball::StandsStill); // where the second grid comes
+    Ball* still = addBall({-6, 0, -6}, Ball::StandsStill);
+    std::string overSleeper, overStill;
+    int failures = 0;
+    for (int step = 1; step <= 400 && failures < 5; ++step) {
+        if (step == 30)
+            for (int i = 0; i < 3; ++i) addBall(path(10 + i, step), i == 0 ? Ball::Jumps : Ball::Glides);
+        if (step == 60) addGrid(64, 4); // a bulk around a ball already in the world
+        if (step % 25 == 0 && step > 100) addZone(balls[step / 25 % 4]->rb->position(), {1, 1, 1});
+        if (step == 230) overStill = addZone(still->rb->position(), {1, 1, 1});
+        if (step == 250) overSleeper = addZone(sleeper->rb->position(), {1, 1, 1});
+        if (step == 300) zones[55].box->transform()->position(balls[1]->rb->position());
+        if (step == 320) {
+            DestroyImmediate(zones[7].box->gameObject());
+            zones[7].box = nullptr;
+        }
+        for (auto& b : balls) {
+            if (b->mode == Ball::Glides) b->rb->MovePosition(path(b->phase, step));
+            if (b->mode == Ball::Jumps && step % 10 == 0)
+                b->rb->transform()->position(path(b->phase, step) + Vector3(0, 0, step % 20 ? 3.f : -3.f));
+        }
+        Steps(1);
+        for (auto& b : balls) {
+            Vector3 p = b->rb->transform()->position();
+            for (auto& z : zones) {
+                if (!z.box) continue;
+                Vector3 half = z.box->size * 0.5f, centre = z.box->transform()->position();
+                float gap = glm::length(p - glm::clamp(p, centre - half, centre + half)) - kRadius;
+                bool in = b->inside.count(z.name) > 0;
+                if ((gap < -0.02f && !in) || (gap > 0.02f && in)) {
+                    ++failures;
+                    ADD_FAILURE() << b->rb->name() << (in ? " still inside " : " not inside ") << z.name
+                                  << " at step " << step;
+                }
+            }
+        }
+    }
+    EXPECT_EQ(stillInGrid->inside.size(), 1u) << "the second grid entered around it";
+    EXPECT_EQ(still->inside, std::set<std::string>{overStill});
+    EXPECT_EQ(sleeper->inside, std::set<std::string>{overSleeper});
+    int entered55 = 0;
+    for (auto& b : balls) entered55 += Log(b->rb)->Count("TriggerEnter:zone55");
+    EXPECT_GE(entered55, 1) << "the zone moved onto a ball";
+}

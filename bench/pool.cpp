@@ -10,6 +10,10 @@
 // hooks; pairs_per_blast (touching pairs in the blast's first step) says it did.
 // Goal: 0 allocations per spawn.
 //
+// BM_ShippedPool does the same with the game's own pool prefab (Traps/ObjectPool:
+// the waves with their particle bursts, the shell with its model, the explosion
+// effect), one kind per run, each living its own time.
+//
 //   build/bench/bench-pool
 //   PEA_TRACE_ALLOC=1 build/bench/bench-pool   (a stack for each allocation of one spawn)
 #include "engine/core/Engine.h"
@@ -18,6 +22,8 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
+#include "engine/scene/SceneLoader.h"
+#include "engine/scene/SceneSource.h"
 #include "game/traps/KickImpact.h"
 #include "game/traps/ObjectPool.h"
 
@@ -126,6 +132,80 @@ void BM_BlastSpawnAndReturn(benchmark::State& state) {
     state.counters["failed_spawns"] = static_cast<double>(failures);
 }
 BENCHMARK(BM_BlastSpawnAndReturn)->Iterations(3)->Unit(benchmark::kMillisecond);
+
+void BM_ShippedPool(benchmark::State& state) {
+    btAlignedAllocSetCustom(&BulletAlloc, &BulletFree);
+    const auto kind = static_cast<PoolObjType>(state.range(0));
+    Engine engine;
+    auto source = SceneSource::FromText(R"({"objects": [
+        {"id": 1, "prefab": "Traps/ObjectPool"},
+        {"id": 2, "name": "floor", "position": [0, -1, 0], "components": [{"$type": "BoxCollider", "size": [10, 1, 10]}]},
+        {"id": 3, "name": "spawn"}]})",
+                                        "pool.json");
+    PrefabSources prefabs;
+    std::unique_ptr<Scene> fresh = engine.NewScene("Pool");
+    LoadResult loaded = SceneLoader::Build(*source, *fresh, prefabs);
+    if (!loaded.ok) {
+        state.SkipWithError("the pool prefab did not load");
+        return;
+    }
+    engine.AddScene(std::move(fresh));
+    engine.ActivateLoaded(loaded.roots);
+    std::vector<GameObject*> roots = loaded.roots;
+    engine.RunFrames(1);
+    ObjectPool* pool = nullptr;
+    Transform* at = nullptr;
+    for (GameObject* root : roots) {
+        if (!pool) pool = root->GetComponent<ObjectPool>();
+        if (root->name() == "spawn") at = root->transform();
+    }
+    if (!pool || !at) {
+        state.SkipWithError("no ObjectPool in the prefab");
+        return;
+    }
+    // Spawn, then wait until it is back in its pool, plus a frame.
+    PoolObjBase* last = nullptr;
+    long failures = 0, frames = 0;
+    auto round = [&](int spawns) {
+        for (int i = 0; i < spawns; ++i) {
+            last = pool->SpawnFromPool(kind, at, false);
+            if (!last) {
+                ++failures;
+                continue;
+            }
+            for (int f = 0; f < 600 && last->gameObject()->activeSelf(); ++f, ++frames) engine.RunFrames(1);
+            engine.RunFrames(1);
+        }
+    };
+    round(20);
+    if (std::getenv("PEA_TRACE_ALLOC")) {
+        g_trace = true;
+        round(1);
+        g_trace = false;
+    }
+    long allocations = 0, bulletAllocations = 0, spawns = 0;
+    frames = 0;
+    for (auto _ : state) {
+        long before = g_allocations.load(), bulletBefore = g_bulletAllocations.load();
+        round(100);
+        allocations += g_allocations.load() - before;
+        bulletAllocations += g_bulletAllocations.load() - bulletBefore;
+        spawns += 100;
+    }
+    state.counters["allocations_per_spawn"] = static_cast<double>(allocations) / static_cast<double>(spawns);
+    state.counters["bullet_allocations_per_spawn"] =
+        static_cast<double>(bulletAllocations) / static_cast<double>(spawns);
+    state.counters["frames_per_spawn"] = static_cast<double>(frames) / static_cast<double>(spawns);
+    state.counters["goal"] = 0;
+    state.counters["failed_spawns"] = static_cast<double>(failures);
+}
+BENCHMARK(BM_ShippedPool)
+    ->ArgName("kind")
+    ->Arg(static_cast<int>(PoolObjType::火箭爆炸冲击波))
+    ->Arg(static_cast<int>(PoolObjType::炮弹))
+    ->Arg(static_cast<int>(PoolObjType::爆炸特效))
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -138,6 +138,7 @@ struct PhysicsWorld::Impl {
     std::vector<std::pair<int, uint32_t>> changedColliders; // slot, serial: Collider::ShapeChanged
     std::vector<int> bodySlots;                             // scratch of CheckBodyColliders
     std::vector<int> releasedSlots;                         // scratch of ReleaseBody
+    std::vector<int> usableSolids;                          // scratch of RebuildBodyShape
     // Bullet objects of disabled colliders and bodies, by the component's parkedSlot().
     std::vector<ParkedCollider> parkedColliders;
     struct ParkedBody {

@@ -165,7 +165,8 @@ void PhysicsWorld::Impl::ApplyBodyTunables(BodyEntry& b, float dt) {
 void PhysicsWorld::Impl::RebuildBodyShape(int slot) {
     BodyEntry& b = bodies[slot];
     b.shapeDirty = false;
-    std::vector<int> usable;
+    std::vector<int>& usable = usableSolids;
+    usable.clear();
     for (int s : b.solids) {
         if (colliders[s].isMesh && !b.rb->isKinematic) {
             if (!b.warnedMesh)

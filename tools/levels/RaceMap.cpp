@@ -58,6 +58,11 @@ void Dressing(Scene& s, double z0, double z1) {
     for (double z = z0; z < z1; z += 14, ++i) {
         for (int side : {-1, 1}) {
             double x = side * (kWidth / 2 + 3.5 + (i % 3));
+            // Each tree stands on a little island of its own, not on the void beside the track.
+            s.Object("Tree island")
+                .At({x, -0.6, z + side * 3})
+                .Scale({0.75, 1, 0.75})
+                .Add("MeshRenderer", {{"model", "Models/Platforms/Tile_Round_4"}});
             s.Object("Tree")
                 .At({x, -0.6, z + side * 3})
                 .Scale(1.3 + 0.2 * (i % 2))

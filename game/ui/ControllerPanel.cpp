@@ -119,7 +119,9 @@ void ControllerPanel::Init() {
     Player* player = CurrentPlayer();
     InfinityJumpUISwtich(player && player->infiJumpTime > 0);
     LevelBase* level = CurrentLevel();
-    if (countDownText) SetActive(countDownText, !(level && level->isClear));
+    // A cleared level's countdown has stopped, and the race has none (see LevelReady).
+    if (countDownText)
+        SetActive(countDownText, !(level && (level->isClear || level->thisType == LevelType::RaceMap)));
     if (hintPanel) hintPanel->ClosePanel();
     SetActive(LockHintPanel.get(), false);
     SetActive(deathHintPanel, false);
@@ -133,6 +135,8 @@ Routine ControllerPanel::LevelReady() {
     LevelType type = CurrentLevel()->thisType;
     SetActive(getPeaBtn, type == LevelType::PeaMap);
     SetActive(peaScoreObjs.get(), type == LevelType::PeaMap || type == LevelType::PeaMap2);
+    // The race has no countdown: nothing would ever write the label, so it would stand at its layout text.
+    if (type == LevelType::RaceMap && countDownText) SetActive(countDownText, false);
 }
 
 void ControllerPanel::FixedUpdate() {

@@ -55,7 +55,8 @@ TEST(Hud, WhatItShowsDependsOnTheLevelKind) {
         r.engine.RunFrames(2);
         EXPECT_EQ(UiRig::Shown(r.hud->getPeaBtn.get()), c.beanShower);
         EXPECT_EQ(UiRig::Shown(r.hud->peaScoreObjs.get()), c.score);
-        EXPECT_TRUE(UiRig::Shown(r.hud->countDownText.get()));
+        // The race has no countdown to show.
+        EXPECT_EQ(UiRig::Shown(r.hud->countDownText.get()), c.score);
     }
 }
 

@@ -46,8 +46,13 @@ GameObject* Blast(const Vector3& at) {
     return blast;
 }
 
+// Deferred: the pairs of what enters are left to the next step's tree-against-tree
+// pass (as for a level's worth of objects at once); immediate: each finds its own.
 struct ParkingTest : PhysicsTest, ::testing::WithParamInterface<bool> {
-    void SetUp() override { World().broadphase.m_deferedcollide = GetParam(); }
+    void Enable(GameObject* go) {
+        if (GetParam()) World().broadphase.DeferPairs();
+        go->SetActive(true);
+    }
 };
 
 } // namespace
@@ -87,7 +92,7 @@ TEST_P(ParkingTest, AParkedBlastIsOutOfPlayAndComesBackWhole) {
 
     // Back somewhere else: it hears the floor again, holds a ball up and is found there.
     blast->transform()->position({4, 1, 0});
-    blast->SetActive(true);
+    Enable(blast);
     Steps(2);
     EXPECT_EQ(World().world.getNumCollisionObjects(), objects);
     EXPECT_EQ(World().broadphase.parkedCount(), 0);
@@ -127,7 +132,7 @@ TEST_P(ParkingTest, AParkedColliderComesBackAsTheKindItIsNow) {
 
     zone->SetActive(false);
     DestroyImmediate(rb);
-    zone->SetActive(true);
+    Enable(zone);
     Steps(2);
     EXPECT_EQ(zoneLog->Count("TriggerEnter:floor"), 1) << "a static trigger does not";
     EXPECT_EQ(zoneLog->Count("TriggerEnter:ball"), 2);
@@ -136,7 +141,7 @@ TEST_P(ParkingTest, AParkedColliderComesBackAsTheKindItIsNow) {
     zone->SetActive(false);
     Steps(5); // long enough for Bullet to have moved the resting proxy to its fixed tree
     zone->AddComponent<Rigidbody>()->isKinematic = true;
-    zone->SetActive(true);
+    Enable(zone);
     Steps(2);
     EXPECT_EQ(zoneLog->Count("TriggerEnter:floor"), 2);
     EXPECT_EQ(zoneLog->Count("TriggerEnter:ball"), 3);

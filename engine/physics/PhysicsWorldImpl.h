@@ -85,6 +85,10 @@ struct BodyEntry {
     int layer = 0;
     uint64_t version = 0;
     btVector3 stepVelocity{0, 0, 0};
+    /// The body's pose when its triggers were last placed (PlaceBodyTriggers); only
+    /// while `triggersPlaced`, which a trigger's new pose in the body clears.
+    btTransform triggersPose = btTransform::getIdentity();
+    bool triggersPlaced = false;
     // Tunables as last applied.
     float mass = -1, drag = -1, angularDrag = -1, dampingDt = -1;
     bool useGravity = true, isKinematic = false;

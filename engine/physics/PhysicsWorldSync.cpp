@@ -77,11 +77,17 @@ btTransform PhysicsWorld::Impl::RelativePose(const BodyEntry& b, const ColliderE
 }
 
 void PhysicsWorld::Impl::PlaceBodyTriggers(BodyEntry& b, bool refreshBoxes) {
+    const btTransform& pose = b.body->getWorldTransform();
+    // A body standing still leaves its triggers where they are (exactly the same
+    // pose: any drift, however small, places them again).
+    if (b.triggersPlaced && pose == b.triggersPose) return;
     for (int s : b.triggers) {
         ColliderEntry& e = colliders[s];
-        e.object->setWorldTransform(b.body->getWorldTransform() * e.local);
+        e.object->setWorldTransform(pose * e.local);
         if (refreshBoxes && e.object->getBroadphaseHandle()) world.updateSingleAabb(e.object.get());
     }
+    b.triggersPose = pose;
+    b.triggersPlaced = true;
 }
 
 void PhysicsWorld::Impl::SetBodyPose(BodyEntry& b, const btTransform& t, bool teleport, bool inStep) {
@@ -289,6 +295,7 @@ void PhysicsWorld::Impl::CheckCollider(int slot) {
     btTransform local = RelativePose(bodies[e.body], e);
     if (SamePose(local, e.local)) return;
     e.local = local;
+    bodies[e.body].triggersPlaced = false;
     if (e.role == ColliderEntry::Role::BodySolid) {
         BodyEntry& b = bodies[e.body];
         if (!b.shapeDirty) {

@@ -232,6 +232,30 @@ TEST_F(PhysicsTest, TheBodysObjectHearsAboutItsChildColliders) {
     EXPECT_EQ(feetLog->Count("TriggerEnter:sensor"), 0) << "a body's own colliders never pair";
 }
 
+// A body standing still leaves its triggers alone, until one of them moves
+// within it; a step of the body itself takes them all along again.
+TEST_F(PhysicsTest, ATriggerMovedWithinABodyAtRestGoesWhereItIsPut) {
+    Box("wall", {3, 0, 0}, {1, 2, 2});
+    GameObject* root = Object("root", {0, 0, 0});
+    root->AddComponent<Rigidbody>()->isKinematic = true;
+    GameObject* sensor = GameObject::Create("sensor", root->transform());
+    auto* s = sensor->AddComponent<SphereCollider>();
+    s->isTrigger = true;
+    s->radius = 0.3f;
+    ContactLog* log = Log(s);
+    Steps(5);
+    EXPECT_EQ(log->Count("TriggerEnter:wall"), 0);
+    sensor->transform()->localPosition({3, 0, 0}); // into the wall, the body stays put
+    Steps(2);
+    EXPECT_EQ(log->Count("TriggerEnter:wall"), 1);
+    sensor->transform()->localPosition({0, 0, 0});
+    Steps(2);
+    EXPECT_EQ(log->Count("TriggerExit:wall"), 1);
+    root->transform()->position({3, 0, 0}); // the body moves, its trigger with it
+    Steps(2);
+    EXPECT_EQ(log->Count("TriggerEnter:wall"), 2);
+}
+
 TEST_F(PhysicsTest, LeavingTheWorldEndsPairsWithExitHooks) {
     struct Case {
         const char* name;

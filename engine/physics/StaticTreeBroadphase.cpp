@@ -136,9 +136,21 @@ void StaticTreeBroadphase::destroyProxy(btBroadphaseProxy* absproxy, btDispatche
 
 void StaticTreeBroadphase::setAabb(btBroadphaseProxy* absproxy, const btVector3& aabbMin,
                                    const btVector3& aabbMax, btDispatcher* dispatcher) {
-    if (!IsParked(absproxy)) return btDbvtBroadphase::setAabb(absproxy, aabbMin, aabbMax, dispatcher);
-    absproxy->m_aabbMin = aabbMin;
-    absproxy->m_aabbMax = aabbMax;
+    auto* proxy = static_cast<btDbvtProxy*>(absproxy);
+    if (IsParked(proxy)) {
+        proxy->m_aabbMin = aabbMin;
+        proxy->m_aabbMax = aabbMax;
+        return;
+    }
+    if (proxy->stage != STAGECOUNT) return btDbvtBroadphase::setAabb(proxy, aabbMin, aabbMax, dispatcher);
+    // What the base does with a proxy of the fixed tree, the nodes moved along.
+    MoveLeaf(proxy, m_sets[FIXED_SET], m_sets[DYNAMIC_SET], btDbvtVolume::FromMM(aabbMin, aabbMax));
+    ListRemove(proxy, m_stageRoots[STAGECOUNT]);
+    proxy->m_aabbMin = aabbMin;
+    proxy->m_aabbMax = aabbMax;
+    proxy->stage = m_stageCurrent;
+    Relist(proxy);
+    Collide(proxy);
 }
 
 void StaticTreeBroadphase::EndBulk() {
@@ -205,17 +217,8 @@ void StaticTreeBroadphase::Unpark(btBroadphaseProxy* absproxy, const btVector3& 
     // (see createProxy), anything else in the dynamic tree, at the current stage.
     bool fixed = static_cast<const btCollisionObject*>(proxy->m_clientObject)->isStaticObject();
     btDbvt& tree = m_sets[fixed ? FIXED_SET : DYNAMIC_SET];
-    btDbvtNode* spare = nullptr;
-    if (tree.m_root) {
-        if (m_spareNodes.empty()) {
-            spare = new (btAlignedAlloc(sizeof(btDbvtNode), 16)) btDbvtNode();
-        } else {
-            spare = m_spareNodes.back();
-            m_spareNodes.pop_back();
-        }
-    }
     proxy->leaf->volume = btDbvtVolume::FromMM(aabbMin, aabbMax);
-    Attach(tree, proxy->leaf, spare);
+    Attach(tree, proxy->leaf, tree.m_root ? TakeSpare() : nullptr);
     proxy->stage = fixed ? STAGECOUNT : m_stageCurrent;
     Relist(proxy);
     Collide(proxy);
@@ -231,7 +234,38 @@ void StaticTreeBroadphase::Refilter(btBroadphaseProxy* absproxy, int group, int 
     Collide(proxy);
 }
 
+btDbvtNode* StaticTreeBroadphase::TakeSpare() {
+    if (m_spareNodes.empty()) return new (btAlignedAlloc(sizeof(btDbvtNode), 16)) btDbvtNode();
+    btDbvtNode* n = m_spareNodes.back();
+    m_spareNodes.pop_back();
+    return n;
+}
+
+void StaticTreeBroadphase::MoveLeaf(btDbvtProxy* proxy, btDbvt& from, btDbvt& to,
+                                    const btDbvtVolume& volume) {
+    if (btDbvtNode* spare = Detach(from, proxy->leaf)) m_spareNodes.push_back(spare);
+    proxy->leaf->volume = volume;
+    Attach(to, proxy->leaf, to.m_root ? TakeSpare() : nullptr);
+}
+
 void StaticTreeBroadphase::calculateOverlappingPairs(btDispatcher* dispatcher) {
+    // The base's pass first advances the stage and moves the proxies listed at the
+    // new one (still since it came round last) to the fixed tree; moved here
+    // beforehand, they take their nodes along and the base finds the list empty.
+    int next = (m_stageCurrent + 1) % STAGECOUNT;
+    if (btDbvtProxy* current = m_stageRoots[next]) {
+        do {
+            btDbvtProxy* following = current->links[1];
+            ListRemove(current, m_stageRoots[next]);
+            MoveLeaf(current, m_sets[DYNAMIC_SET], m_sets[FIXED_SET],
+                     btDbvtVolume::FromMM(current->m_aabbMin, current->m_aabbMax));
+            current->stage = STAGECOUNT;
+            Relist(current);
+            current = following;
+        } while (current);
+        m_fixedleft = m_sets[FIXED_SET].m_leaves;
+        m_needcleanup = true;
+    }
     btDbvtBroadphase::calculateOverlappingPairs(dispatcher);
     m_deferedcollide = false;
 }

@@ -22,6 +22,13 @@
 // the proxy's and the node above waits among the spare nodes until a leaf goes
 // back in. It pairs with nothing (filter bits 0, its pairs gone).
 //
+// Bullet also moves a proxy from its dynamic tree to the fixed one when it has
+// stayed still for a round of stages (a body asleep), and back when it moves,
+// freeing its leaf and the node above in one tree and allocating both in the
+// other. Here those moves take their nodes along (setAabb, and the step's pass
+// in calculateOverlappingPairs), so a body that comes to rest and wakes again,
+// pooled or not, allocates nothing either.
+//
 // A proxy finds its pairs when it is added or moves out of its box, with one
 // tree query (Bullet's immediate mode): the steady step then only looks at what
 // moved. While many objects come in at once (DeferPairs, and every bulk), the
@@ -43,7 +50,8 @@ public:
                                    void* userPtr, int collisionFilterGroup, int collisionFilterMask,
                                    btDispatcher* dispatcher) override;
     void destroyProxy(btBroadphaseProxy* proxy, btDispatcher* dispatcher) override;
-    /// A parked proxy only notes the box; it takes it when unparked.
+    /// A parked proxy only notes the box; it takes it when unparked. One at rest in
+    /// the fixed tree goes back to the dynamic tree with its nodes.
     void setAabb(btBroadphaseProxy* proxy, const btVector3& aabbMin, const btVector3& aabbMax,
                  btDispatcher* dispatcher) override;
     /// Pairs of proxies added or moved from now on are found by the next step's collide pass.
@@ -55,6 +63,7 @@ public:
     }
     void EndBulk();
     /// The step's pair finding; a deferred pass runs once, then adds and moves find their own pairs again.
+    /// Proxies still for a round of stages go to the fixed tree first, with their nodes.
     void calculateOverlappingPairs(btDispatcher* dispatcher) override;
 
     void Park(btBroadphaseProxy* proxy, btDispatcher* dispatcher);
@@ -75,10 +84,14 @@ private:
     /// Pairs of a proxy whose box or bits changed, where the deferred pass of the next
     /// step would not find them (it never tests two fixed leaves against each other).
     void Collide(btDbvtProxy* proxy);
+    /// A node for a leaf to go into a tree under: a spare one, else a new one.
+    btDbvtNode* TakeSpare();
+    /// The proxy's leaf out of one tree and into the other at `volume`, nodes and all.
+    void MoveLeaf(btDbvtProxy* proxy, btDbvt& from, btDbvt& to, const btDbvtVolume& volume);
 
     bool m_bulk = false;
     std::vector<btDbvtProxy*> m_bulkProxies;
-    std::vector<btDbvtNode*> m_spareNodes; // taken out of a tree with a parked leaf
+    std::vector<btDbvtNode*> m_spareNodes; // taken out of a tree with a leaf (parked or moved)
     int m_parked = 0;
 };
 

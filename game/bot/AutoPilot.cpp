@@ -8,6 +8,7 @@
 #include "engine/nav/NavigationSystem.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/ui/PointerEvents.h"
 #include "game/core/GameManager.h"
 #include "game/core/LevelBase.h"
@@ -22,7 +23,10 @@
 #include "game/race/RaceLevel.h"
 #include "game/race/TargetPos.h"
 #include "game/traps/AutoMoveFloor.h"
+#include "game/traps/HideFloor.h"
 #include "game/traps/LaserTrap.h"
+#include "game/traps/Rocket.h"
+#include "game/traps/Shell.h"
 #include "game/traps/Switch.h"
 #include "game/ui/ControllerPanel.h"
 
@@ -77,6 +81,16 @@ constexpr float kLandingReach = 6.5f;
 // How far past the near edge of a landing the jump aims.
 constexpr float kLandingPast = 1.2f;
 constexpr float kLongestEdgeWait = 15.f;
+// Coming down, the stick lets go when the floor below ends this close ahead.
+constexpr float kStopShort = 0.8f;
+// A shell touching the bean leaves a shock wave: its trigger (0.45 m) and the body
+// (0.44 m) must not meet, so its path is kept this far off, this far ahead in time.
+constexpr float kShellClear = 1.4f;
+constexpr float kShellLookAhead = 1.2f;
+// How far a rocket's blast throws the bean (about 7 m): an edge nearer than this the
+// way it would throw is backed away from while the rocket comes.
+constexpr float kRocketThrow = 9.f;
+constexpr float kRocketNear = 14.f;
 constexpr float kFinishRadius = 0.8f; // the finish line lies 0.5-1.5 m before the point
 constexpr float kGiveUpAfter = 8.f;   // seconds without getting nearer to the goal
 constexpr float kRetryBeanAfter = 30.f;
@@ -251,6 +265,13 @@ bool AutoPilot::HazardAhead(const Vector3& feet, const Vector3& dir, float reach
 }
 
 namespace {
+// A vanishing tile that has begun to go (yellow, red): it will not be there to stand on.
+// A gone one has no collider and is not hit at all.
+const HideFloor* Going(const RaycastHit& hit) {
+    auto* tile = hit.collider ? hit.collider->GetComponent<HideFloor>() : nullptr;
+    return tile && tile->ischanging ? tile : nullptr;
+}
+
 // A ferry is boarded when it stands at the edge, never leapt for on its way.
 bool MovingFloor(const RaycastHit& hit) {
     if (!hit.collider) return false;
@@ -259,12 +280,17 @@ bool MovingFloor(const RaycastHit& hit) {
 }
 } // namespace
 
+bool AutoPilot::Floor(const RaycastHit& hit) const {
+    const HideFloor* going = Going(hit);
+    return !going || going == m_underTile;
+}
+
 bool AutoPilot::LandingAhead(const Vector3& feet, const Vector3& dir) {
     RaycastHit hit;
     for (float d = 2.f; d <= kLandingReach; d += 0.5f)
         if (Physics::Raycast(feet + dir * d + Vector3(0, 1.2f, 0), Vec3::down, hit, 3.f, SolidMask(),
                              QueryTriggerInteraction::Ignore) &&
-            hit.point.y > feet.y - 1.5f && !MovingFloor(hit)) {
+            hit.point.y > feet.y - 1.5f && !MovingFloor(hit) && Floor(hit)) {
             // A ferry at rest with the goal beyond it: aim the jump a little past the near
             // edge, and no farther than the middle of the ferry along the way, so a jump that
             // carries 7 m does not overshoot it. Elsewhere the goal is the aim.
@@ -291,7 +317,7 @@ bool AutoPilot::FirmFloorNear(const Vector3& feet, const Vector3& dir) const {
     for (float d : {1.1f, 1.8f, 2.5f})
         if (Physics::Raycast(feet + dir * d + Vector3(0, 0.6f, 0), Vec3::down, hit, 2.f, SolidMask(),
                              QueryTriggerInteraction::Ignore) &&
-            hit.collider && !hit.collider->GetComponentInParent<AutoMoveFloor>())
+            hit.collider && !hit.collider->GetComponentInParent<AutoMoveFloor>() && Floor(hit))
             return true;
     return false;
 }
@@ -303,13 +329,101 @@ bool AutoPilot::SafeDrop(const Vector3& feet, const Vector3& dir) const {
     Vector3 from = feet + dir * kProbeAhead + Vector3(0, 0.6f, 0);
     RaycastHit hit;
     if (!Physics::Raycast(from, Vec3::down, hit, 60.f, SolidMask(), QueryTriggerInteraction::Ignore) ||
-        hit.point.y < -0.4f || MovingFloor(hit))
+        hit.point.y < -0.4f || MovingFloor(hit) || !Floor(hit))
         return false;
     for (const RaycastHit& h :
          Physics::RaycastAll(from, Vec3::down, from.y - hit.point.y, Physics::DefaultRaycastLayers,
                              QueryTriggerInteraction::Collide))
         if (h.collider && h.collider->GetComponent<LaserTrap>()) return false;
     return true;
+}
+
+float AutoPilot::ShellClearance(const Vector3& feet, const Vector3& move) const {
+    float nearest = std::numeric_limits<float>::max();
+    for (const auto& [at, velocity] : m_shells)
+        for (float t = 0; t <= kShellLookAhead; t += 1.f / 30)
+            nearest = std::min(nearest, FlatDistance(feet + move * t, at + velocity * t));
+    return nearest;
+}
+
+bool AutoPilot::DodgeShells(Player& player, const Vector3& feet, Vector3& dir) {
+    m_shells.clear();
+    for (Shell* shell : FindObjectsOfType<Shell>()) {
+        const Rigidbody* body = shell->thisRigd.get();
+        if (!body) continue;
+        Vector3 at = shell->transform()->position(), v = Flat(body->velocity());
+        // Shells that have stopped, fly over or roll below the bean's reach are no matter.
+        if (glm::length(v) < 2 || at.y > feet.y + 1.8f || at.y < feet.y - 1) continue;
+        if (FlatDistance(feet, at) > glm::length(v) * kShellLookAhead + 8) continue;
+        m_shells.push_back({at, v});
+    }
+    const float speed = player.moveSpeed * player.moveSpeedRatio;
+    if (m_shells.empty() || ShellClearance(feet, dir * speed) >= kShellClear) return false;
+    // The way nearest the one wanted that keeps clear and stays on floor; standing still
+    // is one; failing all, the one that keeps farthest off.
+    const Vector3 across(dir.z, 0, -dir.x);
+    const Vector3 ways[] = {
+        glm::normalize(dir + across),  glm::normalize(dir - across),  Vector3(0), across, -across,
+        glm::normalize(-dir + across), glm::normalize(-dir - across), -dir};
+    Vector3 best = dir;
+    float bestClear = ShellClearance(feet, dir * speed);
+    bool bestSafe = false;
+    for (const Vector3& way : ways) {
+        bool still = glm::length(way) < 0.5f;
+        if (!still) {
+            RaycastHit hit;
+            bool floor = true;
+            for (float d : {0.7f, 1.4f})
+                floor = floor &&
+                        Physics::Raycast(feet + way * d + Vector3(0, 0.6f, 0), Vec3::down, hit, 1.5f,
+                                         SolidMask(), QueryTriggerInteraction::Ignore) &&
+                        Floor(hit) && !MovingFloor(hit);
+            if (!floor) continue;
+        }
+        const float clear = ShellClearance(feet, way * speed);
+        if (clear >= kShellClear) {
+            best = way;
+            bestSafe = true;
+            break;
+        }
+        if (clear > bestClear) {
+            best = way;
+            bestClear = clear;
+        }
+    }
+    if (!m_dodging)
+        Trace(fmt::format("autoplay: a shell is coming: {}",
+                          !bestSafe                  ? "no clear way, keeping as far off as can be"
+                          : glm::length(best) < 0.5f ? "standing still"
+                                                     : "stepping aside"));
+    dir = best;
+    return true;
+}
+
+bool AutoPilot::EdgeAlong(const Vector3& feet, const Vector3& way, float reach) const {
+    RaycastHit hit;
+    for (float d = 1; d <= reach; d += 1)
+        if (!Physics::Raycast(feet + way * d + Vector3(0, 0.6f, 0), Vec3::down, hit, 2.5f, SolidMask(),
+                              QueryTriggerInteraction::Ignore) ||
+            !Floor(hit))
+            return true;
+    return false;
+}
+
+bool AutoPilot::BraceForRocket(const Vector3& feet, Vector3& dir) {
+    for (Rocket* rocket : FindObjectsOfType<Rocket>()) {
+        if (rocket->nowState != RocketState::瞄准 && rocket->nowState != RocketState::追踪) continue;
+        const Vector3 at = rocket->transform()->position();
+        Vector3 push = Flat(feet - at);
+        if (glm::length(at - feet) > kRocketNear || glm::length(push) < 0.1f) continue;
+        push = glm::normalize(push);
+        // The blast throws the bean away from the rocket: not toward an edge near that way.
+        if (!EdgeAlong(feet, push, kRocketThrow) || EdgeAlong(feet, -push, 1.5f)) continue;
+        if (!m_bracing) Trace("autoplay: a rocket is coming with an edge behind: backing away from it");
+        dir = -push;
+        return true;
+    }
+    return false;
 }
 
 bool AutoPilot::ShouldJump(Player& player, const Vector3& feet, const Vector3& dir, const Vector3& waypoint) {
@@ -333,7 +447,9 @@ bool AutoPilot::ShouldJump(Player& player, const Vector3& feet, const Vector3& d
     // is clear; otherwise wait at the edge for a ferry.
     Vector3 probe = feet + dir * kProbeAhead + Vector3(0, 0.6f, 0);
     RaycastHit hit;
-    if (!Physics::Raycast(probe, Vec3::down, hit, 2.0f, SolidMask(), QueryTriggerInteraction::Ignore)) {
+    // A vanishing tile on its way out is no floor: wait for it to come back, or jump past it.
+    if (!Physics::Raycast(probe, Vec3::down, hit, 2.0f, SolidMask(), QueryTriggerInteraction::Ignore) ||
+        !Floor(hit)) {
         if (LandingAhead(feet, dir)) return true;
         if (SafeDrop(feet, dir)) return false;
         m_waitAtEdge = true;
@@ -485,6 +601,15 @@ void AutoPilot::Step(ControllerPanel& hud, Player& player) {
         return;
     }
 
+    // Underfoot: a vanishing tile (never to be waited on), or firm floor to come back to.
+    m_underTile = nullptr;
+    RaycastHit under;
+    if (player.IsOnGround && Physics::Raycast(feet + Vector3(0, 0.3f, 0), Vec3::down, under, 1.f, SolidMask(),
+                                              QueryTriggerInteraction::Ignore)) {
+        m_underTile = under.collider ? under.collider->GetComponent<HideFloor>() : nullptr;
+        if (!m_underTile && !MovingFloor(under)) m_lastFirm = feet;
+    }
+
     Vector3 waypoint = NextWaypoint(feet);
     if (player.IsOnGround && m_jumpCooldown <= 0) m_landingSet = false;
     if (m_landingSet) waypoint = m_landing;
@@ -507,7 +632,42 @@ void AutoPilot::Step(ControllerPanel& hud, Player& player) {
     if (moved < 1.5f && player.IsOnGround && !m_landingSet) m_slowTime += dt;
     else m_slowTime = 0;
 
+    // A rocket on its way with an edge the far side of the bean: away from the edge, to
+    // take the blast where it cannot throw the bean off.
+    m_bracing = player.IsOnGround && BraceForRocket(feet, dir);
+    if (m_bracing) {
+        m_slowTime = 0;
+        m_sinceBetter = std::max(0.f, m_sinceBetter - dt);
+        Steer(hud, player, dir);
+        return;
+    }
+    // A shell on its way: step aside (or stand) until it has passed.
+    const bool dodging = player.IsOnGround && DodgeShells(player, feet, dir);
+    m_dodging = dodging;
+    if (dodging) {
+        m_slowTime = 0;
+        m_sinceBetter = std::max(0.f, m_sinceBetter - dt);
+        const bool still = glm::length(dir) < 0.5f;
+        Steer(hud, player, still ? Vector3(0) : dir);
+        if (!still) Look(hud, player, dir);
+        return;
+    }
     bool jump = ShouldJump(player, feet, dir, waypoint);
+    // On a tile that is going there is no waiting: back to firm floor, else on at a venture.
+    if (m_waitAtEdge && m_underTile && m_underTile->ischanging) {
+        const Vector3 ahead = dir, back = Flat(m_lastFirm - feet);
+        if (glm::length(back) > 0.5f) {
+            dir = glm::normalize(back);
+            jump = ShouldJump(player, feet, dir, m_lastFirm);
+        }
+        if (m_waitAtEdge) {
+            dir = ahead;
+            jump = true;
+            m_waitAtEdge = false;
+        }
+        Trace(fmt::format("autoplay: the tile underfoot is going: {}",
+                          dir == ahead ? "on at a venture" : "back to firm floor"));
+    }
     if (m_waitAtEdge) {
         // Standing still at the edge is no lack of progress, for a while.
         if ((m_edgeWait += dt) < kLongestEdgeWait) m_sinceBetter = 0;
@@ -523,7 +683,27 @@ void AutoPilot::Step(ControllerPanel& hud, Player& player) {
                              Physics::Raycast(feet + Vector3(0, 0.3f, 0), Vec3::down, below, 4.f, SolidMask(),
                                               QueryTriggerInteraction::Ignore) &&
                              below.point.y > feet.y - 2.5f && below.point.y > -0.4f;
-    Steer(hud, player, overLanding ? Vector3(0) : dir);
+    // Coming down over floor that ends just ahead (a narrow landing, a tile): let go, so
+    // the jump's carry does not take the bean on over the far edge.
+    const Rigidbody* body = player.GetComponent<Rigidbody>();
+    RaycastHit beyond;
+    const bool stopShort = !player.IsOnGround && !m_landingSet && body && body->velocity().y < -0.5f &&
+                           Physics::Raycast(feet + Vector3(0, 0.3f, 0), Vec3::down, below, 3.f, SolidMask(),
+                                            QueryTriggerInteraction::Ignore) &&
+                           below.point.y > -0.4f && Floor(below) &&
+                           !(Physics::Raycast(feet + dir * kStopShort + Vector3(0, 0.3f, 0), Vec3::down,
+                                              beyond, 3.f, SolidMask(), QueryTriggerInteraction::Ignore) &&
+                             std::abs(beyond.point.y - below.point.y) < 0.5f && Floor(beyond));
+    // The button does nothing until the landing before is over (the player's state lags
+    // the ground flag by a frame): hold still for it rather than walk on over the edge.
+    const bool canTakeOff = player.nowState == PlayerState::Idle || player.nowState == PlayerState::Move ||
+                            player.nowState == PlayerState::FallEnd || player.infiJumpTime > 0;
+    if (jump && !canTakeOff) {
+        Steer(hud, player, Vector3(0));
+        Look(hud, player, dir);
+        return;
+    }
+    Steer(hud, player, overLanding || stopShort ? Vector3(0) : dir);
     Look(hud, player, dir);
     if (jump) {
         hud.JumpBtnDown();

@@ -24,7 +24,9 @@ namespace pea {
 
 class ControllerPanel;
 class GameObject;
+class HideFloor;
 class Player;
+struct RaycastHit;
 
 class AutoPilot {
 public:
@@ -58,6 +60,20 @@ private:
     /// Floor that does not move within a step or two ahead (a ferry docking there).
     bool FirmFloorNear(const Vector3& feet, const Vector3& dir) const;
     bool SafeDrop(const Vector3& feet, const Vector3& dir) const;
+    /// Floor to step or land on: not a vanishing tile on its way out (bar the one underfoot).
+    bool Floor(const RaycastHit& hit) const;
+    /// Shells in flight near enough to matter (updated by DodgeShells): where, and flat velocity.
+    std::vector<std::pair<Vector3, Vector3>> m_shells;
+    bool m_dodging = false;
+    /// The nearest the bean, moving at `move` m/s, comes to a shell's path over the next second or so.
+    float ShellClearance(const Vector3& feet, const Vector3& move) const;
+    /// A shell would strike on the way `dir`: `dir` becomes a way that keeps clear (zero: stand still).
+    bool DodgeShells(Player& player, const Vector3& feet, Vector3& dir);
+    /// No floor somewhere within `reach` along `way`.
+    bool EdgeAlong(const Vector3& feet, const Vector3& way, float reach) const;
+    /// A rocket comes with an edge behind the bean: `dir` becomes the way away from that edge.
+    bool BraceForRocket(const Vector3& feet, Vector3& dir);
+    bool m_bracing = false;
     bool ShouldJump(Player& player, const Vector3& feet, const Vector3& dir, const Vector3& waypoint);
     void Steer(ControllerPanel& hud, Player& player, const Vector3& dir);
     /// Pushes the movement stick to `v` (zero lets it go).
@@ -91,6 +107,9 @@ private:
     /// Where the jump in progress is to come down (set by LandingAhead).
     Vector3 m_landing{0};
     bool m_landingSet = false;
+    /// The vanishing tile underfoot this frame, if any; and the last firm place stood on.
+    const HideFloor* m_underTile = nullptr;
+    Vector3 m_lastFirm{0};
     bool m_idle = false;
     bool m_waitAtEdge = false;
     float m_edgeWait = 0;

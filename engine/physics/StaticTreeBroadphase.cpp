@@ -132,6 +132,12 @@ void StaticTreeBroadphase::destroyProxy(btBroadphaseProxy* absproxy, btDispatche
     --m_parked;
     btAlignedFree(proxy->leaf);
     btAlignedFree(proxy);
+    // Each parked leaf left a spare node behind; the ones of leaves gone go too, or
+    // a scene's worth would stay behind at each unload (its objects park on the way out).
+    while (m_spareNodes.size() > static_cast<size_t>(m_parked) + 1) {
+        btAlignedFree(m_spareNodes.back());
+        m_spareNodes.pop_back();
+    }
 }
 
 void StaticTreeBroadphase::setAabb(btBroadphaseProxy* absproxy, const btVector3& aabbMin,

@@ -73,6 +73,7 @@ public:
                 int mask, btDispatcher* dispatcher);
     static bool IsParked(const btBroadphaseProxy* proxy);
     int parkedCount() const { return m_parked; }
+    int spareNodeCount() const { return static_cast<int>(m_spareNodes.size()); }
     /// New filter bits in place: the proxy's pairs end and those the bits allow are found again.
     void Refilter(btBroadphaseProxy* proxy, int group, int mask, btDispatcher* dispatcher);
 

@@ -178,6 +178,14 @@ TEST(ParkingLifetime, ParkedBulletObjectsAreFreedWithTheirComponentsAndWithTheWo
         EXPECT_EQ(World().broadphase.parkedCount(), 4);
         DestroyImmediate(dropped);
         EXPECT_EQ(World().broadphase.parkedCount(), 2);
+        // A scene's worth parked on its way out and destroyed keeps no spare tree nodes behind.
+        std::vector<GameObject*> many;
+        for (int i = 0; i < 30; ++i) many.push_back(Blast({8.f + 3.f * i, 1, 0}));
+        engine.Step(0.02f);
+        for (GameObject* go : many) go->SetActive(false);
+        for (GameObject* go : many) DestroyImmediate(go);
+        EXPECT_EQ(World().broadphase.parkedCount(), 2);
+        EXPECT_LE(World().broadphase.spareNodeCount(), 3);
         engine.Step(0.02f);
     }
     btAlignedAllocSetCustom(nullptr, nullptr);

@@ -39,10 +39,18 @@ PEA_REGISTER(SettingPanel) {
 constexpr Color kPipLit{0.718f, 0.643f, 1.f, 1.f}; // the dialog's lavender
 constexpr Color kPipDim{0.863f, 0.827f, 0.941f, 1.f};
 
+// The switches' tints: the dialog's mint when on, a soft grey when off, so an off switch
+// reads as off at a glance rather than as a darker green.
+constexpr Color kSwitchOn{0.498f, 0.851f, 0.714f, 1.f};
+constexpr Color kSwitchOff{0.84f, 0.816f, 0.894f, 1.f};
+
 static void ShowSwitch(Button* btn, Text* label, bool on, const std::shared_ptr<Sprite>& onSprite,
                        const std::shared_ptr<Sprite>& offSprite) {
     if (btn)
-        if (auto* img = btn->GetComponent<Image>()) img->sprite = on ? onSprite : offSprite;
+        if (auto* img = btn->GetComponent<Image>()) {
+            img->sprite = on ? onSprite : offSprite;
+            img->color = on ? kSwitchOn : kSwitchOff;
+        }
     if (label)
         label->text(on ? LocalizationManager::CodeText("switch_on", "开")
                        : LocalizationManager::CodeText("switch_off", "关"));

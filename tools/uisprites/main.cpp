@@ -119,9 +119,10 @@ int main(int argc, char** argv) {
         {"bar", 256, 40, 20, 0, [](float, float) { return 1.f; }},
         // A disc for sticks, badges and cool-down sweeps.
         {"circle", 128, 128, 64, 0, [](float, float) { return 1.f; }},
-        // The settings switches: knob right and a light track when on, knob left and a dim track when off.
+        // The settings switches: knob right when on, knob left when off (the dialog tints them mint
+        // and grey).
         {"switch_on", 160, 80, 40, 0, nullptr, SwitchShade(true, 0.78f)},
-        {"switch_off", 160, 80, 40, 0, nullptr, SwitchShade(false, 0.5f)},
+        {"switch_off", 160, 80, 40, 0, nullptr, SwitchShade(false, 0.72f)},
     };
     for (const Shape& s : shapes)
         if (!Write(s, folder)) return 1;

@@ -30,6 +30,7 @@ bool GlRendererImpl::Init() {
     const std::string name = renderer ? renderer : "";
     m_softwareGl = name.find("llvmpipe") != std::string::npos || name.find("softpipe") != std::string::npos ||
                    name.find("SWR") != std::string::npos || name.find("swrast") != std::string::npos;
+    m_pacer.SetEnabled(m_softwareGl);
     if (!m_lit.Build()) return false;
     m_shadowProg = gl::LinkProgram(shaders::kShadowVertex, shaders::kShadowFragment, "shadow");
     m_skyProg = gl::LinkProgram(shaders::kSkyVertex, shaders::kSkyFragment, "sky");
@@ -105,6 +106,7 @@ bool GlRendererImpl::Init() {
 }
 
 GlRendererImpl::~GlRendererImpl() {
+    m_pacer.EndFrame();
     GLuint programs[] = {m_lit.id, m_shadowProg, m_skyProg, m_particleProg, m_lineProg};
     for (GLuint p : programs)
         if (p) glDeleteProgram(p);
@@ -273,6 +275,7 @@ void GlRendererImpl::Draw(const FrameData& f, RenderSystem& system, uint32_t tar
     glBlitFramebuffer(0, 0, w, h, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
     glBindFramebuffer(GL_FRAMEBUFFER, target);
     m_haveImage = true;
+    m_pacer.EndFrame();
 }
 
 std::vector<uint8_t> GlRendererImpl::ReadPixels(int& width, int& height) {

@@ -3,6 +3,7 @@
 // frame, read-back; GlScene.cpp: meshes, shadows, sky, lit batches; GlEffects.cpp:
 // lines and particles). Not for use outside engine/render.
 #include "engine/core/Math.h"
+#include "engine/render/GlPacer.h"
 #include "engine/render/GlRenderer.h"
 #include "engine/render/RenderSystem.h"
 
@@ -71,6 +72,7 @@ private:
     int m_width = 0, m_height = 0, m_samples = 0;
     int m_grantedSamples = 0; // as the driver made them, for the log line
     bool m_softwareGl = false;
+    GlPacer m_pacer; // on a software GL only
     bool m_haveImage = false;
     int m_drawCalls = 0;
     std::vector<float> m_scratch;

@@ -109,6 +109,7 @@ void GlRendererImpl::DrawShadowMap(const FrameData& f) {
         glDrawElementsInstanced(GL_TRIANGLES, GLsizei(b.indexCount), GL_UNSIGNED_INT,
                                 (void*)(size_t(b.firstIndex) * sizeof(uint32_t)), b.count);
         ++m_drawCalls;
+        m_pacer.Submitted(uint64_t(b.indexCount / 3) * b.count);
     }
     glDisable(GL_POLYGON_OFFSET_FILL);
 }
@@ -200,6 +201,7 @@ void GlRendererImpl::DrawBatches(const FrameData& f, const CameraFrame& cf,
         glDrawElementsInstanced(GL_TRIANGLES, GLsizei(b.indexCount), GL_UNSIGNED_INT,
                                 (void*)(size_t(b.firstIndex) * sizeof(uint32_t)), b.count);
         ++m_drawCalls;
+        m_pacer.Submitted(uint64_t(b.indexCount / 3) * b.count);
     }
     glDepthMask(GL_TRUE);
 }

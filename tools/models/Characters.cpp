@@ -29,13 +29,13 @@ void Bean(ModelDef& m, const char* bodyHex) {
     const int body = m.Material(Paint("Body", bodyHex, 0.45f));
     const int face = m.Material(Paint("Face", "#FFFFFF", 0.35f));
     // The player is in view all the time, and a race has six of them, each drawn twice (the shadow
-    // map): a smooth outline of 28 sides and 20 rings, the face's parts as coarse as they can be
+    // map): a smooth outline of 24 sides and 18 rings, the face's parts as coarse as they can be
     // while their outlines stay round at the follow camera's distance.
-    const auto profile = BeanProfile(0.42f, 1.1f, 0.05f, 0.3f, 20);
+    const auto profile = BeanProfile(0.42f, 1.1f, 0.05f, 0.3f, 18);
     const int node = m.Node("Bean");
 
     Shaper s = m.Shape(node, body);
-    s.Lathe(profile, 28);
+    s.Lathe(profile, 24);
     // Hands and feet in a slightly deeper shade of the body.
     s.color = vec4(0.86f, 0.86f, 0.86f, 1);
     for (float side : {-1.f, 1.f}) {
@@ -53,10 +53,10 @@ void Bean(ModelDef& m, const char* bodyHex) {
         float yaw = side * glm::degrees(std::asin(x / rEye));
         f.color = vec4(1);
         f.M = Place(vec3(x, eyeY, z), vec3(0, yaw, 0));
-        f.Ellipsoid(vec3(0.085f, 0.115f, 0.05f), 14, 8);
+        f.Ellipsoid(vec3(0.085f, 0.115f, 0.05f), 12, 8);
         f.color = Hex(palette::kInk);
         f.M = Place(vec3(x * 0.92f, eyeY - 0.01f, z + 0.03f), vec3(0, yaw, 0));
-        f.Ellipsoid(vec3(0.052f, 0.072f, 0.03f), 12, 8);
+        f.Ellipsoid(vec3(0.052f, 0.072f, 0.03f), 10, 6);
         f.color = vec4(1);
         f.M = Place(vec3(x * 0.92f + 0.018f, eyeY + 0.025f, z + 0.058f), vec3(0, yaw, 0));
         f.Ellipsoid(vec3(0.018f), 6, 4);
@@ -68,7 +68,7 @@ void Bean(ModelDef& m, const char* bodyHex) {
         float x = side * 0.25f;
         float z = std::sqrt(std::max(rCheek * rCheek - x * x, 0.f)) - 0.012f;
         f.M = Place(vec3(x, cheekY, z), vec3(0, side * glm::degrees(std::asin(x / rCheek)), 0));
-        f.Ellipsoid(vec3(0.065f, 0.038f, 0.02f), 12, 6);
+        f.Ellipsoid(vec3(0.065f, 0.038f, 0.02f), 10, 6);
     }
     // A smile: a tube along a lower arc, pressed onto the body so the whole curve shows, with ends
     // that round off over one tube radius.

@@ -18,11 +18,11 @@ void RoundTree(ModelDef& m, float height, const char* leaf) {
     Shaper c(crown);
     const float r = height * 0.3f;
     c.M = Place(vec3(0, height - r, 0));
-    c.Ellipsoid(vec3(r), 12, 8);
+    c.Ellipsoid(vec3(r), 16, 8);
     c.M = Place(vec3(r * 0.55f, height - r * 1.45f, r * 0.2f));
-    c.Ellipsoid(vec3(r * 0.7f), 10, 6);
+    c.Ellipsoid(vec3(r * 0.7f), 12, 8);
     c.M = Place(vec3(-r * 0.5f, height - r * 1.5f, -r * 0.25f));
-    c.Ellipsoid(vec3(r * 0.66f), 10, 6);
+    c.Ellipsoid(vec3(r * 0.66f), 12, 8);
     Lumpy(crown, r * 0.08f, 3);
     RecomputeNormals(crown);
 }
@@ -65,7 +65,7 @@ void Cloud(ModelDef& m) {
 }
 
 // One 2 m section of picket fence; sections join end to end along X. A course is lined with
-// hundreds of these, so each is a few flat prisms (124 triangles): at play distance the rounded
+// hundreds of these, so each is a few flat prisms (104 triangles): at play distance the rounded
 // edges they once had were below a pixel, and every triangle is paid for in every frame.
 void Fence(ModelDef& m) {
     const int n = m.Node("Fence");
@@ -93,7 +93,7 @@ void Bush(ModelDef& m, const char* hex, bool flowers) {
                           {-0.1f, 0.3f, -0.4f, 0.34f}};
     for (const vec4& q : puffs) {
         s.M = Place(vec3(q));
-        s.Ellipsoid(vec3(q.w), 12, 6);
+        s.Ellipsoid(vec3(q.w), 14, 8);
     }
     Lumpy(p, 0.04f, 9);
     RecomputeNormals(p);

@@ -194,12 +194,24 @@ void Shaper::Disc(float radius, int segments) {
 void Shaper::Extrude(const std::vector<vec2>& outline, float depth) {
     const float hz = depth * 0.5f;
     const size_t n = outline.size();
-    // Front and back caps as fans from the centroid (outlines here are star-shaped around it).
+    // Front and back caps: a convex outline fans from its first corner (n - 2 triangles); others
+    // (stars) fan from the centroid, around which they are star-shaped.
+    bool convex = true;
+    for (size_t i = 0; i < n; ++i) {
+        vec2 a = outline[(i + 1) % n] - outline[i], b = outline[(i + 2) % n] - outline[(i + 1) % n];
+        convex &= a.x * b.y - a.y * b.x >= 0;
+    }
     vec2 c(0);
     for (auto& p : outline) c += p;
     c /= float(n);
     for (float side : {1.f, -1.f}) {
         vec3 nn(0, 0, side);
+        if (convex) {
+            uint32_t first = uint32_t(m_p.vertices.size());
+            for (auto& p : outline) Add(vec3(p, side * hz), nn, p);
+            for (size_t i = 1; i + 1 < n; ++i) Tri(first, first + uint32_t(i), first + uint32_t(i + 1));
+            continue;
+        }
         uint32_t centre = Add(vec3(c, side * hz), nn, vec2(0.5f));
         uint32_t first = uint32_t(m_p.vertices.size());
         for (auto& p : outline) Add(vec3(p, side * hz), nn, p);

@@ -132,10 +132,11 @@ def add_dim(p, name, parent, comps=(), active=False):
 
 
 def add_backdrop(p, parent, top=SKY, bottom=SKY_LIGHT):
-    """Sky above, a paler band below, and a few soft bubbles for cheer."""
+    """Sky above, a paler rolling hill below, and a few soft bubbles for cheer."""
     p.add("Sky", parent, stretch(), image(top, raycast=False))
-    p.add("Ground", parent, {"anchorMin": [0, 0], "anchorMax": [1, 0.38], "pivot": [0.5, 0],
-                              "anchoredPosition": [0, 0], "sizeDelta": [0, 0]}, image(bottom, raycast=False))
+    # The hill: a broad ellipse whose crest stands at about 38% of the height in the middle and
+    # falls away toward the sides, wide enough to fill the bottom corners of a 2120-wide canvas.
+    p.add("Ground", parent, rect((0.5, 0), (0, -140), (3000, 1100), (0.5, 0.5)), image(bottom, CIRCLE, raycast=False))
     for i, (anchor, pos, size, color) in enumerate([
             ((0, 1), (120, -160), 260, "#FFFFFF66"), ((0, 1), (330, -90), 120, "#FFC9DF88"),
             ((1, 1), (-150, -330), 200, "#FFFFFF55"), ((0, 0), (200, 160), 180, "#FFE6A066"),

@@ -375,6 +375,25 @@ def video_peas():
     return p
 
 
+def add_channel_buttons(p, parent):
+    """The host's channel buttons: each hides itself unless the channel calls for it (ButtonMgr).
+    Along the bottom-left, in the order that leaves no gap on any channel (quit is always shown,
+    privacy on all but two, customer service only where privacy is, more games only where both
+    are); the language button, shown on its own channel, sits in the top bar beside Back."""
+    for i, (name, kind, text, key) in enumerate([
+            ("ExitButton", "EXIT", "退出游戏", "btn_exit"), ("PrivacyButton", "YINSI", "隐私政策", "btn_privacy"),
+            ("ServiceButton", "KEFU", "联系客服", "btn_service"), ("MoreGamesButton", "MOREGAME", "更多游戏",
+                                                                   "btn_more_games")]):
+        b = add_button(p, parent, name, rect((0, 0), (40 + i * 296, 12), (280, 90), (0, 0)), "#FFFFFFD9", text, 32,
+                       key, text_color=INK, sprite=BAR)
+        p.objects[b - 1]["components"].append({"$type": "ButtonMgr", "btnName": kind})
+    lang = add_button(p, parent, "LanguageButton", rect((0, 1), (284, -43), (320, 104), (0, 1)), "#FFFFFFD9",
+                      "语言：中文", 38, "btn_lang", text_color=INK, sprite=BAR)
+    button = next(c for c in p.objects[lang - 1]["components"] if c["$type"] == "Button")
+    button["onClick"] = [call(lang, "changeLang")]
+    p.objects[lang - 1]["components"].append({"$type": "ButtonMgr", "btnName": "LANG"})
+
+
 # ---------------------------------------------------------------------------------------------
 def main_menu_panel(settings):
     p = Prefab()
@@ -411,6 +430,7 @@ def main_menu_panel(settings):
         play = p.add("Play", card, rect((0.5, 0), (0, 30), (300, 80), (0.5, 0)), image(color, BAR, raycast=False))
         add_label(p, play, "开始游戏", 40, "menu_start", color=WHITE)
         cards.append(card)
+    add_channel_buttons(p, menu)
     sp = p.add("SettingPanel", menu, None, prefab="UI/SettingPanel", active=False, overrides={
         # The menu's dialog has only the settings rows: no put-back, and its back button leads nowhere.
         str(settings["card"]): {"components": [{"$type": "RectTransform", "sizeDelta": [1140, 730]}]},

@@ -62,6 +62,10 @@ public:
     Component* AddComponent(std::unique_ptr<Component> c);
     Component* AddComponent(const TypeInfo& type);
     const std::vector<std::unique_ptr<Component>>& components() const { return m_components; }
+    /// The hooks (TypeInfo::hooks bits) of every component it was given: a bit that is
+    /// clear means no component of it has that hook, so callers need not look through
+    /// them. Bits stay when components go (they come and go rarely).
+    uint32_t hookMask() const { return m_hookMask; }
 
     /// Calls the named operation on every component of this object that registered it.
     /// Returns how many components took the call.
@@ -90,6 +94,7 @@ private:
     Scene* m_scene = nullptr;
     size_t m_sceneIndex = 0;
     std::vector<std::unique_ptr<Component>> m_components;
+    uint32_t m_hookMask = 0;
 };
 
 /// Destroys at the end of the frame (children and components with it).

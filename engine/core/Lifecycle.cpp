@@ -46,6 +46,7 @@ GameObject* Lifecycle::NewObject(Scene& scene, const std::string& name, bool dor
     go->m_transform = t.get();
     t->m_gameObject = go;
     t->m_life.awoken = true;
+    go->m_hookMask |= t->GetType().hooks;
     go->m_components.push_back(std::move(t));
     scene.Adopt(std::move(owned));
     scene.AddNewRoot(go);
@@ -110,6 +111,7 @@ void Lifecycle::ActivateLoaded(const std::vector<GameObject*>& roots) {
 Component* Lifecycle::AddComponent(GameObject* go, std::unique_ptr<Component> c) {
     Component* p = c.get();
     p->m_gameObject = go;
+    go->m_hookMask |= p->GetType().hooks;
     go->m_components.push_back(std::move(c));
     if (go->m_awoken && !go->m_dormant && go->activeInHierarchy()) WakeComponent(p);
     return p;
@@ -224,6 +226,7 @@ struct LifecycleClone {
         Component* cc = type.create();
         cc->m_gameObject = owner;
         cc->m_enabled = c.m_enabled;
+        owner->m_hookMask |= type.hooks;
         owner->m_components.emplace_back(cc);
         for (const FieldInfo* f : type.AllFields()) f->copy(*cc, c);
         cc->OnClone(c);

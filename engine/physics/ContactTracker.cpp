@@ -233,6 +233,7 @@ void ContactTracker::DeliverSide(const PairHead& p, bool sideA, Kind kind) {
         }
         // Most touching objects have no hook of this kind: find the first listener
         // before walking up the hierarchy for its active state.
+        if (!(go->hookMask() & hookBit)) continue;
         size_t first = 0;
         while (first < go->components().size() && !(go->components()[first]->GetType().hooks & hookBit))
             ++first;

@@ -359,6 +359,38 @@ BENCHMARK(BM_LoadStatics)
     ->ArgNames({"boxes", "spread"})
     ->Unit(benchmark::kMillisecond);
 
+// Loading bodies: N kinematic balls, each with a trigger around it (a pickup, a
+// moving hazard), made at the origin and then spread over a grid, entering in
+// the first step. Their pairs are left to that step's one pass; the cost per
+// body should not grow with N.
+void BM_LoadBodies(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto engine = std::make_unique<Engine>();
+        for (int i = 0; i < n; ++i) {
+            GameObject* go = GameObject::Create("ball");
+            go->AddComponent<SphereCollider>()->radius = 0.4f;
+            go->AddComponent<Rigidbody>()->isKinematic = true;
+            GameObject* zone = GameObject::Create("zone", go->transform());
+            auto* trigger = zone->AddComponent<SphereCollider>();
+            trigger->isTrigger = true;
+            trigger->radius = 1.5f; // reaches the neighbours' balls
+            go->transform()->position({2.f * (i % 100), 0, 2.f * (i / 100)});
+        }
+        state.ResumeTiming();
+        engine->Step(0.02f);
+        state.PauseTiming();
+        state.counters["pairs"] = PhysicsWorld::Current().stats().pairs;
+        engine.reset();
+        state.ResumeTiming();
+    }
+    state.counters["us_per_body"] =
+        benchmark::Counter(static_cast<double>(n) * 1e-6,
+                           benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_LoadBodies)->Arg(1000)->Arg(4000)->Arg(16000)->ArgName("bodies")->Unit(benchmark::kMillisecond);
+
 } // namespace
 
 } // namespace pea

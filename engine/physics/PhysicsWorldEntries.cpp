@@ -440,6 +440,14 @@ void PhysicsWorld::Impl::Flush() {
     // pairs to one pass of the next step rather than one tree query per object.
     constexpr size_t kBulk = 64;
     if (pendingColliders.size() + pendingBodies.size() >= kBulk) broadphase.DeferPairs();
+    // Bodies about to enter take their pose of now first, so that their triggers
+    // enter where they belong, not where the bodies were made (thousands made at
+    // the origin would pile up in one spot of the tree).
+    for (int slot : pendingBodies)
+        if (BodyEntry& b = bodies[slot]; b.rb && !b.inWorld) {
+            Transform* t = b.rb->transform();
+            b.body->setWorldTransform(ToBt(t->position(), t->rotation()));
+        }
     if (!pendingColliders.empty()) {
         for (size_t i = 0; i < pendingColliders.size(); ++i) {
             int slot = pendingColliders[i];

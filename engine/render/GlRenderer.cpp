@@ -83,7 +83,7 @@ bool GlRendererImpl::Init() {
     glBindTexture(GL_TEXTURE_2D, m_shadowTex);
     // At the default size; a frame that asks for another size reallocates it (DrawShadowMap).
     m_shadowSize = RenderSystem::kShadowMapSize;
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, m_shadowSize, m_shadowSize, 0, GL_DEPTH_COMPONENT,
+    glTexImage2D(GL_TEXTURE_2D, 0, kShadowDepthFormat, m_shadowSize, m_shadowSize, 0, GL_DEPTH_COMPONENT,
                  GL_FLOAT, nullptr);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);

@@ -17,6 +17,10 @@ struct DrawBatch;
 
 namespace glr {
 
+// 16 bits of depth are plenty for the shadow map: its bias is tens of steps of them, and a
+// software GL keeps the map in half the memory (2 MB at 1024 a side instead of 4).
+inline constexpr GLint kShadowDepthFormat = GL_DEPTH_COMPONENT16;
+
 inline void Uniform(GLint loc, const Matrix4& m) { glUniformMatrix4fv(loc, 1, GL_FALSE, &m[0][0]); }
 inline void Uniform(GLint loc, const Vector3& v) { glUniform3f(loc, v.x, v.y, v.z); }
 inline void Uniform(GLint loc, Color c) { glUniform3f(loc, c.r, c.g, c.b); }

@@ -10,10 +10,9 @@
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/render/PngWriter.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Shaders.h"
-
-#include <stb_image_write.h>
 
 #include <algorithm>
 
@@ -293,19 +292,39 @@ std::vector<uint8_t> GlRendererImpl::ReadPixels(int& width, int& height) {
 }
 
 bool GlRendererImpl::SavePng(const std::string& path) {
-    int w = 0, h = 0;
-    std::vector<uint8_t> px = ReadPixels(w, h);
-    if (px.empty()) {
+    if (!m_haveImage) {
         Log::Error("screenshot {}: nothing has been drawn yet", path);
         return false;
     }
-    // PNG rows run top to bottom: write ours from the last row up.
-    const int stride = w * 4;
-    if (!stbi_write_png(path.c_str(), w, h, 4, px.data() + size_t(h - 1) * stride, -stride)) {
+    PngWriter png;
+    std::string why;
+    if (!png.Open(path, m_width, m_height, why)) {
+        Log::Error("screenshot {}: {}", path, why);
+        return false;
+    }
+    // A strip of rows at a time, from the top (GL's rows run bottom up).
+    constexpr int kStrip = 32;
+    const size_t stride = size_t(m_width) * 4;
+    std::vector<uint8_t> strip(stride * kStrip);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, ImageFramebuffer());
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    bool ok = true;
+    for (int top = m_height; top > 0 && ok; top -= kStrip) {
+        const int rows = std::min(kStrip, top), bottom = top - rows;
+        glReadPixels(0, bottom, m_width, rows, GL_RGBA, GL_UNSIGNED_BYTE, strip.data());
+        for (int r = rows - 1; r >= 0 && ok; --r) {
+            uint8_t* row = strip.data() + size_t(r) * stride;
+            // The image is opaque, whatever blending left in the alpha channel.
+            for (size_t i = 3; i < stride; i += 4) row[i] = 255;
+            ok = png.WriteRow(row);
+        }
+    }
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    if (!png.Finish() || !ok) {
         Log::Error("screenshot {}: cannot write the file", path);
         return false;
     }
-    Log::Info("screenshot written to {} ({}x{})", path, w, h);
+    Log::Info("screenshot written to {} ({}x{})", path, m_width, m_height);
     return true;
 }
 

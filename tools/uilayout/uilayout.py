@@ -253,7 +253,7 @@ def lock_panel(p, parent, hud):
     card = add_card(p, root, (960, 580))
     head = p.add("Header", card, rect((0.5, 1), (0, -36), (560, 104), (0.5, 1)), image(LAVENDER, BAR, raycast=False))
     add_label(p, head, "传送门未开启", 56, "lock_title", color=WHITE)
-    p.add("Bean", card, rect((0.5, 1), (0, -148), (150, 150), (0.5, 1)), image(LAVENDER, "UI/Loading/bean_1", raycast=False))
+    p.add("Lock", card, rect((0.5, 1), (0, -150), (150, 150), (0.5, 1)), image(WHITE, "UIArt/Icons/Lock", raycast=False))
     add_label(p, card, "找到魔方就能打开这扇传送门", 50, "lock_text", rect((0.5, 0.5), (0, -55), (880, 90)), name="Text")
     add_button(p, card, "CloseButton", rect((0.5, 0), (0, 50), (380, 124), (0.5, 0)), MINT, "知道了", 56,
                "lock_close", calls=[call(hud, "CloseLockHintPanel")])

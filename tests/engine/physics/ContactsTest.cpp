@@ -10,7 +10,7 @@ using namespace pea::test;
 
 namespace {
 
-ContactLog* Log(Component* c) {
+ContactLog* LogOf(Component* c) {
     auto* log = c->gameObject()->GetComponent<ContactLog>();
     return log ? log : c->gameObject()->AddComponent<ContactLog>();
 }
@@ -30,8 +30,8 @@ Rigidbody* Ball(const std::string& name, const Vector3& position, float radius =
 TEST_F(PhysicsTest, ABodyPassingThroughATriggerGetsOneEnterAStayEveryStepInsideAndOneExit) {
     BoxCollider* zone = Box("zone", {0, 0, 0}, {2, 2, 2}, true);
     Rigidbody* ball = Ball("ball", {-3, 0, 0});
-    ContactLog* zoneLog = Log(zone);
-    ContactLog* ballLog = Log(ball);
+    ContactLog* zoneLog = LogOf(zone);
+    ContactLog* ballLog = LogOf(ball);
     Steps(1);
     ball->velocity({5, 0, 0}); // 0.1 m a step: about 25 steps inside
     int stepsInside = 0;
@@ -71,7 +71,7 @@ TEST_F(PhysicsTest, ATriggerNeedsRealOverlapWhileSolidsTouchWithinTheContactOffs
         SCOPED_TRACE(testing::Message() << (c.trigger ? "trigger" : "solid") << ", gap " << c.gap);
         BoxCollider* box = Box("box", {0, 0, 0}, {2, 2, 2}, c.trigger);
         Rigidbody* ball = Ball("ball", {1 + 0.25f + c.gap, 0, 0});
-        ContactLog* log = Log(ball);
+        ContactLog* log = LogOf(ball);
         Steps(3);
         EXPECT_EQ(log->events.empty() ? "" : log->events.front(), c.expected);
         DestroyImmediate(box->gameObject());
@@ -147,7 +147,7 @@ TEST_F(PhysicsTest, OnlyPairsWithABodyReportAndTheyReportByKind) {
         };
         BoxCollider* a = make("a", c.a, 0);
         BoxCollider* b = make("b", c.b, 0.5f); // overlapping by half a metre
-        ContactLog* log = Log(a);
+        ContactLog* log = LogOf(a);
         Steps(1);
         std::string first = log->events.empty() ? "" : log->events.front();
         EXPECT_EQ(first, c.expected) << c.name;
@@ -159,8 +159,8 @@ TEST_F(PhysicsTest, OnlyPairsWithABodyReportAndTheyReportByKind) {
 TEST_F(PhysicsTest, ACollisionNamesTheOtherSideWithContactsAndRelativeVelocity) {
     BoxCollider* floor = Floor();
     Rigidbody* box = DynamicBox("box", {0, 2, 0});
-    ContactLog* boxLog = Log(box);
-    ContactLog* floorLog = Log(floor);
+    ContactLog* boxLog = LogOf(box);
+    ContactLog* floorLog = LogOf(floor);
     floorLog->onEvent = [&](const std::string& kind, Collider&) {
         if (kind != "CollisionEnter") return;
         const Collision& c = floorLog->last;
@@ -211,7 +211,7 @@ TEST_F(PhysicsTest, TheBodysObjectHearsAboutItsChildColliders) {
     auto* sensorLog = sensor->AddComponent<ContactLog>();
     sensorLog->enabled(false); // contact hooks reach disabled components too
     // The floor is told it was hit by the body's object, through the child's collider.
-    ContactLog* floorLog = Log(floor);
+    ContactLog* floorLog = LogOf(floor);
     GameObject *hitObject = nullptr, *hitTransformObject = nullptr;
     Collider* hitCollider = nullptr;
     floorLog->onEvent = [&](const std::string& kind, Collider&) {
@@ -242,7 +242,7 @@ TEST_F(PhysicsTest, ATriggerMovedWithinABodyAtRestGoesWhereItIsPut) {
     auto* s = sensor->AddComponent<SphereCollider>();
     s->isTrigger = true;
     s->radius = 0.3f;
-    ContactLog* log = Log(s);
+    ContactLog* log = LogOf(s);
     Steps(5);
     EXPECT_EQ(log->Count("TriggerEnter:wall"), 0);
     sensor->transform()->localPosition({3, 0, 0}); // into the wall, the body stays put
@@ -280,9 +280,9 @@ TEST_F(PhysicsTest, LeavingTheWorldEndsPairsWithExitHooks) {
         Rigidbody* box = DynamicBox("box", {0, 0.5f, 0});
         box->transform()->SetParent(holder->transform());
         auto* boxCollider = box->GetComponent<BoxCollider>();
-        ContactLog* floorLog = Log(floor);
-        ContactLog* zoneLog = Log(zone);
-        ContactLog* boxLog = Log(box);
+        ContactLog* floorLog = LogOf(floor);
+        ContactLog* zoneLog = LogOf(zone);
+        ContactLog* boxLog = LogOf(box);
         Steps(5);
         ASSERT_EQ(floorLog->Count("CollisionEnter:box"), 1) << c.name;
         ASSERT_EQ(zoneLog->Count("TriggerEnter:box"), 1) << c.name;
@@ -327,7 +327,7 @@ TEST_F(PhysicsTest, HooksMayDestroyOrDeactivateWhileEventsAreSent) {
         BoxCollider* first = Box("first", {0, 0.5f, 0}, {3, 3, 3}, true);
         BoxCollider* second = Box("second", {0.5f, 0.5f, 0}, {3, 3, 3}, true);
         Rigidbody* body = DynamicBox("body", {0, 0.5f, 0});
-        std::vector<Ref<ContactLog>> logs = {Log(floor), Log(first), Log(second), Log(body)};
+        std::vector<Ref<ContactLog>> logs = {LogOf(floor), LogOf(first), LogOf(second), LogOf(body)};
         bool acted = false;
         logs[1]->onEvent = [&](const std::string& kind, Collider& other) {
             if (kind == "TriggerEnter" && !acted) {
@@ -359,7 +359,7 @@ TEST_F(PhysicsTest, HooksMayDestroyOrDeactivateWhileEventsAreSent) {
 TEST_F(PhysicsTest, AColliderTurnedIntoATriggerEndsItsCollisionsAndStartsTriggering) {
     BoxCollider* floor = Floor();
     Rigidbody* box = DynamicBox("box", {0, 0.5f, 0});
-    ContactLog* log = Log(box);
+    ContactLog* log = LogOf(box);
     Steps(5);
     ASSERT_EQ(log->events.front(), "CollisionEnter:floor");
     log->events.clear();
@@ -379,7 +379,7 @@ TEST_F(PhysicsTest, IgnoredLayerPairsNeitherCollideNorReport) {
     box->gameObject()->layer(8);
     Physics::IgnoreLayerCollision(8, 9);
     EXPECT_TRUE(Physics::GetIgnoreLayerCollision(9, 8));
-    ContactLog* log = Log(box);
+    ContactLog* log = LogOf(box);
     Steps(50);
     EXPECT_LT(box->transform()->position().y, -1) << "fell through";
     EXPECT_TRUE(log->events.empty());
@@ -398,10 +398,10 @@ TEST_F(PhysicsTest, UnloadingAScenesEndsItsPairsForTheSurvivorsOnly) {
     BoxCollider* floor = Floor();
     int floorHeardAfterUnload = 0;
     bool unloading = false;
-    Log(floor)->onEvent = [&](const std::string&, Collider&) { floorHeardAfterUnload += unloading; };
+    LogOf(floor)->onEvent = [&](const std::string&, Collider&) { floorHeardAfterUnload += unloading; };
     Rigidbody* player = DynamicBox("player", {0, 0.5f, 0});
     DontDestroyOnLoad(player->gameObject());
-    ContactLog* playerLog = Log(player);
+    ContactLog* playerLog = LogOf(player);
     Steps(5);
     ASSERT_EQ(playerLog->Count("CollisionEnter:floor"), 1);
     unloading = true;
@@ -473,7 +473,7 @@ TEST_F(PhysicsTest, EveryBallIsInsideExactlyTheTriggersItOverlapsEveryStep) {
             std::make_unique<Ball>(Ball{::Ball("ball" + std::to_string(n), at, kRadius), mode, n, {}}));
         Ball* b = balls.back().get();
         b->rb->isKinematic = mode != Ball::Sleeps; // a dynamic ball at rest without gravity falls asleep
-        Log(b->rb)->onEvent = [b](const std::string& kind, Collider& other) {
+        LogOf(b->rb)->onEvent = [b](const std::string& kind, Collider& other) {
             if (kind == "TriggerEnter") {
                 EXPECT_TRUE(b->inside.insert(other.name()).second) << other.name();
             } else if (kind == "TriggerExit") {
@@ -531,6 +531,6 @@ TEST_F(PhysicsTest, EveryBallIsInsideExactlyTheTriggersItOverlapsEveryStep) {
     EXPECT_EQ(still->inside, std::set<std::string>{overStill});
     EXPECT_EQ(sleeper->inside, std::set<std::string>{overSleeper});
     int entered55 = 0;
-    for (auto& b : balls) entered55 += Log(b->rb)->Count("TriggerEnter:zone55");
+    for (auto& b : balls) entered55 += LogOf(b->rb)->Count("TriggerEnter:zone55");
     EXPECT_GE(entered55, 1) << "the zone moved onto a ball";
 }

@@ -235,8 +235,10 @@ def hint_panel(p, parent):
     add_label(p, head, "提示", 60, "hint_title", color=WHITE)
     frame = p.add("PictureFrame", card, rect((0.5, 1), (0, -170), (560, 330), (0.5, 1)),
                   image(SKY_LIGHT, PANEL, sliced=True, raycast=False))
-    # The bean stands in the frame until a hint brings its own picture.
-    img = p.add("HintImage", frame, rect((0.5, 0.5), (0, 0), (300, 300)), image(PINK, "UI/Loading/bean_1", raycast=False))
+    # The hint pictures are 16:10 and drawn in their own colours: the image keeps that shape and is
+    # left untinted. Until a hint brings its own, the start hint's picture stands in.
+    img = p.add("HintImage", frame, rect((0.5, 0.5), (0, 0), (496, 310)),
+                image(WHITE, "HintSprite/开始引导", raycast=False))
     text = p.add("HintText", card, rect((0.5, 0), (0, 280), (940, 160), (0.5, 0.5)),
                  label("", 54, INK, "MiddleCenter", overflow=False, spacing=1.1))
     confirm = add_button(p, card, "ConfirmButton", rect((0.5, 0), (0, 56), (380, 124), (0.5, 0)), MINT, "确定", 56,

@@ -414,18 +414,18 @@ def main_menu_panel(settings):
     cards = []
     for i, (name, title, tkey, desc, dkey, color, icon) in enumerate([
             ("PeaMapCard", "糖豆乐园", "menu_level_peamap", "穿过传送门，在倒计时结束前收集糖豆",
-             "menu_level_peamap_desc", PINK, "UI/Loading/bean_1"),
+             "menu_level_peamap_desc", PINK, "HintSprite/解锁隐藏地图"),
             ("PeaMap2Card", "糖豆收集", "menu_level_peamap2", "一条充满机关的收集之路", "menu_level_peamap2_desc", MINT,
-             "UI/Loading/bean_2"),
+             "HintSprite/开始引导"),
             ("RaceCard", "糖豆竞速", "menu_level_race", "和对手赛跑，冲过终点", "menu_level_race_desc", LAVENDER,
-             "UI/Loading/bean_3")]):
+             "HintSprite/独木桥提示")]):
         card = p.add(name, menu, rect((0.5, 0.5), ((i - 1) * 560, -100), (500, 560)), image(WHITE, PANEL, sliced=True),
                      {"$type": "Button"})
         top = p.add("Band", card, {"anchorMin": [0, 1], "anchorMax": [1, 1], "pivot": [0.5, 1],
                                    "anchoredPosition": [0, -16], "sizeDelta": [-32, 220]},
                     image(color, PANEL, sliced=True, raycast=False))
-        disc = p.add("Icon", top, rect((0.5, 0.5), (0, 0), (170, 170)), image("#FFFFFFCC", CIRCLE, raycast=False))
-        p.add("Bean", disc, rect((0.5, 0.5), (0, 0), (150, 150)), image(color, icon, raycast=False))
+        # Each level's own picture (16:10, drawn in its own colours), framed by the card's band.
+        p.add("Picture", top, rect((0.5, 0.5), (0, 0), (320, 200)), image(WHITE, icon, raycast=False))
         add_label(p, card, title, 60, tkey, rect((0.5, 1), (0, -290), (0, 0)), INK, name="Title")
         add_label(p, card, desc, 34, dkey, rect((0.5, 1), (0, -335), (420, 90), (0.5, 1)), "#7D6A8C",
                   overflow=False, name="Desc")

@@ -525,15 +525,15 @@ def loading_panel():
     add_backdrop(p, root, "#DCD3FF", "#EFEAFF")
     anim = p.add("ShowAnim", root, rect((0.5, 0.5), (0, 110), (400, 400)),
                  {"$type": "Animation", "clip": "UI/LoadingBean", "playAutomatically": False})
-    p.add("Shadow", anim, rect((0.5, 0), (0, 22), (200, 40), (0.5, 0.5)), image("#5B3F7326", BAR, raycast=False))
-    bean = p.add("Bean", anim, rect((0.5, 0), (0, 10), (330, 330), (0.5, 0)),
-                 image(PINK, "UI/Loading/bean_0", raycast=False))
+    # The drawn bean bounces, with its shadow and a candy circling it, in the frames themselves.
+    bean = p.add("Bean", anim, rect((0.5, 0), (0, 0), (400, 400), (0.5, 0)),
+                 image(WHITE, "UIArt/Loading/Bean_0", raycast=False))
     add_label(p, root, "加载中…", 72, "loading_text", rect((0.5, 0.5), (0, -240), (0, 0)), INK, name="Text")
     add_label(p, root, "小提示：按住摇杆转动方向，点击跳跃越过陷阱", 40, "loading_tip",
               rect((0.5, 0), (0, 90), (0, 0)), "#7D6A8C", name="Tip")
     p.objects[anim - 1]["components"].append({
         "$type": "LoadingShowAnim", "mainShowImg": bean, "thisAnim": anim,
-        "showSprites": ["UI/Loading/bean_0", "UI/Loading/bean_1", "UI/Loading/bean_2", "UI/Loading/bean_3"]})
+        "showSprites": ["UIArt/Loading/Bean_%d" % i for i in range(8)]})
     p.objects[root - 1]["components"].append({"$type": "LoadingPanel", "thisType": "LoadingPanel", "anim": anim,
                                               "exWaitTime": 0.5})
     return p

@@ -322,8 +322,9 @@ def controller_panel(settings):
                   label("倒计时  03:00", 58, INK))
 
     # Top right: put-back and settings.
-    setting_btn = add_button(p, hud, "SettingButton", rect((1, 1), (-36, -24), (140, 140), (1, 1)), LAVENDER, "设置",
-                             38, "hud_settings", sprite=CIRCLE)
+    setting_btn = add_button(p, hud, "SettingButton", rect((1, 1), (-36, -24), (140, 140), (1, 1)), LAVENDER,
+                             sprite=CIRCLE)
+    p.add("Gear", setting_btn, rect((0.5, 0.5), (0, 0), (104, 104)), image(WHITE, "UIArt/Icons/Settings", raycast=False))
     reset = add_button(p, hud, "ResetButton", rect((1, 1), (-200, -36), (280, 116), (1, 1)), MINT, "回到起点", 46,
                        "hud_reset")
 
@@ -408,9 +409,10 @@ def main_menu_panel(settings):
     coin = add_coin_badge(p, menu, rect((1, 1), (-504, -40), (380, 104), (1, 1)))
     add_coin = add_button(p, menu, "AddCoinButton", rect((1, 1), (-200, -40), (280, 104), (1, 1)), MINT, "免费金币",
                           44, "menu_free_coins")
-    # A little smaller than the other labels, so "Settings" leaves room inside the disc.
-    setting_btn = add_button(p, menu, "SettingButton", rect((1, 1), (-36, -24), (140, 140), (1, 1)), LAVENDER, "设置",
-                             32, "menu_settings", sprite=CIRCLE)
+    # A gear on the disc says settings in any language (a word never quite fitted inside it).
+    setting_btn = add_button(p, menu, "SettingButton", rect((1, 1), (-36, -24), (140, 140), (1, 1)), LAVENDER,
+                             sprite=CIRCLE)
+    p.add("Gear", setting_btn, rect((0.5, 0.5), (0, 0), (104, 104)), image(WHITE, "UIArt/Icons/Settings", raycast=False))
     cards = []
     for i, (name, title, tkey, desc, dkey, color, icon) in enumerate([
             ("PeaMapCard", "糖豆乐园", "menu_level_peamap", "穿过传送门，在倒计时结束前收集糖豆",

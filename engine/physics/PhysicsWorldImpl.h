@@ -119,10 +119,21 @@ struct PhysicsWorld::Impl {
     Impl();
     ~Impl();
 
+    /// Bullet's pools of contact manifolds and pair algorithms, filled in at start-up
+    /// (every slot written, so all of it resident): its default of 4096 each is 4.3 MB,
+    /// where a level's bodies touch a few dozen pairs at once. Past the pool Bullet
+    /// allocates a pair's manifold one by one, so a crowded moment still works.
+    static btDefaultCollisionConstructionInfo PoolSizes() {
+        btDefaultCollisionConstructionInfo info;
+        info.m_defaultMaxPersistentManifoldPoolSize = 512;
+        info.m_defaultMaxCollisionAlgorithmPoolSize = 512;
+        return info;
+    }
+
     PhysicsSettings settings;
     StepStats stats;
 
-    btDefaultCollisionConfiguration config;
+    btDefaultCollisionConfiguration config{PoolSizes()};
     btCollisionDispatcher dispatcher{&config};
     StaticTreeBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;

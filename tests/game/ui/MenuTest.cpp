@@ -5,6 +5,7 @@
 #include "engine/render/Sprite.h"
 #include "engine/ui/UISystem.h"
 #include "game/audio/AudioManager.h"
+#include "game/localization/LocalizationManager.h"
 #include "game/ui/UiRig.h"
 
 #include <algorithm>
@@ -238,4 +239,28 @@ TEST_F(MenuTest, TheFocusKeepsToRowsOnTheShippedMenu) {
     key(KeyCode::LeftArrow);
     EXPECT_NE(focus.focused(), menu->returnBtn.get()) << "Left from the first card jumped up";
     EXPECT_EQ(focus.focused(), leftmost);
+}
+
+TEST_F(MenuTest, TheMenusChannelButtonsFollowTheChannelAndTheLanguageButtonSwitchesBothWays) {
+    rig.pm->OpenPanel(PanelType::MainMenuPanel);
+    rig.engine.RunFrames(2); // the channel buttons decide when they first show
+    Transform* root = menu->transform();
+    auto button = [&](const char* name) {
+        Transform* t = root->Find(name);
+        return t ? t->GetComponent<Button>() : nullptr;
+    };
+    // The rig's host is in test mode, channel "none": only the quit button is for it.
+    EXPECT_TRUE(UiRig::Shown(button("ExitButton")));
+    for (const char* hidden : {"PrivacyButton", "ServiceButton", "MoreGamesButton", "LanguageButton"}) {
+        ASSERT_TRUE(button(hidden)) << hidden;
+        EXPECT_FALSE(UiRig::Shown(button(hidden))) << hidden;
+    }
+
+    // Its click list is the scene's: the language flips, and back.
+    auto& lang = LocalizationManager::GetInstance();
+    lang.setLang(LocalizationManager::chinese);
+    UiRig::Click(button("LanguageButton"));
+    EXPECT_EQ(lang.language, LocalizationManager::english);
+    UiRig::Click(button("LanguageButton"));
+    EXPECT_EQ(lang.language, LocalizationManager::chinese);
 }

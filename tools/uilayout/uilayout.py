@@ -271,7 +271,7 @@ def death_panel(p, parent):
                  label("挑战失败！\n是否重新挑战并激活无限跳跃？", 54, INK, "MiddleCenter", overflow=False, spacing=1.25))
     # Shown when the video button is hidden (a lost chase): a bean where the button would be.
     # Sized to hide wholly behind the video button when that shows.
-    p.add("Bean", card, rect((0.5, 0), (0, 218), (150, 150), (0.5, 0)), image(CORAL, "UI/Loading/bean_1", raycast=False))
+    p.add("Bean", card, rect((0.5, 0), (0, 218), (150, 150), (0.5, 0)), image(WHITE, "UIArt/Loading/Bean_2", raycast=False))
     confirm = add_button(p, card, "VideoButton", rect((0.5, 0), (0, 220), (620, 140), (0.5, 0)), YELLOW, "看视频复活",
                          56, "death_video", text_color=INK, sub="+15秒 无限跳跃", sub_key="death_video_buff")
     cancel = add_button(p, card, "CancelButton", rect((0.5, 0), (0, 56), (400, 120), (0.5, 0)), LAVENDER, None)
@@ -509,7 +509,7 @@ def result_panel(clear):
         comp.update({"rewardNum": 200, "rewardNumText": num, "doubleRewardBtn": double})
     else:
         face = p.add("Face", card, rect((0.5, 1), (0, -150), (260, 260), (0.5, 1)),
-                     image(LAVENDER, "UI/Loading/bean_1", raycast=False))
+                     image(WHITE, "UIArt/Loading/Bean_2", raycast=False))
         del face
         add_label(p, card, "时间到了！再试一次吧", 56, "over_text", rect((0.5, 1), (0, -470), (0, 0)), INK, name="Text")
     retry = add_button(p, card, "TryAgainButton", rect((0.5, 0), (-250, 60), (440, 130), (0.5, 0)), MINT, "再来一次",

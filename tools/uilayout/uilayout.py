@@ -452,11 +452,10 @@ def new_menu_panel():
     p = Prefab()
     menu = p.add("NewMenuPanel", None, stretch())
     add_backdrop(p, menu)
-    # The logo and the button sit above the stage's front bean, clear of its face; the plate is
-    # all but opaque so the finish arch's checked banner behind it does not show through the title.
-    logo = p.add("Logo", menu, rect((0.5, 0.5), (0, 230), (980, 300)), image("#FFFFFFFA", PANEL, sliced=True,
-                                                                              raycast=False))
-    add_label(p, logo, "糖豆派对", 160, "menu_title", rect((0.5, 0.5), (0, 8), (0, 0)), PINK_DARK, name="Title")
+    # The drawn title in the player's language, over the finish arch and clear of the front bean's
+    # face below the button (1024x420 pictures).
+    p.add("Logo", menu, rect((0.5, 0.5), (0, 250), (980, 402)), image(WHITE, "UIArt/Title_zh", raycast=False),
+          {"$type": "LocalizationImage", "zh": "UIArt/Title_zh", "en": "UIArt/Title"})
     start = add_button(p, menu, "StartButton", rect((0.5, 0.5), (0, -40), (600, 170)), YELLOW, "开始游戏", 76,
                        "menu_start", text_color=INK)
     reward = p.add("ClickReward", menu, rect((0.5, 0), (0, 50), (1000, 210), (0.5, 0)),

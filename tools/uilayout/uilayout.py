@@ -402,8 +402,9 @@ def main_menu_panel(settings):
     p = Prefab()
     menu = p.add("MainMenuPanel", None, stretch())
     add_backdrop(p, menu)
-    add_label(p, menu, "糖豆派对", 110, "menu_title", rect((0.5, 1), (0, -150), (1000, 150), (0.5, 1)), PINK_DARK,
-              name="Title")
+    # The drawn title, as on the start screen, small enough to stay clear of the coin badge and the cards.
+    p.add("Title", menu, rect((0.5, 1), (0, -146), (400, 164), (0.5, 1)), image(WHITE, "UIArt/Title_zh", raycast=False),
+          {"$type": "LocalizationImage", "zh": "UIArt/Title_zh", "en": "UIArt/Title"})
     back = add_button(p, menu, "ReturnButton", rect((0, 1), (40, -40), (220, 110), (0, 1)), LAVENDER, "返回", 50,
                       "menu_back")
     coin = add_coin_badge(p, menu, rect((1, 1), (-504, -40), (380, 104), (1, 1)))

@@ -98,7 +98,7 @@ void Shaper::Lathe(const std::vector<vec2>& profile, int segments) {
         }
 }
 
-void Shaper::RoundedBox(vec3 size, float radius, int steps) {
+void Shaper::RoundedBox(vec3 size, float radius, int steps, float firstDeg) {
     const vec3 h = size * 0.5f;
     radius = steps <= 0 ? 0.f : std::max(0.f, std::min({radius, h.x, h.y, h.z}));
     const vec3 inner = h - vec3(radius);
@@ -108,13 +108,18 @@ void Shaper::RoundedBox(vec3 size, float radius, int steps) {
         vec3 t = std::fabs(n.y) > 0.5f ? vec3(1, 0, 0) : vec3(0, 1, 0);
         vec3 s = glm::cross(t, n);
         // Ticks across the face: over the rounded bands at the edges, one step over the flat middle.
-        // A face carries its half of each edge's quarter turn (45 degrees), split into `steps`
-        // equal angles, so a few steps still make an even round.
+        // Steps by angle rather than by length, so a few steps still make an even round.
         auto ticks = [&](float half) {
             std::vector<float> k;
             if (steps <= 0) return std::vector<float>{-1, 1}; // a plain box: one quad a face
             float band = half > 0 ? std::min(radius / half, 1.f) : 1.f;
-            auto inset = [&](int i) { return band * (1 - std::tan(0.25f * kPi * float(steps - i) / steps)); };
+            // The angle from the flat of tick i (0 at the face's edge, `steps` where the flat starts).
+            auto angle = [&](int i) {
+                const int j = steps - i; // steps from the flat
+                if (firstDeg <= 0 || steps < 2 || j == 0) return glm::radians(45.f * float(j) / steps);
+                return glm::radians(firstDeg + (45.f - firstDeg) * float(j - 1) / float(steps - 1));
+            };
+            auto inset = [&](int i) { return band * (1 - std::tan(angle(i))); };
             for (int i = 0; i <= steps; ++i) k.push_back(-1 + inset(i));
             for (int i = steps; i >= 0; --i) {
                 float v = 1 - inset(i);

@@ -57,8 +57,10 @@ public:
     /// A surface of revolution about Y: profile points (radius, height) from the bottom up.
     void Lathe(const std::vector<vec2>& profile, int segments = 32);
     /// A box of `size` centred on the origin with every edge rounded by `radius`; steps 0 gives
-    /// a plain box of 12 triangles with flat faces (radius ignored).
-    void RoundedBox(vec3 size, float radius, int steps = 4);
+    /// a plain box of 12 triangles with flat faces (radius ignored). Each face carries half of an
+    /// edge's quarter turn (45 degrees) in `steps` equal angles, or, given `firstDeg`, a first
+    /// step of that many degrees from the flat and the rest shared equally.
+    void RoundedBox(vec3 size, float radius, int steps = 4, float firstDeg = 0);
     /// A ring in the XY plane around Z: tube radius r, centre radius R, from angle a0 to a1 (degrees, 0 =
     /// +X). An open arc gets round caps as fine as its tube.
     void Torus(float R, float r, float a0 = 0, float a1 = 360, int cols = 32, int rows = 12);

@@ -13,13 +13,14 @@ namespace {
 
 constexpr float kThick = 0.6f;
 // Levels lay out hundreds of floor pieces, and every triangle is drawn again in the shadow pass, so
-// the 0.16 m rounded edges take four segments of 22.5 degrees a quarter turn: with their normals
-// turning smoothly they read as round from play distance. The top paint runs onto the first
-// segment (a little over 30 degrees where two edges meet at a corner) and stops where the edge
-// falls away; floors scaled up wide show that band wide, so it stays where it always was.
+// the 0.16 m rounded edges take four segments a quarter turn (30, 15, 15 and 30 degrees): with
+// their normals turning smoothly they read as round from play distance. The top paint runs onto
+// the first 30 degrees of the edge (39 where two edges meet at a corner) and stops where the edge
+// falls away: floors scaled up wide show that band wide, so it stays where it always was.
 constexpr float kEdge = 0.16f;
 constexpr int kEdgeSteps = 2;
-constexpr float kTopWithin = 31;
+constexpr float kFirstStep = 30;
+constexpr float kTopWithin = 40;
 const char* const kTop = "#8ED9A4";
 const char* const kSide = "#FFE8C4";
 
@@ -41,7 +42,7 @@ void Tile(ModelDef& m, float w, float d) {
     Shaper s = m.Shape(n, mat.side);
     s.uvPerMetre = 0.5f;
     s.M = Place(vec3(0, -kThick * 0.5f, 0));
-    s.RoundedBox(vec3(w, kThick, d), kEdge, kEdgeSteps);
+    s.RoundedBox(vec3(w, kThick, d), kEdge, kEdgeSteps, kFirstStep);
     MoveFacing(m, n, mat.side, mat.top, vec3(0, 1, 0), kTopWithin);
 }
 
@@ -51,9 +52,10 @@ void RoundTile(ModelDef& m, float diameter) {
     Surfaces mat = TileMaterials(m, n);
     const float R = diameter * 0.5f, r = kEdge;
     std::vector<vec2> profile{{0, -kThick}};
-    // The underside's edge in two segments, the top's in four like a box's (22.5 degrees each).
+    // The underside's edge in two segments, the top's in three (30 degrees each: its top paint
+    // ends 30 degrees down, as a box's does).
     AppendArc(profile, vec2(R - r, -kThick + r), r, -90, 0, kEdgeSteps);
-    AppendArc(profile, vec2(R - r, -r), r, 0, 90, kEdgeSteps * 2);
+    AppendArc(profile, vec2(R - r, -r), r, 0, 90, 3);
     profile.push_back({0, 0});
     Shaper s = m.Shape(n, mat.side);
     // About 0.4 m a side around the rim: the outline stays round to a centimetre.
@@ -73,7 +75,7 @@ void Belt(ModelDef& m, float w, float d) {
     m.Prim(n, belt);
     Shaper f = m.Shape(n, side);
     f.M = Place(vec3(0, -kThick * 0.5f - 0.05f, 0));
-    f.RoundedBox(vec3(w + 0.4f, kThick, d + 0.2f), kEdge, kEdgeSteps);
+    f.RoundedBox(vec3(w + 0.4f, kThick, d + 0.2f), kEdge, kEdgeSteps, kFirstStep);
     // Rollers showing at both ends.
     for (float end : {-1.f, 1.f}) {
         f.M = Place(vec3(0, -0.08f, end * (d * 0.5f + 0.04f)), vec3(0, 0, 90));
@@ -96,7 +98,7 @@ void Ramp(ModelDef& m, float w, float d, float rise) {
     s.uvPerMetre = 0.5f;
     const float h = rise + kThick;
     s.M = Place(vec3(0, h * 0.5f - kThick, 0));
-    s.RoundedBox(vec3(w, h, d), kEdge, kEdgeSteps);
+    s.RoundedBox(vec3(w, h, d), kEdge, kEdgeSteps, kFirstStep);
     // Squash each column so its top follows the slope and its bottom stays flat.
     for (auto& v : block.vertices) {
         float top = rise * (v.position.z / d + 0.5f);

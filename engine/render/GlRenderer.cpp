@@ -113,12 +113,9 @@ GlRendererImpl::~GlRendererImpl() {
     glDeleteBuffers(3, buffers);
     GLuint vaos[] = {m_emptyVao, m_particleVao, m_lineVao};
     glDeleteVertexArrays(3, vaos);
-    GLuint fbos[] = {m_shadowFbo, m_sceneFbo, m_imageFbo};
-    glDeleteFramebuffers(3, fbos);
-    GLuint textures[] = {m_shadowTex, m_imageTex};
-    glDeleteTextures(2, textures);
-    GLuint rbos[] = {m_sceneColor, m_sceneDepth};
-    glDeleteRenderbuffers(2, rbos);
+    glDeleteFramebuffers(1, &m_shadowFbo);
+    glDeleteTextures(1, &m_shadowTex);
+    ReleaseTargets();
 }
 
 int GlRendererImpl::ChooseSamples(int asked) const {
@@ -130,10 +127,20 @@ int GlRendererImpl::ChooseSamples(int asked) const {
     return std::clamp(samples, 1, std::max(1, int(maxSamples)));
 }
 
-void GlRendererImpl::EnsureTargets(int w, int h, int asked) {
+void GlRendererImpl::EnsureTargets(int w, int h, int asked, uint32_t target, bool targetHasDepth) {
     const int samples = ChooseSamples(asked);
-    if (w == m_width && h == m_height && samples == m_samples && m_sceneFbo) return;
-    m_width = w, m_height = h, m_samples = samples;
+    const bool direct = samples == 1 && targetHasDepth;
+    m_target = target;
+    if (w == m_width && h == m_height && samples == m_samples && direct == m_direct && (direct || m_sceneFbo))
+        return;
+    m_width = w, m_height = h, m_samples = samples, m_direct = direct;
+    if (direct) {
+        // The window's own buffers serve: an image and a depth buffer of ours would be two more
+        // copies of the screen (7 MB at 720p, in main memory on a software GL).
+        ReleaseTargets();
+        ReportSamples(1);
+        return;
+    }
     if (!m_sceneFbo) {
         glGenFramebuffers(1, &m_sceneFbo);
         glGenRenderbuffers(1, &m_sceneDepth);
@@ -172,10 +179,23 @@ void GlRendererImpl::EnsureTargets(int w, int h, int asked) {
     glGetRenderbufferParameteriv(GL_RENDERBUFFER, GL_RENDERBUFFER_SAMPLES, &granted);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     // The driver may round the count up (a software GL turns 2 into 4).
-    granted = std::max(1, int(granted));
+    ReportSamples(std::max(1, int(granted)));
+}
+
+void GlRendererImpl::ReportSamples(int granted) {
     if (granted == m_grantedSamples) return;
     m_grantedSamples = granted;
-    Log::Info("render: {}x{} pixels, {} sample{} a pixel", w, h, granted, granted > 1 ? "s" : "");
+    Log::Info("render: {}x{} pixels, {} sample{} a pixel", m_width, m_height, granted,
+              granted > 1 ? "s" : "");
+}
+
+void GlRendererImpl::ReleaseTargets() {
+    GLuint fbos[] = {m_sceneFbo, m_imageFbo};
+    glDeleteFramebuffers(2, fbos);
+    glDeleteTextures(1, &m_imageTex);
+    GLuint rbos[] = {m_sceneColor, m_sceneDepth};
+    glDeleteRenderbuffers(2, rbos);
+    m_sceneFbo = m_imageFbo = m_imageTex = m_sceneColor = m_sceneDepth = 0;
 }
 
 void GlRendererImpl::RunPasses(RenderSystem& system, RenderPassStage stage, const RenderView& view) {
@@ -194,7 +214,7 @@ void GlRendererImpl::RunPasses(RenderSystem& system, RenderPassStage stage, cons
         glViewport(GLint(view.viewport.x), GLint(view.viewport.y), GLsizei(view.viewport.width),
                    GLsizei(view.viewport.height));
         pass.fn(view);
-        glBindFramebuffer(GL_FRAMEBUFFER, m_sceneFbo); // in case the pass forgot
+        glBindFramebuffer(GL_FRAMEBUFFER, SceneFramebuffer()); // in case the pass forgot
         glBindVertexArray(0);
         glUseProgram(0);
     }
@@ -236,10 +256,11 @@ void GlRendererImpl::DrawCamera(const FrameData& f, const CameraFrame& cf, Rende
     RunPasses(system, RenderPassStage::AfterCamera, view);
 }
 
-void GlRendererImpl::Draw(const FrameData& f, RenderSystem& system, uint32_t target, int msaaSamples) {
+void GlRendererImpl::Draw(const FrameData& f, RenderSystem& system, uint32_t target, bool targetHasDepth,
+                          int msaaSamples) {
     m_drawCalls = 0;
     const int w = std::max(1, f.screenWidth), h = std::max(1, f.screenHeight);
-    EnsureTargets(w, h, msaaSamples);
+    EnsureTargets(w, h, msaaSamples, target, targetHasDepth);
     glFrontFace(GL_CW); // see ClipSpace.h
     glCullFace(GL_BACK);
 
@@ -247,7 +268,7 @@ void GlRendererImpl::Draw(const FrameData& f, RenderSystem& system, uint32_t tar
     glBufferData(GL_ARRAY_BUFFER, f.instances.size() * sizeof(Matrix4), f.instances.data(), GL_STREAM_DRAW);
     DrawShadowMap(f);
 
-    glBindFramebuffer(GL_FRAMEBUFFER, m_sceneFbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, SceneFramebuffer());
     glViewport(0, 0, w, h);
     glDisable(GL_SCISSOR_TEST);
     glDepthMask(GL_TRUE);
@@ -269,9 +290,11 @@ void GlRendererImpl::Draw(const FrameData& f, RenderSystem& system, uint32_t tar
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, m_imageFbo);
         glBlitFramebuffer(0, 0, w, h, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
     }
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, ImageFramebuffer());
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, target);
-    glBlitFramebuffer(0, 0, w, h, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    if (!m_direct) {
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, ImageFramebuffer());
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, target);
+        glBlitFramebuffer(0, 0, w, h, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    }
     glBindFramebuffer(GL_FRAMEBUFFER, target);
     m_haveImage = true;
     m_pacer.EndFrame();

@@ -17,10 +17,13 @@ public:
     /// Needs a current GL 3.3 core context; null with an error line otherwise.
     static std::unique_ptr<GlRenderer> Create();
     virtual ~GlRenderer() = default;
-    /// Draws the frame (cameras, then passes) and puts the image into `targetFramebuffer`.
+    /// Draws the frame (cameras, then passes) and puts the image into `targetFramebuffer`. A target
+    /// with a depth buffer of its own (`targetHasDepth`) is drawn into directly when there is one
+    /// sample a pixel, with no image of the renderer's own in between.
     virtual void Draw(const FrameData& frame, RenderSystem& system, uint32_t targetFramebuffer,
-                      int msaaSamples) = 0;
-    /// The last drawn image, RGBA8, bottom row first.
+                      bool targetHasDepth, int msaaSamples) = 0;
+    /// The last drawn image, RGBA8, bottom row first. Drawn straight into a window, it is the
+    /// window's back buffer: read it before the frame is shown.
     virtual std::vector<uint8_t> ReadPixels(int& width, int& height) = 0;
     /// Writes the last drawn image as a PNG; false with an error line on failure.
     virtual bool SavePng(const std::string& path) = 0;

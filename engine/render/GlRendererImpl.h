@@ -37,7 +37,8 @@ class GlRendererImpl final : public GlRenderer {
 public:
     bool Init();
     ~GlRendererImpl() override;
-    void Draw(const FrameData& frame, RenderSystem& system, uint32_t target, int msaaSamples) override;
+    void Draw(const FrameData& frame, RenderSystem& system, uint32_t target, bool targetHasDepth,
+              int msaaSamples) override;
     std::vector<uint8_t> ReadPixels(int& width, int& height) override;
     bool SavePng(const std::string& path) override;
     int drawCalls() const override { return m_drawCalls; }
@@ -45,9 +46,13 @@ public:
 private:
     /// Samples per pixel for a request (0: this renderer's default), within what the driver offers.
     int ChooseSamples(int asked) const;
-    void EnsureTargets(int w, int h, int asked);
+    void EnsureTargets(int w, int h, int asked, uint32_t target, bool targetHasDepth);
+    void ReleaseTargets();
+    void ReportSamples(int granted);
+    /// The framebuffer the cameras and passes draw into.
+    GLuint SceneFramebuffer() const { return m_direct ? m_target : m_sceneFbo; }
     /// The framebuffer holding the finished image.
-    GLuint ImageFramebuffer() const { return m_imageFbo ? m_imageFbo : m_sceneFbo; }
+    GLuint ImageFramebuffer() const { return m_direct ? m_target : m_imageFbo ? m_imageFbo : m_sceneFbo; }
     void BindMesh(const Mesh* mesh);
     void BindInstances(uint32_t first);
     void DrawShadowMap(const FrameData& f);
@@ -69,8 +74,13 @@ private:
            m_lineVbo = 0;
     GLuint m_shadowFbo = 0, m_shadowTex = 0;
     int m_shadowSize = 0; // texels a side of m_shadowTex's storage
-    // The scene is drawn into m_sceneFbo: its colour is m_imageTex itself with one sample, else the
-    // multisampled m_sceneColor, resolved into m_imageTex through m_imageFbo (0 with one sample).
+    // With one sample and a target that has a depth buffer of its own (the window), the scene is
+    // drawn straight into the target (m_direct) and none of the buffers below exist. Otherwise it
+    // is drawn into m_sceneFbo: its colour is m_imageTex itself with one sample, else the
+    // multisampled m_sceneColor, resolved into m_imageTex through m_imageFbo (0 with one sample);
+    // the image is then copied to the target.
+    bool m_direct = false;
+    GLuint m_target = 0;
     GLuint m_sceneFbo = 0, m_sceneColor = 0, m_sceneDepth = 0;
     GLuint m_imageFbo = 0, m_imageTex = 0;
     int m_width = 0, m_height = 0, m_samples = 0;

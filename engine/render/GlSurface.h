@@ -19,6 +19,9 @@ public:
     virtual int height() const = 0;
     /// The framebuffer the finished image goes to (0 for a window's own).
     virtual uint32_t framebuffer() const { return 0; }
+    /// The framebuffer has a depth and stencil buffer of its own, so a frame with one sample a
+    /// pixel can be drawn straight into it.
+    virtual bool hasDepth() const { return false; }
     /// Turns platform events into engine input (Input phase). Returns false when asked to quit.
     virtual bool PollEvents(Engine&) { return true; }
 };

@@ -125,7 +125,7 @@ void RenderSystem::Animate(float dt) {
 void RenderSystem::Render() {
     if (!m_gl || !m_surface || !m_surface->MakeCurrent()) return;
     const FrameData& frame = BuildFrame(m_surface->width(), m_surface->height());
-    m_gl->Draw(frame, *this, m_surface->framebuffer(), msaaSamples);
+    m_gl->Draw(frame, *this, m_surface->framebuffer(), m_surface->hasDepth(), msaaSamples);
     m_stats.drawCalls = m_gl->drawCalls();
     if (!m_screenshotPath.empty()) {
         m_gl->SavePng(m_screenshotPath);

@@ -48,8 +48,10 @@ std::unique_ptr<Window> Window::Create(const WindowOptions& o, std::string* why)
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-    // The scene is drawn into multisampled buffers of our own; the window needs none.
-    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
+    // With one sample a pixel the scene is drawn straight into the window, which then needs a
+    // depth and stencil buffer; with more, into multisampled buffers of the renderer's own.
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
     if (o.resizable) flags |= SDL_WINDOW_RESIZABLE;
     if (o.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
@@ -62,6 +64,10 @@ std::unique_ptr<Window> Window::Create(const WindowOptions& o, std::string* why)
     w->m_context = SDL_GL_CreateContext(w->m_window);
     if (!w->m_context) return fail(std::string("no OpenGL 3.3 core context: ") + SDL_GetError());
     w->m_fullscreen = o.fullscreen;
+    int depth = 0, stencil = 0;
+    SDL_GL_GetAttribute(SDL_GL_DEPTH_SIZE, &depth);
+    SDL_GL_GetAttribute(SDL_GL_STENCIL_SIZE, &stencil);
+    w->m_hasDepth = depth >= 24 && stencil >= 8;
     w->SetVsync(o.vsync);
     int dw = 0, dh = 0;
     SDL_GL_GetDrawableSize(w->m_window, &dw, &dh);

@@ -39,6 +39,7 @@ public:
     bool fullscreen() const { return m_fullscreen; }
     /// SDL found no display and fell back to drawing into memory: nobody can see the window.
     bool invisible() const;
+    bool hasDepth() const override { return m_hasDepth; }
     void SetFullscreen(bool on);
     void SetVsync(bool on);
 
@@ -47,6 +48,7 @@ private:
     SDL_Window* m_window = nullptr;
     void* m_context = nullptr;
     bool m_fullscreen = false;
+    bool m_hasDepth = false; // the context's own framebuffer has depth and stencil
     bool m_turning = false;
     std::unique_ptr<SdlInput> m_input;
 };

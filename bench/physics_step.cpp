@@ -391,6 +391,45 @@ void BM_LoadBodies(benchmark::State& state) {
 }
 BENCHMARK(BM_LoadBodies)->Arg(1000)->Arg(4000)->Arg(16000)->ArgName("bodies")->Unit(benchmark::kMillisecond);
 
+// Unloading: the level of BM_LoadBodies, its pairs all touching, destroyed as a
+// level unload destroys its scene (every collider leaving the world one by one,
+// each ending its own pairs). The cost per body should not grow with N.
+void BM_TeardownBodies(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto engine = std::make_unique<Engine>();
+        for (int i = 0; i < n; ++i) {
+            GameObject* go = GameObject::Create("ball");
+            go->AddComponent<SphereCollider>()->radius = 0.4f;
+            go->AddComponent<Rigidbody>()->isKinematic = true;
+            GameObject* zone = GameObject::Create("zone", go->transform());
+            auto* trigger = zone->AddComponent<SphereCollider>();
+            trigger->isTrigger = true;
+            trigger->radius = 1.5f;
+            zone->AddComponent<Counter>();
+            go->transform()->position({2.f * (i % 100), 0, 2.f * (i / 100)});
+        }
+        engine->Step(0.02f);
+        engine->Step(0.02f); // the pairs' Enter hooks have run
+        state.counters["pairs"] = PhysicsWorld::Current().stats().pairs;
+        state.ResumeTiming();
+        engine->DestroyScene(engine->ActiveScene());
+        state.PauseTiming();
+        engine.reset();
+        state.ResumeTiming();
+    }
+    state.counters["us_per_body"] =
+        benchmark::Counter(static_cast<double>(n) * 1e-6,
+                           benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_TeardownBodies)
+    ->Arg(1000)
+    ->Arg(4000)
+    ->Arg(16000)
+    ->ArgName("bodies")
+    ->Unit(benchmark::kMillisecond);
+
 } // namespace
 
 } // namespace pea

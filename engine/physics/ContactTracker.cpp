@@ -4,6 +4,7 @@
 #include "engine/core/Scene.h"
 #include "engine/physics/PhysicsWorldImpl.h"
 
+#include <algorithm>
 #include <chrono>
 
 namespace pea {
@@ -29,8 +30,8 @@ ContactTracker::Pair* ContactTracker::Touch(int slot0, int slot1) {
         p.b = zeroFirst ? slot1 : slot0;
         p.serialA = cs[p.a].serial;
         p.serialB = cs[p.b].serial;
-        ++cs[slot0].pairCount;
-        ++cs[slot1].pairCount;
+        cs[slot0].pairKeys.push_back(key);
+        cs[slot1].pairKeys.push_back(key);
     }
     // A collider switched to or from a trigger while touching: the old kind of pair
     // ends (Exit) and the new one begins (Enter).
@@ -103,9 +104,18 @@ void ContactTracker::Gather() {
     }
 }
 
-void ContactTracker::ForgetPair(const Pair& p) {
-    --m_world.colliders[p.a].pairCount;
-    --m_world.colliders[p.b].pairCount;
+namespace {
+void DropKey(std::vector<uint64_t>& keys, uint64_t key) {
+    auto it = std::find(keys.begin(), keys.end(), key);
+    if (it == keys.end()) return;
+    *it = keys.back();
+    keys.pop_back();
+}
+} // namespace
+
+void ContactTracker::ForgetPair(uint64_t key, const Pair& p) {
+    DropKey(m_world.colliders[p.a].pairKeys, key);
+    DropKey(m_world.colliders[p.b].pairKeys, key);
 }
 
 void ContactTracker::Dispatch() {
@@ -127,7 +137,7 @@ void ContactTracker::Dispatch() {
             ++it;
             continue;
         }
-        ForgetPair(p);
+        ForgetPair(it->first, p);
         if (p.entered) m_events.push_back({it->first, Kind::Exit, Head(p)});
         it = Erase(it);
     }
@@ -164,20 +174,22 @@ void ContactTracker::DeliverExit(const PairHead& p) {
 }
 
 void ContactTracker::EndPairsOf(int slot) {
-    if (m_world.colliders[slot].pairCount <= 0) return;
-    uint32_t serial = m_world.colliders[slot].serial;
+    if (m_world.colliders[slot].pairKeys.empty()) return;
     // Hooks may end further pairs: theirs go after these and are gone again when they return.
     const size_t first = m_ended.size();
-    for (auto it = m_pairs.begin(); it != m_pairs.end();) {
+    // Its own list goes whole; each pair leaves its partner's list. No hook runs
+    // before the loop ends, so the list is handed back, emptied, for its storage.
+    std::vector<uint64_t> keys = std::move(m_world.colliders[slot].pairKeys);
+    for (uint64_t key : keys) {
+        auto it = m_pairs.find(key);
+        if (it == m_pairs.end()) continue;
         const Pair& p = it->second;
-        if ((p.a == slot && p.serialA == serial) || (p.b == slot && p.serialB == serial)) {
-            ForgetPair(p);
-            if (p.entered) m_ended.push_back(Head(p));
-            it = Erase(it);
-        } else {
-            ++it;
-        }
+        DropKey(m_world.colliders[p.a == slot ? p.b : p.a].pairKeys, key);
+        if (p.entered) m_ended.push_back(Head(p));
+        Erase(it);
     }
+    keys.clear();
+    m_world.colliders[slot].pairKeys = std::move(keys);
     const size_t last = m_ended.size();
     for (size_t i = first; i < last; ++i) {
         const PairHead p = m_ended[i]; // a copy: nested calls may grow the list

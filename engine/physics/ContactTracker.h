@@ -73,7 +73,8 @@ private:
     void DeliverTouching(uint64_t key, Kind kind);
     void DeliverExit(const PairHead& p);
     void DeliverSide(const PairHead& p, bool sideA, Kind kind);
-    void ForgetPair(const Pair& p);
+    /// Takes the pair off both colliders' lists.
+    void ForgetPair(uint64_t key, const Pair& p);
     Collision& AcquireCollision();
 
     PhysicsWorld::Impl& m_world;

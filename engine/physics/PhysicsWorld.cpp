@@ -74,7 +74,7 @@ PhysicsWorld::Impl::Impl() : settings(PhysicsSettings::Project()) {
 
 PhysicsWorld::Impl::~Impl() {
     for (int i = world.getNumCollisionObjects() - 1; i >= 0; --i)
-        world.removeCollisionObject(world.getCollisionObjectArray()[i]);
+        RemoveObject(world.getCollisionObjectArray()[i]);
     // Parked objects are on none of the world's lists; their proxies go here (a body
     // enabled again since the last step is still parked too).
     for (auto& k : parkedColliders)

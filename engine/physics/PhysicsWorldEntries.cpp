@@ -42,18 +42,22 @@ template <class T, class... Args> void Renew(T& o, Args&&... args) {
 }
 } // namespace
 
+void PhysicsWorld::Impl::TakeOffLists(btCollisionObject* o) {
+    btCollisionObjectArray& objects = world.getCollisionObjectArray();
+    int i = o->getWorldArrayIndex();
+    objects.swap(i, objects.size() - 1);
+    objects.pop_back();
+    if (i < objects.size()) objects[i]->setWorldArrayIndex(i);
+    o->setWorldArrayIndex(-1);
+    if (auto* rb = btRigidBody::upcast(o)) world.getNonStaticRigidBodies().remove(rb);
+}
+
 void PhysicsWorld::Impl::ParkObject(btCollisionObject* o) {
     if (btBroadphaseProxy* p = o->getBroadphaseHandle(); p && !StaticTreeBroadphase::IsParked(p)) {
         broadphase.Park(p, &dispatcher);
         // Off the world's lists too, as Bullet's own remove takes it off, so that its
         // steps pass over nothing of it.
-        btCollisionObjectArray& objects = world.getCollisionObjectArray();
-        int i = o->getWorldArrayIndex();
-        objects.swap(i, objects.size() - 1);
-        objects.pop_back();
-        if (i < objects.size()) objects[i]->setWorldArrayIndex(i);
-        o->setWorldArrayIndex(-1);
-        if (auto* rb = btRigidBody::upcast(o)) world.getNonStaticRigidBodies().remove(rb);
+        TakeOffLists(o);
     }
     o->setCollisionShape(&emptyShape); // its own may be freed while it waits
     o->setUserIndex(kKindParked);
@@ -89,13 +93,12 @@ void PhysicsWorld::Impl::Enter(btCollisionObject* o, int group, int mask) {
 void PhysicsWorld::Impl::RemoveObject(btCollisionObject* o) {
     btBroadphaseProxy* p = o->getBroadphaseHandle();
     if (!p) return;
-    if (StaticTreeBroadphase::IsParked(p)) { // on none of the world's lists
-        broadphase.destroyProxy(p, &dispatcher);
-        o->setBroadphaseHandle(nullptr);
-        return;
-    }
-    if (auto* rb = btRigidBody::upcast(o)) world.removeRigidBody(rb);
-    else world.removeCollisionObject(o);
+    // What Bullet's own remove does, less its walk over every pair of the world to
+    // free the proxy's contacts (which makes unloading a level quadratic): the
+    // broadphase ends the proxy's pairs from its partner list, contacts and all.
+    if (!StaticTreeBroadphase::IsParked(p)) TakeOffLists(o); // a parked one is on none of the lists
+    broadphase.destroyProxy(p, &dispatcher);
+    o->setBroadphaseHandle(nullptr);
 }
 
 int PhysicsWorld::Impl::SlotOf(const btCollisionObject* o, int childIndex) {

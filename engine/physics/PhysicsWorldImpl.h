@@ -61,7 +61,8 @@ struct ColliderEntry {
     bool isMesh = false;
     int layer = 0;
     int body = -1;
-    int pairCount = 0;
+    /// Keys of its pairs in the contact tracker, so that leaving ends them without a walk over every pair.
+    std::vector<uint64_t> pairKeys;
     uint64_t version = 0;
     Vector3 scale{1};
     ColliderDims dims;
@@ -239,6 +240,8 @@ struct PhysicsWorld::Impl {
     void Enter(btCollisionObject* o, int group, int mask);
     /// Takes the object out of Bullet's world for good, parked or not.
     void RemoveObject(btCollisionObject* o);
+    /// Off the world's object list (and its moving bodies' list), as Bullet's own remove takes it off.
+    void TakeOffLists(btCollisionObject* o);
     /// In Bullet's world and in play (not parked).
     static bool InPlay(const btCollisionObject* o) {
         return o->getBroadphaseHandle() && !StaticTreeBroadphase::IsParked(o->getBroadphaseHandle());

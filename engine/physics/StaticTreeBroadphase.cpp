@@ -95,6 +95,49 @@ struct PairFinder : btDbvt::ICollide {
 };
 } // namespace
 
+StaticTreeBroadphase::StaticTreeBroadphase() { m_paircache->setInternalGhostPairCallback(&m_index); }
+
+namespace {
+const std::vector<btBroadphaseProxy*> kNoPartners;
+void Unlist(std::vector<btBroadphaseProxy*>& list, btBroadphaseProxy* p) {
+    auto it = std::find(list.begin(), list.end(), p);
+    if (it == list.end()) return;
+    *it = list.back();
+    list.pop_back();
+}
+} // namespace
+
+const std::vector<btBroadphaseProxy*>&
+StaticTreeBroadphase::PartnersOf(const btBroadphaseProxy* proxy) const {
+    auto it = m_partners.find(proxy);
+    return it == m_partners.end() ? kNoPartners : it->second;
+}
+
+btBroadphasePair* StaticTreeBroadphase::PartnerIndex::addOverlappingPair(btBroadphaseProxy* a,
+                                                                         btBroadphaseProxy* b) {
+    // The cache calls this once per pair it makes, never for one it has.
+    bp.m_partners[a].push_back(b);
+    bp.m_partners[b].push_back(a);
+    return nullptr;
+}
+
+void* StaticTreeBroadphase::PartnerIndex::removeOverlappingPair(btBroadphaseProxy* a, btBroadphaseProxy* b,
+                                                                btDispatcher*) {
+    if (auto it = bp.m_partners.find(a); it != bp.m_partners.end()) Unlist(it->second, b);
+    if (auto it = bp.m_partners.find(b); it != bp.m_partners.end()) Unlist(it->second, a);
+    return nullptr;
+}
+
+void StaticTreeBroadphase::RemovePairsOf(btBroadphaseProxy* proxy, btDispatcher* dispatcher) {
+    auto it = m_partners.find(proxy);
+    if (it == m_partners.end() || it->second.empty()) return;
+    // A copy: each removal takes the partner off the list being read (`it` stays good: removals only look
+    // up).
+    m_ending = it->second;
+    for (btBroadphaseProxy* other : m_ending) m_paircache->removeOverlappingPair(proxy, other, dispatcher);
+    it->second.clear();
+}
+
 StaticTreeBroadphase::~StaticTreeBroadphase() {
     for (btDbvtNode* n : m_spareNodes) btAlignedFree(n);
 }
@@ -127,7 +170,17 @@ btBroadphaseProxy* StaticTreeBroadphase::createProxy(const btVector3& aabbMin, c
 void StaticTreeBroadphase::destroyProxy(btBroadphaseProxy* absproxy, btDispatcher* dispatcher) {
     auto* proxy = static_cast<btDbvtProxy*>(absproxy);
     if (m_bulk) std::erase(m_bulkProxies, proxy);
-    if (!IsParked(proxy)) return btDbvtBroadphase::destroyProxy(proxy, dispatcher);
+    if (!IsParked(proxy)) {
+        // The base's remove, its pairs ended through the partner list instead of a walk over all pairs.
+        m_sets[proxy->stage == STAGECOUNT ? FIXED_SET : DYNAMIC_SET].remove(proxy->leaf);
+        ListRemove(proxy, m_stageRoots[proxy->stage]);
+        RemovePairsOf(proxy, dispatcher);
+        m_partners.erase(proxy);
+        btAlignedFree(proxy);
+        m_needcleanup = true;
+        return;
+    }
+    m_partners.erase(proxy);
     // What the base does, for a leaf in no tree and a proxy on no list (and in no pair).
     --m_parked;
     btAlignedFree(proxy->leaf);
@@ -195,7 +248,7 @@ void StaticTreeBroadphase::Collide(btDbvtProxy* proxy) {
 void StaticTreeBroadphase::Park(btBroadphaseProxy* absproxy, btDispatcher* dispatcher) {
     auto* proxy = static_cast<btDbvtProxy*>(absproxy);
     if (IsParked(proxy)) return;
-    m_paircache->removeOverlappingPairsContainingProxy(proxy, dispatcher);
+    RemovePairsOf(proxy, dispatcher);
     proxy->m_collisionFilterGroup = 0;
     proxy->m_collisionFilterMask = 0;
     if (m_bulk) std::erase(m_bulkProxies, proxy);
@@ -234,7 +287,7 @@ void StaticTreeBroadphase::Refilter(btBroadphaseProxy* absproxy, int group, int 
                                     btDispatcher* dispatcher) {
     auto* proxy = static_cast<btDbvtProxy*>(absproxy);
     if (IsParked(proxy)) return; // it stays matching nothing until it comes back
-    m_paircache->removeOverlappingPairsContainingProxy(proxy, dispatcher);
+    RemovePairsOf(proxy, dispatcher);
     proxy->m_collisionFilterGroup = group;
     proxy->m_collisionFilterMask = mask;
     Collide(proxy);

@@ -34,15 +34,21 @@
 // moved. While many objects come in at once (DeferPairs, and every bulk), the
 // queries are left to one tree-against-tree pass in the next step instead
 // (Bullet's deferred mode), which the step then turns off again.
+//
+// Bullet ends a proxy's pairs (when it leaves, parks or changes its bits) by
+// walking every pair of the world, which makes a level of touching objects
+// quadratic to unload. Here every proxy has the list of its partners, kept
+// by the pair cache's add and remove calls, and its pairs end one by one.
 #include <btBulletCollisionCommon.h>
 
+#include <unordered_map>
 #include <vector>
 
 namespace pea {
 
 class StaticTreeBroadphase final : public btDbvtBroadphase {
 public:
-    StaticTreeBroadphase() = default;
+    StaticTreeBroadphase();
     StaticTreeBroadphase(const StaticTreeBroadphase&) = delete;
     StaticTreeBroadphase& operator=(const StaticTreeBroadphase&) = delete;
     ~StaticTreeBroadphase() override;
@@ -72,6 +78,10 @@ public:
     void Unpark(btBroadphaseProxy* proxy, const btVector3& aabbMin, const btVector3& aabbMax, int group,
                 int mask, btDispatcher* dispatcher);
     static bool IsParked(const btBroadphaseProxy* proxy);
+    /// Ends the proxy's pairs, each through the pair cache (which frees its contacts).
+    void RemovePairsOf(btBroadphaseProxy* proxy, btDispatcher* dispatcher);
+    /// The proxies it has a pair with.
+    const std::vector<btBroadphaseProxy*>& PartnersOf(const btBroadphaseProxy* proxy) const;
     int parkedCount() const { return m_parked; }
     int spareNodeCount() const { return static_cast<int>(m_spareNodes.size()); }
     /// New filter bits in place: the proxy's pairs end and those the bits allow are found again.
@@ -90,6 +100,17 @@ private:
     /// The proxy's leaf out of one tree and into the other at `volume`, nodes and all.
     void MoveLeaf(btDbvtProxy* proxy, btDbvt& from, btDbvt& to, const btDbvtVolume& volume);
 
+    /// Told of each pair the cache makes or ends; keeps the partner lists.
+    struct PartnerIndex final : btOverlappingPairCallback {
+        explicit PartnerIndex(StaticTreeBroadphase& bp) : bp(bp) {}
+        btBroadphasePair* addOverlappingPair(btBroadphaseProxy* a, btBroadphaseProxy* b) override;
+        void* removeOverlappingPair(btBroadphaseProxy* a, btBroadphaseProxy* b, btDispatcher*) override;
+        void removeOverlappingPairsContainingProxy(btBroadphaseProxy*, btDispatcher*) override {}
+        StaticTreeBroadphase& bp;
+    };
+    PartnerIndex m_index{*this};
+    std::unordered_map<const btBroadphaseProxy*, std::vector<btBroadphaseProxy*>> m_partners;
+    std::vector<btBroadphaseProxy*> m_ending; // scratch of RemovePairsOf
     bool m_bulk = false;
     std::vector<btDbvtProxy*> m_bulkProxies;
     std::vector<btDbvtNode*> m_spareNodes; // taken out of a tree with a leaf (parked or moved)

@@ -410,6 +410,64 @@ TEST_F(PhysicsTest, UnloadingAScenesEndsItsPairsForTheSurvivorsOnly) {
     EXPECT_EQ(floorHeardAfterUnload, 0) << "objects of the unloading scene hear nothing";
 }
 
+// Each collider keeps the list of its own pairs (and its Bullet proxy that of its
+// partners), so that leaving ends only those: a row of balls, each trigger
+// between two of them, taken apart one collider at a time.
+TEST_F(PhysicsTest, CollidersLeavingOneByOneEndExactlyTheirOwnPairs) {
+    std::vector<Rigidbody*> balls;
+    std::vector<BoxCollider*> zones;
+    for (int i = 0; i < 6; ++i) {
+        balls.push_back(Ball("b" + std::to_string(i), {2.f * i, 1, 0}, 0.4f));
+        balls.back()->isKinematic = true;
+        LogOf(balls.back());
+    }
+    for (int i = 0; i < 5; ++i) {
+        zones.push_back(Box("t" + std::to_string(i), {2.f * i + 1, 1, 0}, {1.4f, 1, 1}, true));
+        LogOf(zones.back());
+    }
+    Steps(2);
+    for (int i = 0; i < 5; ++i) {
+        ASSERT_EQ(LogOf(zones[i])->Count("TriggerEnter:b" + std::to_string(i)), 1) << i;
+        ASSERT_EQ(LogOf(zones[i])->Count("TriggerEnter:b" + std::to_string(i + 1)), 1) << i;
+    }
+    auto clear = [&] {
+        for (auto* b : balls)
+            if (b) LogOf(b)->events.clear();
+        for (auto* z : zones)
+            if (z) LogOf(z)->events.clear();
+    };
+    clear();
+    DestroyImmediate(zones[1]->gameObject());
+    DestroyImmediate(zones[3]->gameObject());
+    zones[1] = zones[3] = nullptr;
+    const std::vector<std::vector<std::string>> exits = {
+        {}, {"TriggerExit:t1"}, {"TriggerExit:t1"}, {"TriggerExit:t3"}, {"TriggerExit:t3"}, {}};
+    for (int i = 0; i < 6; ++i) EXPECT_EQ(LogOf(balls[i])->events, exits[i]) << "b" << i;
+    for (int i : {0, 2, 4}) EXPECT_TRUE(LogOf(zones[i])->events.empty()) << "t" << i;
+
+    clear();
+    Steps(1);
+    for (int i = 0; i < 6; ++i)
+        EXPECT_EQ(LogOf(balls[i])->events,
+                  std::vector<std::string>{"TriggerStay:t" + std::to_string(i / 2 * 2)})
+            << "b" << i;
+
+    clear();
+    DestroyImmediate(balls[2]->gameObject());
+    balls[2] = nullptr;
+    EXPECT_EQ(LogOf(zones[2])->events, std::vector<std::string>{"TriggerExit:b2"});
+    EXPECT_TRUE(LogOf(zones[0])->events.empty());
+    clear();
+    Steps(1);
+    EXPECT_EQ(LogOf(zones[2])->events, std::vector<std::string>{"TriggerStay:b3"});
+    EXPECT_EQ(LogOf(zones[4])->Count("TriggerStay:b4") + LogOf(zones[4])->Count("TriggerStay:b5"), 2);
+
+    // What is left comes apart with the scene: every pair ends, none is left behind.
+    engine.DestroyScene(engine.ActiveScene());
+    Steps(1);
+    EXPECT_EQ(PhysicsWorld::Current().stats().pairs, 0);
+}
+
 TEST(PhysicsDeterminismTest, TheSameWorldRunsTheSameWayTwice) {
     auto run = [] {
         Engine engine;

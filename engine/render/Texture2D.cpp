@@ -29,28 +29,39 @@ Texture2D::~Texture2D() {
     if (m_gl && gl::HasContext() && m_glGeneration == gl::Generation()) glDeleteTextures(1, &m_gl);
 }
 
-std::shared_ptr<Texture2D> Texture2D::LoadMemory(const void* data, size_t size, const std::string& what) {
+namespace {
+
+// The header is checked before anything is decoded: a tiny file may declare a picture of gigabytes.
+bool CheckHeader(const void* data, size_t size, const std::string& what, int& w, int& h) {
     // The game ships PNG only; the decoder knows more formats, and their code would be reachable from a file.
     static const unsigned char kPng[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
     if (size < sizeof kPng || std::memcmp(data, kPng, sizeof kPng) != 0) {
         Log::Error("{}: not a PNG image", what);
-        return nullptr;
+        return false;
     }
     if (size > static_cast<size_t>(std::numeric_limits<int>::max())) {
         Log::Error("{}: the file is too large", what);
-        return nullptr;
+        return false;
     }
-    int w = 0, h = 0, n = 0;
-    const auto* bytes = static_cast<const stbi_uc*>(data);
-    // The header is checked before decoding: a tiny file may declare a picture of gigabytes.
-    if (!stbi_info_from_memory(bytes, static_cast<int>(size), &w, &h, &n)) {
+    int n = 0;
+    if (!stbi_info_from_memory(static_cast<const stbi_uc*>(data), static_cast<int>(size), &w, &h, &n)) {
         Log::Error("{}: cannot decode the image ({})", what, stbi_failure_reason());
-        return nullptr;
+        return false;
     }
-    if (w < 1 || h < 1 || w > kMaxSize || h > kMaxSize) {
-        Log::Error("{}: the image is {}x{}; at most {}x{} is allowed", what, w, h, kMaxSize, kMaxSize);
-        return nullptr;
+    if (w < 1 || h < 1 || w > Texture2D::kMaxSize || h > Texture2D::kMaxSize) {
+        Log::Error("{}: the image is {}x{}; at most {}x{} is allowed", what, w, h, Texture2D::kMaxSize,
+                   Texture2D::kMaxSize);
+        return false;
     }
+    return true;
+}
+
+} // namespace
+
+std::shared_ptr<Texture2D> Texture2D::LoadMemory(const void* data, size_t size, const std::string& what) {
+    int w = 0, h = 0, n = 0;
+    if (!CheckHeader(data, size, what, w, h)) return nullptr;
+    const auto* bytes = static_cast<const stbi_uc*>(data);
     stbi_uc* img = stbi_load_from_memory(bytes, static_cast<int>(size), &w, &h, &n, 4);
     if (!img) {
         Log::Error("{}: cannot decode the image ({})", what, stbi_failure_reason());
@@ -70,18 +81,33 @@ std::shared_ptr<Texture2D> Texture2D::LoadFile(const std::string& filePath) {
         Log::Error("{}: {}", filePath, error);
         return nullptr;
     }
-    auto tex = LoadMemory(bytes.data(), bytes.size(), filePath);
-    if (tex) tex->m_file = filePath;
+    // Only the header now: the pixels are decoded when first drawn or asked for, so a
+    // picture that is loaded with a scene but never shown (a hidden panel's) costs nothing.
+    int w = 0, h = 0;
+    if (!CheckHeader(bytes.data(), bytes.size(), filePath, w, h)) return nullptr;
+    std::shared_ptr<Texture2D> tex(new Texture2D());
+    tex->m_width = w, tex->m_height = h;
+    tex->m_file = filePath;
     return tex;
+}
+
+std::shared_ptr<Texture2D> Texture2D::DecodeFile(const std::string& filePath) {
+    std::string bytes, error;
+    if (!InputFile::Read(filePath, bytes, error)) {
+        Log::Error("{}: {}", filePath, error);
+        return nullptr;
+    }
+    return LoadMemory(bytes.data(), bytes.size(), filePath);
 }
 
 std::vector<uint8_t>& Texture2D::CpuPixels() const {
     if (m_pixels.empty()) {
-        auto again = LoadFile(m_file);
+        auto again = DecodeFile(m_file);
         if (again && again->m_width == m_width && again->m_height == m_height) {
             m_pixels = std::move(again->m_pixels);
         } else {
             if (again) Log::Error("{}: the picture changed size since it was loaded; shown white", m_file);
+            else Log::Error("{}: shown white", m_file);
             m_pixels.assign(static_cast<size_t>(m_width) * m_height * 4, 255);
         }
     }

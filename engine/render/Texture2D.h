@@ -1,7 +1,8 @@
 #pragma once
 // A 2D texture: RGBA8 pixels kept on the CPU, uploaded to the GPU lazily. A
-// picture read from a file and never edited lets its CPU copy go once the GPU has
-// it, and decodes the file again when the pixels are asked for.
+// picture read from a file is decoded when first drawn or asked for (loading reads
+// and checks only its header), and, never edited, lets its CPU copy go once the GPU
+// has it, decoding the file again when the pixels are asked for.
 //
 // Loaded as a resource from PNG (or JPEG) files. Pixel rows run bottom to top
 // (row 0 is the bottom edge), as GL and the UI's y-up coordinates expect.
@@ -33,7 +34,9 @@ public:
     /// Pictures wider or taller than this are refused before they are decoded.
     static constexpr int kMaxSize = 8192;
 
-    /// Decodes a PNG file; null with an error line naming the file on failure.
+    /// Reads a PNG file's header (size, format), decoding it later; null with an error line
+    /// naming the file on failure. Damage past the header is reported when it is decoded,
+    /// and the picture is then white.
     static std::shared_ptr<Texture2D> LoadFile(const std::string& filePath);
     /// Decodes a PNG image held in memory; `what` names it in error lines.
     static std::shared_ptr<Texture2D> LoadMemory(const void* data, size_t size, const std::string& what);
@@ -44,7 +47,7 @@ public:
     const std::vector<uint8_t>& pixels() const { return CpuPixels(); }
     /// Writable pixels; call Apply() after editing so the GPU copy is refreshed.
     std::vector<uint8_t>& mutablePixels() { return CpuPixels(); }
-    /// True while the CPU copy is let go (see the top of this file).
+    /// True while there is no CPU copy: not decoded yet, or let go (see the top of this file).
     bool released() const { return m_pixels.empty(); }
     Color GetPixel(int x, int y) const;
     /// Out-of-range coordinates are ignored.
@@ -64,6 +67,8 @@ public:
     static const std::shared_ptr<Texture2D>& White();
 
 private:
+    Texture2D() = default; // a file's picture before it is decoded
+    static std::shared_ptr<Texture2D> DecodeFile(const std::string& filePath);
     /// The CPU copy, decoded from the file again if it was let go.
     std::vector<uint8_t>& CpuPixels() const;
 

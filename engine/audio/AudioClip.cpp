@@ -96,11 +96,30 @@ std::shared_ptr<AudioClip> AudioClip::LoadFile(const std::string& filePath, floa
         c->m_encoded = std::move(bytes);
         return c;
     }
-    if (!stream->ReadAll(pcm, error)) {
-        Log::Error("AudioClip: {}: {}", filePath, error);
-        return nullptr;
-    }
-    return Create(std::move(name), pcm.channels, pcm.frequency, std::move(pcm.samples));
+    // Decoded when first asked for (pcm()); the header has been read and checked.
+    auto c = std::make_shared<AudioClip>();
+    c->name = std::move(name);
+    c->m_channels = stream->channels();
+    c->m_frequency = stream->frequency();
+    c->m_frames = stream->frames();
+    c->m_undecoded = std::move(bytes);
+    return c;
+}
+
+const std::vector<int16_t>& AudioClip::pcm() const {
+    std::call_once(m_decodeOnce, [this] {
+        if (!m_undecoded) return;
+        std::string error;
+        PcmData decoded;
+        auto stream = OggVorbisStream::Open(m_undecoded, error);
+        if (!stream || !stream->ReadAll(decoded, error))
+            Log::Error("AudioClip \"{}\": {}; it plays silent", name, error);
+        // Exactly the length the header gave (and samples() reports), whatever the decoder made.
+        decoded.samples.resize(size_t(m_frames * m_channels));
+        m_pcm = std::move(decoded.samples);
+        m_undecoded.reset();
+    });
+    return m_pcm;
 }
 
 std::unique_ptr<AudioStream> AudioClip::OpenStream() const {

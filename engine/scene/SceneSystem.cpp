@@ -9,6 +9,10 @@
 #include "engine/scene/StartOrder.h"
 #include "engine/script/Trace.h"
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 #include <chrono>
 #include <filesystem>
 #include <future>
@@ -203,6 +207,12 @@ void SceneSystem::Activate(Load& load) {
     --m_activating;
     load.op->m_progress = 1;
     load.op->m_done = true;
+#ifdef __GLIBC__
+    // Parsing and building a level leaves free memory scattered through the heap (the scene
+    // file's JSON, the scene left behind); give its whole pages back once, now, rather than
+    // keep them resident for the rest of the level.
+    malloc_trim(0);
+#endif
 }
 
 void SceneSystem::DestroyLoaded(Scene& s) {

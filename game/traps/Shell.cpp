@@ -30,10 +30,17 @@ void Shell::InitObj() {
         thisRigd->angularVelocity(Vector3(0));
     }
     kicked.clear();
+    returnBelowY = transform()->position().y - kFallLimit;
     Invoke(&Shell::ReturnToPool, aliveTime);
 }
 
+void Shell::Update() {
+    if (transform()->position().y < returnBelowY) ReturnToPool();
+}
+
 void Shell::ReturnToPool() {
+    // Back early (fallen off the course) or on time: either way no second return is pending.
+    CancelInvoke(&Shell::ReturnToPool);
     if (ObjectPool::instance) ObjectPool::instance->SaveObjToPool(PoolObjType::炮弹, this);
 }
 

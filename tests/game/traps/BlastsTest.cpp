@@ -108,6 +108,23 @@ TEST_F(BlastsTest, AShellGoesBackToItsPoolAtTheEndOfItsLifeAndIsHandedOutAgain) 
     EXPECT_EQ(static_cast<Shell*>(first)->thisRigd->velocity(), Vector3(0)); // starts still again
 }
 
+TEST_F(BlastsTest, AShellThatFallsFarBelowItsFiringHeightGoesBackEarlyAndOnlyOnce) {
+    MakePool({{炮弹, ShellTemplate(2), 1}});
+    auto* shell = static_cast<Shell*>(pool->SpawnFromPool(炮弹, Point({30, 3, 0}), false));
+    ASSERT_TRUE(shell); // fired past the ground's edge, over the void
+    shell->thisRigd->useGravity = true;
+    engine.RunFrames(30); // half a second: some 1.2 m down, still in flight
+    EXPECT_TRUE(shell->gameObject()->activeSelf());
+    engine.RunFrames(50); // past 8 m below its firing height, well inside its 2 s
+    EXPECT_FALSE(shell->gameObject()->activeSelf());
+    EXPECT_EQ(pool->poolDictionary.at(炮弹).size(), 1u);
+    // Handed out again, it lives its full life: the first flight's timed return was dropped.
+    ASSERT_EQ(pool->SpawnFromPool(炮弹, Point({30, 3, 0}), false), shell);
+    shell->thisRigd->useGravity = false;
+    engine.RunFrames(90); // the first flight's 2 s are over
+    EXPECT_TRUE(shell->gameObject()->activeSelf());
+}
+
 TEST_F(BlastsTest, ACannonFiresAtOnceWithoutALagAndThenAtDrawnIntervals) {
     MakePool({{炮弹, ShellTemplate(10), 2}});
     GameObject* go = GameObject::Create("cannon");

@@ -67,8 +67,11 @@ void Dressing(Scene& s, double z0, double z1) {
                 .At({x, -0.6, z + side * 3})
                 .Scale(1.3 + 0.2 * (i % 2))
                 .Add("MeshRenderer", {{"model", trees[(i + side + 3) % 3]}});
+            // Clouds drift high on the west; on the east, where the views over the course stand,
+            // they lie below the track's level, so none fills a corner of the picture.
+            double cloudY = side < 0 ? 6 + (i % 3) * 2.5 : -5 - (i % 3) * 2;
             s.Object("Cloud")
-                .At({side * (kWidth / 2 + 16 + 3 * (i % 4)), 6 + (i % 3) * 2.5, z + 6})
+                .At({side * (kWidth / 2 + 16 + 3 * (i % 4)), cloudY, z + 6})
                 .Scale(2 + (i % 2))
                 .Add("MeshRenderer", {{"model", "Models/Dressing/Cloud"}, {"castShadows", false}});
         }

@@ -10,6 +10,7 @@
 // 7.7 m and rises 1.6 m; ordinary gaps here are <= 5 m, steps <= 1 m.
 #include "LevelKit.h"
 
+#include <initializer_list>
 #include <string>
 
 using namespace levelkit;
@@ -103,6 +104,29 @@ struct Hub {
                     .Add("MeshRenderer", {{"model", "Models/Dressing/Cloud"}, {"castShadows", false}});
             }
     }
+    /// Set pieces of dressing, each a model drawn for show (no collider) at a place local to the map.
+    struct Piece {
+        const char* model; // under Models/
+        V3 at;
+        double yaw = 0, scale = 1;
+    };
+    void Deco(Obj& map, std::initializer_list<Piece> pieces) {
+        for (const Piece& p : pieces) Dressing(s, p.model, "Dressing", p.at, p.yaw, p.scale, &map);
+    }
+    struct Puff {
+        V3 at;
+        double yaw = 0, scale = 1;
+    };
+    /// Clouds, which cast no shadow on the course below them.
+    void Clouds(Obj& map, std::initializer_list<Puff> clouds) {
+        for (const Puff& c : clouds)
+            s.Object("Cloud")
+                .Parent(map)
+                .At(c.at)
+                .Euler({0, c.yaw, 0})
+                .Scale(c.scale)
+                .Add("MeshRenderer", {{"model", "Models/Dressing/Cloud"}, {"castShadows", false}});
+    }
     /// Two views of a map for screenshots (pea-party --view NAME): "<map> overview" from high
     /// above its start, looking over the whole course, and "<map> player" where the follow
     /// camera sits behind a bean standing at the arrival, looking the way the course runs.
@@ -168,6 +192,30 @@ LEVEL(PeaMap) {
     s.Prefab("Props/Balloon", "Balloon").Parent(main).At({-12, 0, -12});
     s.Prefab("Levels/RevivePoint", "Plaza checkpoint").Parent(main).At({0, 0, 0});
     h.Dress(main, -16, 16, -16, 16, 0);
+    // The plaza's own garden, along its fences and between the doors, clear of the straight runs
+    // from the start to each door and of the stepping stones.
+    h.Deco(main, {{"Dressing/Bush_Flowers", {-6, 0, 15.2}},
+                  {"Dressing/Bush", {0, 0, 15.2}, 30},
+                  {"Dressing/Bush_Flowers", {6, 0, 15.2}, 70},
+                  {"Dressing/Tree_Round_Pink", {-13.8, 0, 13.8}, 20, 1.3},
+                  {"Dressing/Tree_Round", {13.8, 0, 13.8}, -30, 1.3},
+                  {"Props/Flag_Yellow", {-12.2, 0, 11.5}},
+                  {"Props/Flag_Blue", {12.2, 0, 11.5}},
+                  {"Dressing/Bush_Flowers", {-14.6, 0, 7}, 40},
+                  {"Dressing/Rock_Small", {-14.8, 0, 4.6}, 15},
+                  {"Dressing/Tree_Pine", {-14.4, 0, -5}, 0, 1.2},
+                  {"Dressing/Bush", {-14.6, 0, -8}, 80, 0.9},
+                  {"Dressing/Bush_Flowers", {14.6, 0, 7}, -20},
+                  {"Dressing/Tree_Round_Pink", {14.4, 0, -5}, 60, 1.1},
+                  {"Dressing/Rock_Small", {14.8, 0, 4.4}, 70},
+                  {"Dressing/Rock_Large", {-14.3, 0, -14.3}, 30, 0.8},
+                  // Off every run: outside the bean line on the left, past the outer door's run on the
+                  // right, and right of the start, beyond the run to the reward door.
+                  {"Dressing/Tree_Round_Pink", {-12.4, 0, 8.5}, 50, 1.1},
+                  {"Dressing/Tree_Round", {12.2, 0, 8}, 10, 1.1},
+                  {"Dressing/Bush_Flowers", {10.6, 0, 10.6}, 0, 0.7},
+                  {"Dressing/Bush_Flowers", {8.6, 0, 2.2}, 60, 0.8},
+                  {"Dressing/Rock_Small", {9.8, 0, 3.1}, 20}});
     h.Views(main, "MainMap", {0, 0, -6}, {0, 30, -32}, {0, 0, 2});
     h.mainAndBridge = h.beanPoints;
 
@@ -175,7 +223,7 @@ LEVEL(PeaMap) {
     Obj& bridge = h.Map("BridgeMap", {300, 0, 0}, {0, 0.5, 3});
     h.Sky(bridge,
           {{"skyTopColor", ToJson({0.45, 0.75, 0.95})}, {"skyHorizonColor", ToJson({0.85, 0.95, 0.98})}});
-    h.Floor(bridge, "Start pad", 0, 4, 8, 8);
+    h.Floor(bridge, "Start pad", 0, 4, 8, 8, 0, "Materials/Grass");
     h.Floor(bridge, "Plank", 0, 14, 1.4, 12, 0, "Materials/FloorTiles");
     h.BeanRow(bridge, {0, 0, 9}, {0, 0, 19}, 5);
     s.Prefab("Traps/MovingPlatform", "Ferry")
@@ -195,7 +243,7 @@ LEVEL(PeaMap) {
     s.Prefab("Traps/ConveyorBelt", "Belt 1").Parent(bridge).At({0, 0, 62.2});
     s.Prefab("Traps/ConveyorBelt", "Belt 2").Parent(bridge).At({0, 0, 68.6});
     h.BeanRow(bridge, {0, 0, 60}, {0, 0, 71}, 6);
-    h.Floor(bridge, "Goal", 0, 78, 10, 10);
+    h.Floor(bridge, "Goal", 0, 78, 10, 10, 0, "Materials/Grass");
     s.Prefab("Props/MagicCube", "Cube LaserMap")
         .Parent(bridge)
         .At({0, 0, 80})
@@ -204,6 +252,19 @@ LEVEL(PeaMap) {
     h.Bean(bridge, "Props/DoublePea", {3, 0, 78}, 3);
     h.Door(bridge, "Back to MainMap", "MainMap", {0, 0, 82.5});
     h.Dress(bridge, -8, 8, 0, 84, 1, -6);
+    // A garden start pad with flags at the plank's head, and trees flanking the door at the goal.
+    h.Deco(bridge, {{"Dressing/Bush_Flowers", {-3, 0, 6.9}, 20},
+                    {"Dressing/Bush", {3, 0, 6.9}, -40},
+                    {"Props/Flag_Yellow", {-1.7, 0, 7.5}},
+                    {"Props/Flag_Blue", {1.7, 0, 7.5}},
+                    {"Dressing/Rock_Small", {-3.4, 0, 4.4}, 40},
+                    {"Dressing/Bush_Flowers", {3.4, 0, 3.6}, -70, 0.8},
+                    {"Dressing/Bush_Flowers", {-3.2, 0, 39.2}, 10, 0.8},
+                    {"Dressing/Rock_Small", {3.3, 0, 39.3}, 50},
+                    {"Dressing/Tree_Round_Pink", {-4, 0, 81.8}, 0, 1.1},
+                    {"Dressing/Tree_Round", {4, 0, 81.8}, 40, 1.1},
+                    {"Dressing/Bush_Flowers", {-4.1, 0, 74.6}, 30, 0.8}});
+    h.Clouds(bridge, {{{-11, 4, 18}, 0, 2.2}, {{12, 5, 30}, 20, 2.6}, {{-13, 6, 58}, 0, 2.4}});
     h.Views(bridge, "BridgeMap", {0, 0, 3}, {-32, 34, 12}, {0, 0, 46});
     h.mainAndBridge = h.beanPoints;
 
@@ -246,7 +307,7 @@ LEVEL(PeaMap) {
     h.Sky(laser, {{"skyTopColor", ToJson({0.35, 0.6, 0.9})},
                   {"skyHorizonColor", ToJson({0.75, 0.92, 0.98})},
                   {"fogEnd", 140}});
-    h.Floor(laser, "Top", 0, 5, 10, 10, 24);
+    h.Floor(laser, "Top", 0, 5, 10, 10, 24, "Materials/Grass");
     // The top stands on a tower, not in the air.
     s.Object("Tower")
         .Parent(laser)
@@ -309,6 +370,25 @@ LEVEL(PeaMap) {
     h.Bean(laser, "Props/DoublePea", {3, 0, 24}, 3);
     h.Door(laser, "Back to MainMap", "MainMap", {0, 0, 31});
     h.Dress(laser, -5, 5, 0, 32, 5);
+    // The top is the map's first view: a garden roof with fences along its sides, and little
+    // islands floating level with it beside the shaft, farther off than a running jump reaches.
+    h.Fences(laser, -4.9, 4.9, 2, 8, 24);
+    h.Deco(laser, {{"Dressing/Bush_Flowers", {-4.1, 24, 1.6}, 20, 0.6},
+                   {"Dressing/Bush", {4.1, 24, 1.6}, -30, 0.6},
+                   {"Dressing/Rock_Small", {-4.1, 24, 6.6}, 40},
+                   {"Dressing/Bush_Flowers", {4.1, 24, 6.8}, -60, 0.7}});
+    for (double side : {-1.0, 1.0}) {
+        V3 isle{side * 15.5, 24, 19 + side * 3};
+        s.Object("Sky island")
+            .Parent(laser)
+            .At(isle)
+            .Add("MeshRenderer", {{"model", "Models/Platforms/Tile_Round_4"},
+                                  {"materials", Json::array({"Materials/Grass", "Materials/TileSide"})}});
+        h.Deco(laser, {{side < 0 ? "Dressing/Tree_Round_Pink" : "Dressing/Tree_Round", isle, side * 30, 1.2},
+                       {"Dressing/Bush_Flowers", isle + V3{side * -1.2, 0, -1.1}, 0, 0.6}});
+    }
+    h.Clouds(laser,
+             {{{-16, 30, 8}, 0, 2.4}, {{17, 29, 4}, 30, 2.2}, {{-7, 34, 44}, 0, 3}, {{12, 31, 40}, 10, 2.6}});
     h.Views(laser, "LaserMap", {0, 24, 2}, {-26, 40, -6}, {0, 10, 16});
 
     // ---- DodgeMap: the hidden map. Rockets and cannons over sand, jump beds up a ledge ----

@@ -60,7 +60,8 @@ void Cloud(ModelDef& m) {
                           {-1.65f, 0.3f, 0, 0.42f}};
     for (const vec4& p : puffs) {
         s.M = Place(vec3(p));
-        s.Ellipsoid(vec3(p.w, p.w * 0.85f, p.w), 10, 6);
+        // As fine as ever: a cloud drifting past near the camera fills a third of the screen.
+        s.Ellipsoid(vec3(p.w, p.w * 0.85f, p.w), 14, 8);
     }
 }
 

@@ -128,7 +128,7 @@ void PhysicsWorld::Impl::Register(Collider& c) {
     }
     int slot = Allocate(colliders, freeColliders);
     ColliderEntry& e = colliders[slot];
-    e = ColliderEntry{};
+    e.Reset();
     e.collider = &c;
     e.serial = nextSerial++;
     e.inPending = true;
@@ -250,7 +250,7 @@ void PhysicsWorld::Impl::Unregister(Collider& c) {
     ColliderEntry& e = colliders[slot];
     bool reopen = e.reopen && e.collider;
     bool alive = e.collider != nullptr;
-    e = ColliderEntry{};
+    e.Reset();
     freeColliders.push_back(slot);
     if (alive) {
         c.worldSlot(-1);
@@ -269,7 +269,7 @@ void PhysicsWorld::Impl::ColliderDestroyed(int slot) {
     e.collider = nullptr;
     e.closing = true;
     contacts.EndPairsOf(slot);
-    colliders[slot] = ColliderEntry{};
+    colliders[slot].Reset();
     freeColliders.push_back(slot);
 }
 

@@ -71,6 +71,15 @@ struct ColliderEntry {
     std::unique_ptr<btCollisionShape> shape;
     std::unique_ptr<MeshShapeData> mesh;
     std::unique_ptr<btCollisionObject> object; // Static and BodyTrigger roles
+
+    /// Back to a free slot's state. The pair list keeps its storage, so a pooled
+    /// collider going round through the slot allocates nothing for its pairs.
+    void Reset() {
+        std::vector<uint64_t> keys = std::move(pairKeys);
+        keys.clear();
+        *this = ColliderEntry{};
+        pairKeys = std::move(keys);
+    }
 };
 
 struct BodyEntry {

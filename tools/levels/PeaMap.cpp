@@ -387,8 +387,9 @@ LEVEL(PeaMap) {
         h.Deco(laser, {{side < 0 ? "Dressing/Tree_Round_Pink" : "Dressing/Tree_Round", isle, side * 30, 1.2},
                        {"Dressing/Bush_Flowers", isle + V3{side * -1.2, 0, -1.1}, 0, 0.6}});
     }
-    h.Clouds(laser,
-             {{{-16, 30, 8}, 0, 2.4}, {{17, 29, 4}, 30, 2.2}, {{-7, 34, 44}, 0, 3}, {{12, 31, 40}, 10, 2.6}});
+    h.Clouds(
+        laser,
+        {{{-24, 30, 30}, 0, 2.4}, {{17, 29, 4}, 30, 2.2}, {{-7, 34, 44}, 0, 3}, {{12, 31, 40}, 10, 2.6}});
     h.Views(laser, "LaserMap", {0, 24, 2}, {-26, 40, -6}, {0, 10, 16});
 
     // ---- DodgeMap: the hidden map. Rockets and cannons over sand, jump beds up a ledge ----

@@ -15,6 +15,8 @@ namespace {
 constexpr int kTrigger = 10, kRacerPath = 11;
 constexpr double kWidth = 12;
 constexpr double kFinishZ = 725; // the finish line; the arch stands a metre before it
+/// The track's top and sides: four lanes painted along the course, the tiles' usual sides.
+const Json kTrackLook = Json::array({"Materials/Track", "Materials/TileSide"});
 
 /// A stretch of floor, top at `y`, from z0 to z1, centred on `x`.
 Obj& Floor(Scene& s, const std::string& name, double z0, double z1, double y = 0, double width = kWidth,
@@ -25,7 +27,7 @@ Obj& Floor(Scene& s, const std::string& name, double z0, double z1, double y = 0
         .Scale({width / 4, 1, len / 8})
         .Add("BoxCollider",
              {{"center", ToJson({0, -0.3, 0})}, {"size", ToJson({4, 0.6, 8})}, {"navWalkable", true}})
-        .Add("MeshRenderer", {{"model", "Models/Platforms/Tile_4x8"}});
+        .Add("MeshRenderer", {{"model", "Models/Platforms/Tile_4x8"}, {"materials", kTrackLook}});
 }
 
 /// A ramp rising 2 m toward +Z over 8 m.
@@ -33,7 +35,7 @@ Obj& Ramp(Scene& s, const std::string& name, double z0, double y, bool up = true
     Obj& r = s.Object(name).At({0, y, z0 + 4}).Scale({kWidth / 4, 1, 1});
     if (!up) r.Euler({0, 180, 0});
     // The slope's surface: a box tilted 14 degrees (2 m over 8 m), for the body and the mesh.
-    r.Add("MeshRenderer", {{"model", "Models/Platforms/Ramp_4x8_up2"}});
+    r.Add("MeshRenderer", {{"model", "Models/Platforms/Ramp_4x8_up2"}, {"materials", kTrackLook}});
     return r;
 }
 

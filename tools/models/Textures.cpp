@@ -145,6 +145,20 @@ bool WriteTextures(const std::filesystem::path& res) {
     });
     ok &= Mat(mat / "FloorTiles.mat.json", R"({"mainTexture": "Textures/FloorTiles", "smoothness": 0.4})");
 
+    // Race track: mint lanes between soft white lines running along u (a tile's top runs u
+    // along its length and v 2 per its width), so each repeat is half the track: four lanes,
+    // lines on the edges and the middle. Along u everything is fine grain: a floor scaled long
+    // stretches u, and the lanes stay lanes whatever the stretch.
+    ok &= Png(tex / "Track.png", [](float u, float v) {
+        float d = std::min({v, std::fabs(v - 0.5f), 1 - v});
+        float line = 1 - Smooth(0.006f, 0.011f, d);
+        float lane = v < 0.5f ? 0.f : 1.f;
+        vec3 c = glm::mix(Rgb("#8FDAA6"), Rgb("#9BDFB0"), lane);
+        c *= 0.96f + 0.05f * Noise(u * 4, v * 32, 32, 41) + 0.03f * Hash(int(u * kSize), int(v * kSize), 42);
+        return vec4(glm::mix(c, Rgb("#F4FBF2"), line), 1);
+    });
+    ok &= Mat(mat / "Track.mat.json", R"({"mainTexture": "Textures/Track", "smoothness": 0.25})");
+
     // Water: a clear blue with bright wavy caustic lines; scroll it slowly.
     ok &= Png(tex / "Water.png", [](float u, float v) {
         float n = Fbm(u, v, 3, 31, 3);

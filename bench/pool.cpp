@@ -59,6 +59,10 @@ void* BulletAlloc(size_t n) {
 void BulletFree(void* p) { std::free(p); }
 } // namespace
 
+// These replace the global operators, so their malloc and free do pair up; GCC cannot tell
+// them from ordinary code that frees what new returned.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 void* operator new(std::size_t n) {
     g_allocations.fetch_add(1, std::memory_order_relaxed);
     Trace();
@@ -67,6 +71,7 @@ void* operator new(std::size_t n) {
 }
 void operator delete(void* p) noexcept { std::free(p); }
 void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+#pragma GCC diagnostic pop
 
 using namespace pea;
 

@@ -407,7 +407,7 @@ LEVEL(PeaMap) {
         double side = i % 2 ? 1 : -1;
         s.Prefab("Traps/Cannon", "Cannon")
             .Parent(dodge)
-            .At({side * 8.8, 0, 28 + 8 * i})
+            .At({side * 8.8, 0, 28.0 + 8 * i})
             .Euler({0, side > 0 ? -90.0 : 90.0, 0})
             .Override("2", {{"components",
                              Json::array({Json{{"$type", "ShellShoter"}, {"shotLag", 1.0 + 0.9 * i}}})}});

@@ -141,4 +141,4 @@ INSTANTIATE_TEST_SUITE_P(Openers, StaleTemporaries,
                                                   [](const std::string& p) { Preferences prefs(p); }},
                                            Opener{"DesktopSettings", "fullscreen = true\n",
                                                   [](const std::string& p) { DesktopSettings::Load(p); }}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });

@@ -104,8 +104,9 @@ TEST(ShippedLabels, EveryLocalizedLabelFitsWhereItIsDrawnInBothLanguages) {
                     "\"" + it->second + "\" (" + l->key + ") on " + box->gameObject()->name();
                 const Rect own = text->GetComponent<RectTransform>()->rect();
                 EXPECT_LE(text->preferredWidth(), box->rect().width + 0.5f) << where << " is too wide";
-                if (own.height > 0 && text->verticalOverflow == VerticalWrapMode::Truncate)
+                if (own.height > 0 && text->verticalOverflow == VerticalWrapMode::Truncate) {
                     EXPECT_LE(text->preferredHeight(), own.height + 0.5f) << where << " loses lines";
+                }
             }
         }
     }

@@ -122,12 +122,16 @@ TEST(PanelManager, OpeningAPanelReportsItsCodesAndSetsTheCanvas) {
         EXPECT_EQ(pm->nowOpenPanel, c.to);
         EXPECT_TRUE(UiRig::Shown(pm->panelDic[c.to].get()));
         for (auto& [kind, panel] : pm->panelDic)
-            if (kind != c.to) EXPECT_FALSE(panel->gameObject()->activeSelf()) << EnumName(kind);
+            if (kind != c.to) {
+                EXPECT_FALSE(panel->gameObject()->activeSelf()) << EnumName(kind);
+            }
         EXPECT_EQ(pm->canvas->renderMode(),
                   c.camera ? RenderMode::ScreenSpaceCamera : RenderMode::ScreenSpaceOverlay);
         EXPECT_EQ(pm->UICamera->depth, c.camera ? 1.f : -1.f);
         EXPECT_EQ(pm->UICamera->GetComponent<AudioListener>()->enabled(), c.camera);
-        if (c.camera) EXPECT_EQ(pm->canvas->worldCamera.get(), pm->UICamera.get());
+        if (c.camera) {
+            EXPECT_EQ(pm->canvas->worldCamera.get(), pm->UICamera.get());
+        }
     }
 }
 

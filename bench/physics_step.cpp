@@ -29,6 +29,7 @@
 #include <memory>
 
 #include <random>
+#include <type_traits>
 
 namespace pea {
 
@@ -359,6 +360,22 @@ BENCHMARK(BM_LoadStatics)
     ->ArgNames({"boxes", "spread"})
     ->Unit(benchmark::kMillisecond);
 
+// N kinematic balls on a grid 2 m apart, each with a trigger around it reaching its
+// neighbours' balls (a pickup, a moving hazard); each made at the origin and then placed.
+template <class Listener = void> void MakeBallsWithZones(int n) {
+    for (int i = 0; i < n; ++i) {
+        GameObject* go = GameObject::Create("ball");
+        go->AddComponent<SphereCollider>()->radius = 0.4f;
+        go->AddComponent<Rigidbody>()->isKinematic = true;
+        GameObject* zone = GameObject::Create("zone", go->transform());
+        auto* trigger = zone->AddComponent<SphereCollider>();
+        trigger->isTrigger = true;
+        trigger->radius = 1.5f;
+        if constexpr (!std::is_void_v<Listener>) zone->AddComponent<Listener>();
+        go->transform()->position({2.f * (i % 100), 0, 2.f * (i / 100)});
+    }
+}
+
 // Loading bodies: N kinematic balls, each with a trigger around it (a pickup, a
 // moving hazard), made at the origin and then spread over a grid, entering in
 // the first step. Their pairs are left to that step's one pass; the cost per
@@ -368,16 +385,7 @@ void BM_LoadBodies(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
         auto engine = std::make_unique<Engine>();
-        for (int i = 0; i < n; ++i) {
-            GameObject* go = GameObject::Create("ball");
-            go->AddComponent<SphereCollider>()->radius = 0.4f;
-            go->AddComponent<Rigidbody>()->isKinematic = true;
-            GameObject* zone = GameObject::Create("zone", go->transform());
-            auto* trigger = zone->AddComponent<SphereCollider>();
-            trigger->isTrigger = true;
-            trigger->radius = 1.5f; // reaches the neighbours' balls
-            go->transform()->position({2.f * (i % 100), 0, 2.f * (i / 100)});
-        }
+        MakeBallsWithZones(n);
         state.ResumeTiming();
         engine->Step(0.02f);
         state.PauseTiming();
@@ -399,17 +407,7 @@ void BM_TeardownBodies(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
         auto engine = std::make_unique<Engine>();
-        for (int i = 0; i < n; ++i) {
-            GameObject* go = GameObject::Create("ball");
-            go->AddComponent<SphereCollider>()->radius = 0.4f;
-            go->AddComponent<Rigidbody>()->isKinematic = true;
-            GameObject* zone = GameObject::Create("zone", go->transform());
-            auto* trigger = zone->AddComponent<SphereCollider>();
-            trigger->isTrigger = true;
-            trigger->radius = 1.5f;
-            zone->AddComponent<Counter>();
-            go->transform()->position({2.f * (i % 100), 0, 2.f * (i / 100)});
-        }
+        MakeBallsWithZones<Counter>(n); // the zones listen, so each pair has hooks to end
         engine->Step(0.02f);
         engine->Step(0.02f); // the pairs' Enter hooks have run
         state.counters["pairs"] = PhysicsWorld::Current().stats().pairs;

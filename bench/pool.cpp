@@ -77,6 +77,38 @@ using namespace pea;
 
 namespace {
 
+/// Heap allocations counted over the benchmark's iterations.
+struct Allocations {
+    long cpp = 0, bullet = 0, spawns = 0;
+};
+/// Runs `round(n)` (n spawns, each back in its pool) `warmUp` times over, so every list and
+/// queue reaches its working size; once more traced when PEA_TRACE_ALLOC asks; then
+/// `beforeCounting()`, and `perIteration` spawns an iteration, counting their allocations.
+template <class Round, class BeforeCounting>
+Allocations CountAllocations(benchmark::State& state, Round&& round, int warmUp, int perIteration,
+                             BeforeCounting&& beforeCounting) {
+    round(warmUp);
+    if (std::getenv("PEA_TRACE_ALLOC")) {
+        g_trace = true;
+        round(1);
+        g_trace = false;
+    }
+    beforeCounting();
+    Allocations a;
+    for (auto _ : state) {
+        long before = g_allocations.load(), bulletBefore = g_bulletAllocations.load();
+        round(perIteration);
+        a.cpp += g_allocations.load() - before;
+        a.bullet += g_bulletAllocations.load() - bulletBefore;
+        a.spawns += perIteration;
+    }
+    auto perSpawn = [&](long n) { return static_cast<double>(n) / static_cast<double>(a.spawns); };
+    state.counters["allocations_per_spawn"] = perSpawn(a.cpp);
+    state.counters["bullet_allocations_per_spawn"] = perSpawn(a.bullet);
+    state.counters["goal"] = 0;
+    return a;
+}
+
 void BM_BlastSpawnAndReturn(benchmark::State& state) {
     btAlignedAllocSetCustom(&BulletAlloc, &BulletFree);
     Engine engine;
@@ -110,30 +142,12 @@ void BM_BlastSpawnAndReturn(benchmark::State& state) {
             engine.RunFrames(3); // lives, touches the floor, goes back
         }
     };
-    round(200); // warm-up: every list and queue reaches its working size
-    if (std::getenv("PEA_TRACE_ALLOC")) {
-        g_trace = true;
-        round(1);
-        g_trace = false;
-    }
-    long allocations = 0, bulletAllocations = 0, spawns = 0;
-    pairsSeen = 0;
-    for (auto _ : state) {
-        long before = g_allocations.load(), bulletBefore = g_bulletAllocations.load();
-        round(1000);
-        allocations += g_allocations.load() - before;
-        bulletAllocations += g_bulletAllocations.load() - bulletBefore;
-        spawns += 1000;
-    }
+    const Allocations a = CountAllocations(state, round, 200, 1000, [&] { pairsSeen = 0; });
     long before = g_allocations.load();
     engine.RunFrames(4000); // the same frames without blasts
     state.counters["allocations_per_4_idle_frames"] =
         static_cast<double>(g_allocations.load() - before) / 1000;
-    state.counters["allocations_per_spawn"] = static_cast<double>(allocations) / static_cast<double>(spawns);
-    state.counters["bullet_allocations_per_spawn"] =
-        static_cast<double>(bulletAllocations) / static_cast<double>(spawns);
-    state.counters["pairs_per_blast"] = static_cast<double>(pairsSeen) / static_cast<double>(spawns);
-    state.counters["goal"] = 0;
+    state.counters["pairs_per_blast"] = static_cast<double>(pairsSeen) / static_cast<double>(a.spawns);
     state.counters["failed_spawns"] = static_cast<double>(failures);
 }
 BENCHMARK(BM_BlastSpawnAndReturn)->Iterations(3)->Unit(benchmark::kMillisecond);
@@ -182,26 +196,8 @@ void BM_ShippedPool(benchmark::State& state) {
             engine.RunFrames(1);
         }
     };
-    round(20);
-    if (std::getenv("PEA_TRACE_ALLOC")) {
-        g_trace = true;
-        round(1);
-        g_trace = false;
-    }
-    long allocations = 0, bulletAllocations = 0, spawns = 0;
-    frames = 0;
-    for (auto _ : state) {
-        long before = g_allocations.load(), bulletBefore = g_bulletAllocations.load();
-        round(100);
-        allocations += g_allocations.load() - before;
-        bulletAllocations += g_bulletAllocations.load() - bulletBefore;
-        spawns += 100;
-    }
-    state.counters["allocations_per_spawn"] = static_cast<double>(allocations) / static_cast<double>(spawns);
-    state.counters["bullet_allocations_per_spawn"] =
-        static_cast<double>(bulletAllocations) / static_cast<double>(spawns);
-    state.counters["frames_per_spawn"] = static_cast<double>(frames) / static_cast<double>(spawns);
-    state.counters["goal"] = 0;
+    const Allocations a = CountAllocations(state, round, 20, 100, [&] { frames = 0; });
+    state.counters["frames_per_spawn"] = static_cast<double>(frames) / static_cast<double>(a.spawns);
     state.counters["failed_spawns"] = static_cast<double>(failures);
 }
 BENCHMARK(BM_ShippedPool)

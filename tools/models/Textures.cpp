@@ -154,7 +154,7 @@ bool WriteTextures(const std::filesystem::path& res) {
         float line = 1 - Smooth(0.006f, 0.011f, d);
         float lane = v < 0.5f ? 0.f : 1.f;
         vec3 c = glm::mix(Rgb("#8FDAA6"), Rgb("#9BDFB0"), lane);
-        c *= 0.96f + 0.05f * Noise(u * 4, v * 32, 32, 41) + 0.03f * Hash(int(u * kSize), int(v * kSize), 42);
+        c *= 0.96f + 0.05f * Noise(u * 32, v * 32, 32, 41) + 0.03f * Hash(int(u * kSize), int(v * kSize), 42);
         return vec4(glm::mix(c, Rgb("#F4FBF2"), line), 1);
     });
     ok &= Mat(mat / "Track.mat.json", R"({"mainTexture": "Textures/Track", "smoothness": 0.25})");

@@ -16,9 +16,10 @@ namespace pea::glr {
 
 class GlPacer {
 public:
-    /// Triangles submitted between fences: at most a few MB of lists each. (In the densest level
-    /// 20000 held 8 MB more at the peak, 4000 hardly less than this.)
-    static constexpr uint64_t kChunkTriangles = 8000;
+    /// Triangles submitted between fences: a few MB of lists each. Against 8000, 4000 keeps the
+    /// levels' peak 3-4 MB lower at the same frame rate; 2000 saves hardly more and draws a frame
+    /// about 30 % slower (the workers run dry while the next chunk is binned).
+    static constexpr uint64_t kChunkTriangles = 4000;
 
     GlPacer() = default;
     GlPacer(const GlPacer&) = delete;

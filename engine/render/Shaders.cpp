@@ -9,12 +9,10 @@ layout(location = 2) in vec2 aUv;
 layout(location = 3) in mat4 aModel;
 layout(location = 7) in vec4 aColor;
 uniform mat4 uViewProj;
-uniform mat4 uShadowVP;
 uniform vec4 uTexST;
 out vec3 vWorld;
 out vec3 vNormal;
 out vec2 vUv;
-out vec4 vShadow;
 out vec4 vColor;
 void main() {
     vColor = aColor;
@@ -25,7 +23,6 @@ void main() {
     vec3 s2 = vec3(dot(m[0], m[0]), dot(m[1], m[1]), dot(m[2], m[2]));
     vNormal = m * (aNormal / max(s2, vec3(1e-8)));
     vUv = aUv * uTexST.xy + uTexST.zw;
-    vShadow = uShadowVP * w;
     gl_Position = uViewProj * w;
 }
 )";
@@ -34,8 +31,8 @@ const char* const kLitFragment = R"(#version 330 core
 in vec3 vWorld;
 in vec3 vNormal;
 in vec2 vUv;
-in vec4 vShadow;
 in vec4 vColor;
+uniform mat4 uShadowVP;
 uniform vec4 uColor;
 uniform sampler2D uTex;
 uniform vec3 uEmission;
@@ -67,7 +64,10 @@ vec3 ToSrgb(vec3 c) { return pow(max(c, vec3(0.0)), vec3(1.0 / 2.2)); }
 vec3 ToneMap(vec3 x) { return clamp((x * (2.51 * x + 0.03)) / (x * (2.43 * x + 0.59) + 0.14), 0.0, 1.0); }
 
 float Shadow(vec3 n, vec3 l) {
-    vec3 p = vShadow.xyz / vShadow.w * 0.5 + 0.5;
+    // From the world position rather than one more interpolated vector: a software GL stores
+    // every varying of every triangle it bins, and this is only asked for where a shadow falls.
+    vec4 sc = uShadowVP * vec4(vWorld, 1.0);
+    vec3 p = sc.xyz / sc.w * 0.5 + 0.5;
     if (p.z >= 1.0 || p.x <= 0.0 || p.y <= 0.0 || p.x >= 1.0 || p.y >= 1.0) return 1.0;
     float slope = clamp(1.0 - abs(dot(n, l)), 0.0, 1.0);
     float bias = uShadowTexel * (0.6 + 2.5 * slope);

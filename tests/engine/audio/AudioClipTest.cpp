@@ -154,8 +154,7 @@ TEST(AudioClip, DamagedWavFilesAreRefusedWithTheFileAndTheReason) {
         std::copy(patch.begin(), patch.end(), b.begin() + long(at));
         return b;
     };
-    auto cut = good;
-    cut.resize(cut.size() - 3);
+    const std::vector<uint8_t> cut(good.begin(), good.end() - 3);
     std::vector<uint8_t> dataFirst(good.begin(), good.begin() + long(fmtAt));
     dataFirst.insert(dataFirst.end(), good.begin() + long(fmtAt + 24), good.end());
     dataFirst.insert(dataFirst.end(), good.begin() + long(fmtAt), good.begin() + long(fmtAt + 24));

@@ -396,7 +396,7 @@ LEVEL(PeaMap) {
     Obj& dodge = h.Map("DodgeMap", {0, 0, -300}, {0, 0.5, 3});
     h.Sky(dodge,
           {{"skyTopColor", ToJson({0.75, 0.55, 0.85})}, {"skyHorizonColor", ToJson({1.0, 0.85, 0.8})}});
-    h.Floor(dodge, "Arena", 0, 30, 20, 60);
+    h.Floor(dodge, "Arena", 0, 30, 20, 60, 0, "Materials/Field");
     h.Fences(dodge, -10, 10, 0, 60);
     for (double x : {-6.0, -2.0, 2.0, 6.0}) s.Prefab("Traps/SandPit", "Sand").Parent(dodge).At({x, 0.01, 16});
     h.BeanRow(dodge, {-6, 0, 14}, {6, 0, 18}, 5);
@@ -425,7 +425,7 @@ LEVEL(PeaMap) {
     // ---- ImpactMap: swelling balls, catapults, machines on switches, the bean road --------
     Obj& impact = h.Map("ImpactMap", {300, 0, 300}, {0, 0.5, 3});
     h.Sky(impact, {{"skyTopColor", ToJson({0.9, 0.6, 0.55})}, {"skyHorizonColor", ToJson({1.0, 0.9, 0.75})}});
-    h.Floor(impact, "Yard", 0, 35, 24, 70);
+    h.Floor(impact, "Yard", 0, 35, 24, 70, 0, "Materials/Field");
     h.Fences(impact, -12, 12, 0, 70);
     s.Prefab("Traps/SwellBall", "Swell ball").Parent(impact).At({-4, 1, 12});
     s.Prefab("Traps/SwellBall", "Swell ball").Parent(impact).At({4, 1, 18});

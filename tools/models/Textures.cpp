@@ -159,6 +159,18 @@ bool WriteTextures(const std::filesystem::path& res) {
     });
     ok &= Mat(mat / "Track.mat.json", R"({"mainTexture": "Textures/Track", "smoothness": 0.25})");
 
+    // Play field: broad bands of two mints running along u, like a mown pitch, for the hub's
+    // long arenas. As on the track, nothing but fine grain varies along u, so a floor
+    // stretched to any length keeps its bands.
+    ok &= Png(tex / "Field.png", [](float u, float v) {
+        float band = std::fmod(v * 4, 1.f);
+        float light = Smooth(0.02f, 0.06f, band) * (1 - Smooth(0.52f, 0.56f, band));
+        vec3 c = glm::mix(Rgb("#8ED9A4"), Rgb("#A2E2B5"), light);
+        c *= 0.97f + 0.04f * Noise(u * 32, v * 32, 32, 51) + 0.02f * Hash(int(u * kSize), int(v * kSize), 52);
+        return vec4(c, 1);
+    });
+    ok &= Mat(mat / "Field.mat.json", R"({"mainTexture": "Textures/Field", "smoothness": 0.25})");
+
     // Water: a clear blue with bright wavy caustic lines; scroll it slowly.
     ok &= Png(tex / "Water.png", [](float u, float v) {
         float n = Fbm(u, v, 3, 31, 3);

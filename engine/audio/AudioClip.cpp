@@ -86,23 +86,15 @@ std::shared_ptr<AudioClip> AudioClip::LoadFile(const std::string& filePath, floa
         Log::Error("AudioClip: {}: {}", filePath, error);
         return nullptr;
     }
-    double seconds = double(stream->frames()) / stream->frequency();
-    if (seconds > streamLongerThan) {
-        auto c = std::make_shared<AudioClip>();
-        c->name = std::move(name);
-        c->m_channels = stream->channels();
-        c->m_frequency = stream->frequency();
-        c->m_frames = stream->frames();
-        c->m_encoded = std::move(bytes);
-        return c;
-    }
-    // Decoded when first asked for (pcm()); the header has been read and checked.
+    // Either way only the header has been read and checked: a long clip keeps its bytes to
+    // decode while it plays, a short one to decode when its samples are first asked for (pcm()).
     auto c = std::make_shared<AudioClip>();
     c->name = std::move(name);
     c->m_channels = stream->channels();
     c->m_frequency = stream->frequency();
     c->m_frames = stream->frames();
-    c->m_undecoded = std::move(bytes);
+    const double seconds = double(stream->frames()) / stream->frequency();
+    (seconds > streamLongerThan ? c->m_encoded : c->m_undecoded) = std::move(bytes);
     return c;
 }
 

@@ -2,9 +2,9 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Scene.h"
+#include "engine/core/SwapRemove.h"
 #include "engine/physics/PhysicsWorldImpl.h"
 
-#include <algorithm>
 #include <chrono>
 
 namespace pea {
@@ -104,18 +104,9 @@ void ContactTracker::Gather() {
     }
 }
 
-namespace {
-void DropKey(std::vector<uint64_t>& keys, uint64_t key) {
-    auto it = std::find(keys.begin(), keys.end(), key);
-    if (it == keys.end()) return;
-    *it = keys.back();
-    keys.pop_back();
-}
-} // namespace
-
 void ContactTracker::ForgetPair(uint64_t key, const Pair& p) {
-    DropKey(m_world.colliders[p.a].pairKeys, key);
-    DropKey(m_world.colliders[p.b].pairKeys, key);
+    SwapRemove(m_world.colliders[p.a].pairKeys, key);
+    SwapRemove(m_world.colliders[p.b].pairKeys, key);
 }
 
 void ContactTracker::Dispatch() {
@@ -184,7 +175,7 @@ void ContactTracker::EndPairsOf(int slot) {
         auto it = m_pairs.find(key);
         if (it == m_pairs.end()) continue;
         const Pair& p = it->second;
-        DropKey(m_world.colliders[p.a == slot ? p.b : p.a].pairKeys, key);
+        SwapRemove(m_world.colliders[p.a == slot ? p.b : p.a].pairKeys, key);
         if (p.entered) m_ended.push_back(Head(p));
         Erase(it);
     }

@@ -1,5 +1,7 @@
 #include "engine/physics/StaticTreeBroadphase.h"
 
+#include "engine/core/SwapRemove.h"
+
 #include <algorithm>
 #include <new>
 
@@ -99,12 +101,6 @@ StaticTreeBroadphase::StaticTreeBroadphase() { m_paircache->setInternalGhostPair
 
 namespace {
 const std::vector<btBroadphaseProxy*> kNoPartners;
-void Unlist(std::vector<btBroadphaseProxy*>& list, btBroadphaseProxy* p) {
-    auto it = std::find(list.begin(), list.end(), p);
-    if (it == list.end()) return;
-    *it = list.back();
-    list.pop_back();
-}
 } // namespace
 
 const std::vector<btBroadphaseProxy*>&
@@ -123,8 +119,8 @@ btBroadphasePair* StaticTreeBroadphase::PartnerIndex::addOverlappingPair(btBroad
 
 void* StaticTreeBroadphase::PartnerIndex::removeOverlappingPair(btBroadphaseProxy* a, btBroadphaseProxy* b,
                                                                 btDispatcher*) {
-    if (auto it = bp.m_partners.find(a); it != bp.m_partners.end()) Unlist(it->second, b);
-    if (auto it = bp.m_partners.find(b); it != bp.m_partners.end()) Unlist(it->second, a);
+    if (auto it = bp.m_partners.find(a); it != bp.m_partners.end()) SwapRemove(it->second, b);
+    if (auto it = bp.m_partners.find(b); it != bp.m_partners.end()) SwapRemove(it->second, a);
     return nullptr;
 }
 

@@ -137,7 +137,7 @@ void PhysicsWorld::FixedStep(float dt) {
     phase(stats.writeBackSeconds);
     w.contacts.Dispatch();
     phase(stats.dispatchSeconds);
-    stats.stepSeconds += phases ? std::chrono::duration<double>(t0 - start).count() : Since(start);
+    stats.stepSeconds += Since(start);
     stats.pairs = w.contacts.pairCount();
     ++stats.steps;
 }

@@ -332,14 +332,10 @@ void PhysicsWorld::Impl::SweepDynamicMoves(bool stepFollows) {
         if (!b.isKinematic && (move.hasPosition || move.hasRotation)) {
             btTransform target = MoveTarget(b, move);
             move = {};
-            if (!stats.phases) {
-                SweepMove(b, target);
-            } else {
-                auto t0 = std::chrono::steady_clock::now();
-                SweepMove(b, target);
-                stats.sweepSeconds +=
-                    std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-            }
+            using Clock = std::chrono::steady_clock;
+            const auto t0 = stats.phases ? Clock::now() : Clock::time_point{};
+            SweepMove(b, target);
+            if (stats.phases) stats.sweepSeconds += std::chrono::duration<double>(Clock::now() - t0).count();
         }
         b.stepVelocity = b.body->getLinearVelocity();
         PlaceBodyTriggers(b, !stepFollows);

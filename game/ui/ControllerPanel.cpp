@@ -114,18 +114,18 @@ void ControllerPanel::Start() {
 
 void ControllerPanel::Init() {
     PanelBase::Init();
-    StartCoroutine(LevelReady());
     SetActive(settingPanel, false);
     Player* player = CurrentPlayer();
     InfinityJumpUISwtich(player && player->infiJumpTime > 0);
     LevelBase* level = CurrentLevel();
-    // A cleared level's countdown has stopped, and the race has none (see LevelReady).
-    if (countDownText)
-        SetActive(countDownText, !(level && (level->isClear || level->thisType == LevelType::RaceMap)));
+    // A cleared level's countdown has stopped (and LevelReady hides the race's, which has none).
+    if (countDownText) SetActive(countDownText, !(level && level->isClear));
     if (hintPanel) hintPanel->ClosePanel();
     SetActive(LockHintPanel.get(), false);
     SetActive(deathHintPanel, false);
     InitInput();
+    // Last: it settles what depends on the level's kind, over what Init set above.
+    StartCoroutine(LevelReady());
 }
 
 Routine ControllerPanel::LevelReady() {

@@ -52,6 +52,11 @@ int SolidMask() {
     return mask;
 }
 
+/// Straight down from `from` for at most `reach` metres onto what the feet can stand on.
+bool Below(const Vector3& from, float reach, RaycastHit& hit) {
+    return Physics::Raycast(from, Vec3::down, hit, reach, SolidMask(), QueryTriggerInteraction::Ignore);
+}
+
 Vector3 Flat(Vector3 v) { return {v.x, 0, v.z}; }
 float FlatDistance(const Vector3& a, const Vector3& b) { return glm::length(Flat(b - a)); }
 float Yaw(const Vector3& v) { return std::atan2(v.x, v.z); }
@@ -288,9 +293,8 @@ bool AutoPilot::Floor(const RaycastHit& hit) const {
 bool AutoPilot::LandingAhead(const Vector3& feet, const Vector3& dir) {
     RaycastHit hit;
     for (float d = 2.f; d <= kLandingReach; d += 0.5f)
-        if (Physics::Raycast(feet + dir * d + Vector3(0, 1.2f, 0), Vec3::down, hit, 3.f, SolidMask(),
-                             QueryTriggerInteraction::Ignore) &&
-            hit.point.y > feet.y - 1.5f && !MovingFloor(hit) && Floor(hit)) {
+        if (Below(feet + dir * d + Vector3(0, 1.2f, 0), 3.f, hit) && hit.point.y > feet.y - 1.5f &&
+            !MovingFloor(hit) && Floor(hit)) {
             // A ferry at rest with the goal beyond it: aim the jump a little past the near
             // edge, and no farther than the middle of the ferry along the way, so a jump that
             // carries 7 m does not overshoot it. Elsewhere the goal is the aim.
@@ -301,8 +305,7 @@ bool AutoPilot::LandingAhead(const Vector3& feet, const Vector3& dir) {
                 float far = d;
                 RaycastHit on;
                 while (far < d + 2 * kLandingPast &&
-                       Physics::Raycast(feet + dir * (far + 0.25f) + Vector3(0, 1.2f, 0), Vec3::down, on, 3.f,
-                                        SolidMask(), QueryTriggerInteraction::Ignore) &&
+                       Below(feet + dir * (far + 0.25f) + Vector3(0, 1.2f, 0), 3.f, on) &&
                        std::abs(on.point.y - hit.point.y) < 0.5f)
                     far += 0.25f;
                 m_landing = feet + dir * std::min(d + kLandingPast, (d + far) / 2);
@@ -315,9 +318,8 @@ bool AutoPilot::LandingAhead(const Vector3& feet, const Vector3& dir) {
 bool AutoPilot::FirmFloorNear(const Vector3& feet, const Vector3& dir) const {
     RaycastHit hit;
     for (float d : {1.1f, 1.8f, 2.5f})
-        if (Physics::Raycast(feet + dir * d + Vector3(0, 0.6f, 0), Vec3::down, hit, 2.f, SolidMask(),
-                             QueryTriggerInteraction::Ignore) &&
-            hit.collider && !hit.collider->GetComponentInParent<AutoMoveFloor>() && Floor(hit))
+        if (Below(feet + dir * d + Vector3(0, 0.6f, 0), 2.f, hit) && hit.collider &&
+            !hit.collider->GetComponentInParent<AutoMoveFloor>() && Floor(hit))
             return true;
     return false;
 }
@@ -328,9 +330,7 @@ bool AutoPilot::SafeDrop(const Vector3& feet, const Vector3& dir) const {
     if (!m_hasGoal || m_goal.point.y > feet.y - 2) return false;
     Vector3 from = feet + dir * kProbeAhead + Vector3(0, 0.6f, 0);
     RaycastHit hit;
-    if (!Physics::Raycast(from, Vec3::down, hit, 60.f, SolidMask(), QueryTriggerInteraction::Ignore) ||
-        hit.point.y < -0.4f || MovingFloor(hit) || !Floor(hit))
-        return false;
+    if (!Below(from, 60.f, hit) || hit.point.y < -0.4f || MovingFloor(hit) || !Floor(hit)) return false;
     for (const RaycastHit& h :
          Physics::RaycastAll(from, Vec3::down, from.y - hit.point.y, Physics::DefaultRaycastLayers,
                              QueryTriggerInteraction::Collide))
@@ -374,10 +374,8 @@ bool AutoPilot::DodgeShells(Player& player, const Vector3& feet, Vector3& dir) {
             RaycastHit hit;
             bool floor = true;
             for (float d : {0.7f, 1.4f})
-                floor = floor &&
-                        Physics::Raycast(feet + way * d + Vector3(0, 0.6f, 0), Vec3::down, hit, 1.5f,
-                                         SolidMask(), QueryTriggerInteraction::Ignore) &&
-                        Floor(hit) && !MovingFloor(hit);
+                floor = floor && Below(feet + way * d + Vector3(0, 0.6f, 0), 1.5f, hit) && Floor(hit) &&
+                        !MovingFloor(hit);
             if (!floor) continue;
         }
         const float clear = ShellClearance(feet, way * speed);
@@ -403,10 +401,7 @@ bool AutoPilot::DodgeShells(Player& player, const Vector3& feet, Vector3& dir) {
 bool AutoPilot::EdgeAlong(const Vector3& feet, const Vector3& way, float reach) const {
     RaycastHit hit;
     for (float d = 1; d <= reach; d += 1)
-        if (!Physics::Raycast(feet + way * d + Vector3(0, 0.6f, 0), Vec3::down, hit, 2.5f, SolidMask(),
-                              QueryTriggerInteraction::Ignore) ||
-            !Floor(hit))
-            return true;
+        if (!Below(feet + way * d + Vector3(0, 0.6f, 0), 2.5f, hit) || !Floor(hit)) return true;
     return false;
 }
 
@@ -432,9 +427,7 @@ bool AutoPilot::ShouldJump(Player& player, const Vector3& feet, const Vector3& d
     // Riding a ferry on its way: stand still until it docks, firm floor a step or two ahead. A
     // leap from a moving floor leaves its carry behind and falls short.
     RaycastHit under;
-    if (Physics::Raycast(feet + Vector3(0, 0.3f, 0), Vec3::down, under, 1.f, SolidMask(),
-                         QueryTriggerInteraction::Ignore) &&
-        MovingFloor(under) && !FirmFloorNear(feet, dir)) {
+    if (Below(feet + Vector3(0, 0.3f, 0), 1.f, under) && MovingFloor(under) && !FirmFloorNear(feet, dir)) {
         m_waitAtEdge = true;
         return false;
     }
@@ -448,8 +441,7 @@ bool AutoPilot::ShouldJump(Player& player, const Vector3& feet, const Vector3& d
     Vector3 probe = feet + dir * kProbeAhead + Vector3(0, 0.6f, 0);
     RaycastHit hit;
     // A vanishing tile on its way out is no floor: wait for it to come back, or jump past it.
-    if (!Physics::Raycast(probe, Vec3::down, hit, 2.0f, SolidMask(), QueryTriggerInteraction::Ignore) ||
-        !Floor(hit)) {
+    if (!Below(probe, 2.0f, hit) || !Floor(hit)) {
         if (LandingAhead(feet, dir)) return true;
         if (SafeDrop(feet, dir)) return false;
         m_waitAtEdge = true;
@@ -604,8 +596,7 @@ void AutoPilot::Step(ControllerPanel& hud, Player& player) {
     // Underfoot: a vanishing tile (never to be waited on), or firm floor to come back to.
     m_underTile = nullptr;
     RaycastHit under;
-    if (player.IsOnGround && Physics::Raycast(feet + Vector3(0, 0.3f, 0), Vec3::down, under, 1.f, SolidMask(),
-                                              QueryTriggerInteraction::Ignore)) {
+    if (player.IsOnGround && Below(feet + Vector3(0, 0.3f, 0), 1.f, under)) {
         m_underTile = under.collider ? under.collider->GetComponent<HideFloor>() : nullptr;
         if (!m_underTile && !MovingFloor(under)) m_lastFirm = feet;
     }
@@ -680,19 +671,16 @@ void AutoPilot::Step(ControllerPanel& hud, Player& player) {
     // Over the landing: let go, so the jump comes down there.
     RaycastHit below;
     const bool overLanding = m_landingSet && !player.IsOnGround && FlatDistance(feet, m_landing) < 0.6f &&
-                             Physics::Raycast(feet + Vector3(0, 0.3f, 0), Vec3::down, below, 4.f, SolidMask(),
-                                              QueryTriggerInteraction::Ignore) &&
-                             below.point.y > feet.y - 2.5f && below.point.y > -0.4f;
+                             Below(feet + Vector3(0, 0.3f, 0), 4.f, below) && below.point.y > feet.y - 2.5f &&
+                             below.point.y > -0.4f;
     // Coming down over floor that ends just ahead (a narrow landing, a tile): let go, so
     // the jump's carry does not take the bean on over the far edge.
     const Rigidbody* body = player.GetComponent<Rigidbody>();
     RaycastHit beyond;
     const bool stopShort = !player.IsOnGround && !m_landingSet && body && body->velocity().y < -0.5f &&
-                           Physics::Raycast(feet + Vector3(0, 0.3f, 0), Vec3::down, below, 3.f, SolidMask(),
-                                            QueryTriggerInteraction::Ignore) &&
-                           below.point.y > -0.4f && Floor(below) &&
-                           !(Physics::Raycast(feet + dir * kStopShort + Vector3(0, 0.3f, 0), Vec3::down,
-                                              beyond, 3.f, SolidMask(), QueryTriggerInteraction::Ignore) &&
+                           Below(feet + Vector3(0, 0.3f, 0), 3.f, below) && below.point.y > -0.4f &&
+                           Floor(below) &&
+                           !(Below(feet + dir * kStopShort + Vector3(0, 0.3f, 0), 3.f, beyond) &&
                              std::abs(beyond.point.y - below.point.y) < 0.5f && Floor(beyond));
     // The button does nothing until the landing before is over (the player's state lags
     // the ground flag by a frame): hold still for it rather than walk on over the edge.

@@ -1,10 +1,12 @@
 // bench-startup: wall time from an empty engine to the main menu, headless, the way
 // `pea-party --headless` starts: start-up notice, start scene, start screen (its
-// 3 s hold runs at the fixed frame time), main menu.
+// start button pressed as soon as it is wired), main menu.
 #include "engine/core/Engine.h"
 #include "engine/host/DesktopHost.h"
 #include "engine/host/HostSystem.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/ui/Button.h"
+#include "game/ui/NewMenuPanel.h"
 #include "game/ui/PanelManager.h"
 
 #include <benchmark/benchmark.h>
@@ -20,14 +22,20 @@ static void StartToMainMenu(benchmark::State& state) {
         HostSystem::Get().Attach(std::make_shared<DesktopHost>());
         SceneManager::LoadScene("health");
         frames = 0;
-        auto open = [] {
-            return PanelManager::instance && PanelManager::instance->nowOpenPanel == PanelType::MainMenuPanel;
+        auto open = [](PanelType t) {
+            return PanelManager::instance && PanelManager::instance->nowOpenPanel == t;
         };
-        while (!open() && frames < 600) {
+        bool shown = false; // the start screen wires its button when it first runs
+        while (!open(PanelType::MainMenuPanel) && frames < 600) {
+            if (shown) {
+                auto* screen = FindObjectOfType<NewMenuPanel>();
+                if (screen && screen->startBtn) screen->startBtn->onClick.Invoke();
+            }
+            shown = open(PanelType::NewMenuPanel);
             engine.RunFrames(1);
             ++frames;
         }
-        if (!open()) state.SkipWithError("the main menu did not open");
+        if (!open(PanelType::MainMenuPanel)) state.SkipWithError("the main menu did not open");
     }
     state.counters["frames"] = frames;
 }

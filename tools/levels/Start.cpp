@@ -140,9 +140,6 @@ LEVEL(Start) {
     // to the stage behind them.
     Obj& ui = s.Prefab("UI/UIRoot", "UI");
     for (const char* screen : {"4/2", "4/3", "5/2", "5/3"}) ui.Override(screen, {{"active", false}});
-    // The start screen moves on to the main menu by itself unless the player stays to tap.
-    ui.Override("4",
-                Json{{"components", Json::array({Json{{"$type", "StartScreenAdvance"}, {"seconds", 3}}})}});
 
     Obj& mute = s.Object("MusicManager");
     mute.Add("MusicManager");

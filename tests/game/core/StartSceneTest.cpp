@@ -1,5 +1,5 @@
 // The shipped start of the game: "health" passes to the start scene, which opens
-// the start screen and then the main menu; from there into PeaMap2 and back.
+// the start screen; its start button leads to the main menu; from there into PeaMap2 and back.
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -53,8 +53,17 @@ struct Launch {
         }
         return done() ? limit : -1;
     }
+    NewMenuPanel* StartScreen() const {
+        return pm() ? dynamic_cast<NewMenuPanel*>(pm()->panelDic[PanelType::NewMenuPanel].get()) : nullptr;
+    }
+    /// Through the start screen by its button, as the player goes; the frames it took, or -1.
     int ToMainMenu() {
-        return RunUntil([this] { return Open(PanelType::MainMenuPanel); }, 300);
+        int shown = RunUntil([this] { return Open(PanelType::NewMenuPanel); }, 300);
+        if (shown < 0 || !StartScreen() || !StartScreen()->startBtn) return -1;
+        engine.RunFrames(1); // the start screen wires its button when it first runs
+        StartScreen()->startBtn->onClick.Invoke();
+        int menu = RunUntil([this] { return Open(PanelType::MainMenuPanel); }, 10);
+        return menu < 0 ? -1 : shown + 1 + menu;
     }
 };
 
@@ -92,6 +101,22 @@ TEST(StartSceneTest, TheGameStartsThroughTheNoticeAndTheStartScreenToTheMainMenu
     // The menu plays its music on its own source.
     ASSERT_TRUE(game.pm()->mainMenuPanel->thisSource);
     EXPECT_TRUE(game.pm()->mainMenuPanel->thisSource->isPlaying());
+}
+
+TEST(StartSceneTest, TheStartScreenStaysUntilItsStartButtonIsPressed) {
+    Launch game;
+    ASSERT_GE(game.RunUntil([&] { return game.Open(PanelType::NewMenuPanel); }, 300), 0);
+    game.engine.RunFrames(600); // ten seconds: nothing moves on by itself
+    EXPECT_TRUE(game.Open(PanelType::NewMenuPanel));
+    ASSERT_TRUE(game.StartScreen() && game.StartScreen()->startBtn);
+    game.StartScreen()->startBtn->onClick.Invoke();
+    EXPECT_TRUE(game.Open(PanelType::MainMenuPanel));
+    // Back on the start screen from the menu, it waits again.
+    game.engine.RunFrames(1);
+    game.pm()->mainMenuPanel->returnBtn->onClick.Invoke();
+    game.engine.RunFrames(600);
+    EXPECT_TRUE(game.Open(PanelType::NewMenuPanel));
+    EXPECT_EQ(game.log.ErrorCount(), 0) << Errors(game.log);
 }
 
 TEST(StartSceneTest, BothSwitchesSurviveARestartAndTheSoundSourcesFollowTheStoredSwitch) {

@@ -2,7 +2,9 @@
 
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Field.h"
+#include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "engine/core/Transform.h"
 #include "engine/ui/Text.h"
 #include "game/core/GameManager.h"
 #include "game/core/LevelBase.h"
@@ -37,6 +39,15 @@ void DeathHintPanel::Start() {
 
 void DeathHintPanel::OpenDeathHintPanel(DeathHintOpenType type) {
     nowOpenType = type;
+    // A death before the HUD is on screen (the loading screen still up) would freeze
+    // the game behind a dialog nobody can see or answer: the player gets the plain
+    // revive its cancel button gives, at once.
+    Transform* hud = transform()->parent();
+    if (hud && !hud->gameObject()->activeInHierarchy()) {
+        Log::Info("DeathHintPanel: the HUD is not open; the player is revived without the dialog");
+        RevivePlayer();
+        return;
+    }
     gameObject()->SetActive(true);
     if (AudioManager::instance)
         AudioManager::instance->PlaySoundByType(SE_Type::死亡音效, thisSource.get(), false);
@@ -86,16 +97,19 @@ void DeathHintPanel::ConfirmClick() {
 }
 
 void DeathHintPanel::CancelClick() {
+    RevivePlayer();
+    // Closing comes last and always happens, so the game never stays frozen.
+    CloseDeathHintPanel();
+}
+
+void DeathHintPanel::RevivePlayer() {
     GameManager* gm = GameManager::instance.get();
     Player* player = gm ? gm->m_Player.get() : nullptr;
     LevelBase* level = gm ? gm->nowLevel.get() : nullptr;
-    if (player) {
-        if (nowOpenType == DeathHintOpenType::关卡失败) player->Revive();
-        else if (level && level->thisType == LevelType::PeaMap) player->Revive(MapType::MainMap);
-        else player->TeleportToOriginal();
-    }
-    // Closing comes last and always happens, so the game never stays frozen.
-    CloseDeathHintPanel();
+    if (!player) return;
+    if (nowOpenType == DeathHintOpenType::关卡失败) player->Revive();
+    else if (level && level->thisType == LevelType::PeaMap) player->Revive(MapType::MainMap);
+    else player->TeleportToOriginal();
 }
 
 } // namespace pea

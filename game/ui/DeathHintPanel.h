@@ -2,7 +2,8 @@
 // DeathHintPanel: the dialog that opens when the player dies or loses the bean
 // chase. It stops the game (time scale 0) while open and every way out of it
 // sets the time scale back to 1; it offers a video revive with an infinite-jump
-// buff (after a death) or a plain restart.
+// buff (after a death) or a plain restart. A death while the HUD is not open
+// (during the loading screen) gets that plain restart at once, without the dialog.
 #include "engine/core/Component.h"
 #include "game/ui/DeathHintOpenType.h"
 
@@ -32,6 +33,10 @@ class DeathHintPanel : public Component {
 
     void Awake() override;
     void Start() override;
+
+private:
+    /// The cancel button's way back into the game, without the dialog.
+    void RevivePlayer();
 };
 
 } // namespace pea

@@ -49,7 +49,9 @@ PlayerRig::PlayerRig(std::shared_ptr<SceneSource> source) {
     Transform* hudT = start.hud->transform();
     stick = GameObject::Create("MoveStick", hudT)->AddComponent<Joystick>();
     start.hud->moveJoystick = stick;
-    death = GameObject::Create("DeathHintPanel", hudT)->AddComponent<DeathHintPanel>();
+    // The HUD itself stays closed here; the dialog stands on its own so that it can open
+    // (a dialog inside a closed HUD is passed over, as during the loading screen).
+    death = GameObject::Create("DeathHintPanel")->AddComponent<DeathHintPanel>();
     death->gameObject()->SetActive(false);
     start.hud->deathHintPanel = death;
     testText = GameObject::Create("testText", hudT)->AddComponent<Text>();

@@ -158,6 +158,29 @@ TEST_F(DialogTest, TheDeathDialogFreezesTheGameAndEveryWayOutRestoresTime) {
     }
 }
 
+TEST_F(DialogTest, ADeathBeforeTheHudIsOpenRevivesThePlayerInsteadOfFreezingTheGame) {
+    rig.Level("PeaLevel2", "PeaMap2");
+    rig.pm->OpenPanel(PanelType::LoadingPanel); // the level is awake behind the loading screen
+    rig.engine.RunFrames(1);
+    Player* player = rig.gm->m_Player.get();
+    ASSERT_TRUE(player && death);
+    player->transform()->position({5, 0.02f, 5});
+    player->Die();
+    EXPECT_EQ(Time::timeScale(), 1.f);
+    EXPECT_NE(player->nowState, PlayerState::Die);
+    EXPECT_NEAR(player->transform()->position().z, -5, 0.1f); // the cancel button's revive: the start
+    EXPECT_FALSE(death->gameObject()->activeSelf());
+
+    rig.Play(); // the HUD opens over a game that runs
+    EXPECT_TRUE(UiRig::Shown(hud));
+    EXPECT_FALSE(UiRig::Shown(death));
+    player->Die(); // with the HUD up, a death asks the player
+    EXPECT_TRUE(UiRig::Shown(death));
+    EXPECT_EQ(Time::timeScale(), 0.f);
+    death->CancelClick();
+    EXPECT_EQ(Time::timeScale(), 1.f);
+}
+
 TEST_F(DialogTest, AVideoThatNeverPaysKeepsTheDialogOpenUntilCancelled) {
     rig.Level("PeaLevel2", "PeaMap2");
     rig.Play();

@@ -92,7 +92,8 @@ bool PhysicsSettings::Parse(const std::string& text, const std::string& fileName
         return false;
     }
     for (auto it = root.begin(); it != root.end(); ++it)
-        if (it.key() != "gravity" && it.key() != "layers" && it.key() != "ignoreCollisions")
+        if (it.key() != "gravity" && it.key() != "layers" && it.key() != "ignoreCollisions" &&
+            it.key() != "triggerLayers")
             r.Error(it.key(), "unknown field");
 
     if (auto g = root.find("gravity"); g != root.end()) {
@@ -142,6 +143,17 @@ bool PhysicsSettings::Parse(const std::string& text, const std::string& fileName
                 int a = ReadLayer(p[0], field + "[0]", out, r);
                 int b = ReadLayer(p[1], field + "[1]", out, r);
                 if (a >= 0 && b >= 0) out.SetCollides(a, b, false);
+            }
+        }
+    }
+    if (auto triggers = root.find("triggerLayers"); triggers != root.end()) {
+        if (!triggers->is_array()) {
+            r.Error("triggerLayers", "expected a list of layers, found " + triggers->dump());
+        } else {
+            out.triggerLayers = 0;
+            for (size_t i = 0; i < triggers->size(); ++i) {
+                int l = ReadLayer((*triggers)[i], "triggerLayers[" + std::to_string(i) + "]", out, r);
+                if (l >= 0) out.triggerLayers |= 1u << l;
             }
         }
     }

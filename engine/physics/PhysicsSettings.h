@@ -5,12 +5,15 @@
 //   {
 //     "gravity": [0, -9.81, 0],
 //     "layers": ["Default", "TransparentFX", "Ignore Raycast", "", "Water", "UI", "", "", "Player"],
-//     "ignoreCollisions": [["Player", "Water"], [8, 8]]
+//     "ignoreCollisions": [["Player", "Water"], [8, 8]],
+//     "triggerLayers": ["Player"]
 //   }
 //
 // `layers` names layers by index (empty strings leave a layer unnamed, missing
 // entries too); every pair of layers collides unless `ignoreCollisions` lists it
-// (by name or number). Each world copies the settings when it is created.
+// (by name or number). `triggerLayers` (optional) lists the only layers trigger
+// colliders belong on; the scene checker reports a trigger anywhere else. Each
+// world copies the settings when it is created.
 #include "engine/core/Math.h"
 
 #include <array>
@@ -26,6 +29,8 @@ struct PhysicsSettings {
     std::array<std::string, kLayerCount> layerNames{};
     /// Bit b of collisionMask[a] is set when layers a and b collide; kept symmetric.
     std::array<uint32_t, kLayerCount> collisionMask{};
+    /// Bit l is set when trigger colliders may go on layer l (every layer unless the file says).
+    uint32_t triggerLayers = ~0u;
 
     PhysicsSettings();
 

@@ -2,6 +2,8 @@
 // Checks scene and prefab files without running them: each is built, dormant,
 // into a scratch scene of the current engine and thrown away. Nothing wakes, but
 // component constructors and resource loaders run, as they would in a load.
+// Beyond what a load refuses, it reports trigger colliders on a layer the project
+// keeps triggers off (`triggerLayers` in ProjectSettings/Physics.json).
 #include <functional>
 #include <string>
 #include <vector>

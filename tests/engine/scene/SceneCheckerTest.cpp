@@ -39,3 +39,20 @@ TEST_F(SceneCheckerTest, AFaultShowsOnceAcrossFilesAndPrefabsNeedOneRoot) {
     EXPECT_NE(lines[3].find("TwoRoots.json:1: a prefab holds exactly one root object"), std::string::npos)
         << lines[3];
 }
+
+TEST_F(SceneCheckerTest, ATriggerOffTheProjectsTriggerLayersIsReportedOnceWhereItIsDeclared) {
+    // This folder's settings keep triggers on Sensor (9) and Trigger (10).
+    Resources::SetAssetsRoot(std::string(PEA_TEST_DATA) + "/scene/triggers");
+    CheckReport r = Check(SceneChecker::ShippedFiles());
+    EXPECT_EQ(r.files, 2);
+    ASSERT_EQ(r.errors, 2) << ::testing::PrintToString(lines);
+    // The prefab placed twice speaks for itself, once; the scene for its own loose trigger.
+    EXPECT_NE(lines[0].find("prefabs/Door.json:2: object 1 \"Door\", component BoxCollider: a trigger on "
+                            "layer 0 (Default); trigger volumes go on 9 (Sensor), 10 (Trigger)"),
+              std::string::npos)
+        << lines[0];
+    EXPECT_NE(lines[1].find("scenes/Triggers.json:5: object 4 \"Loose\", component SphereCollider: a trigger "
+                            "on layer 0 (Default)"),
+              std::string::npos)
+        << lines[1];
+}

@@ -1,6 +1,7 @@
 #include "game/host/RewardNode.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/Preferences.h"
 #include "engine/host/HostSystem.h"
 #include "engine/host/ScriptedHost.h"
 #include "game/host/Constant.h"
@@ -134,6 +135,35 @@ TEST_F(RewardNodeTest, AFloodOfBudanNoticesCostsOneWritePerFrameAndLongTextIsRef
     EXPECT_EQ(reread.GetInt("budan1999"), 1);
     EXPECT_LE(fs::file_size(config.prefsPath), 40000u);
     fs::remove_all(dir);
+}
+
+TEST_F(RewardNodeTest, AProductTextAtTheCapIsStoredAndLoggedWholeAndOneByteMoreIsRefused) {
+    // 64 bytes, the last three of them one character; then one byte more.
+    const std::string atCap = std::string(61, '7') + "豆";
+    const std::string overCap = std::string(62, '7') + "豆";
+    ASSERT_EQ(atCap.size(), 64u);
+    ASSERT_EQ(overCap.size(), 65u);
+    struct Case {
+        const std::string& text;
+        bool stored;
+    };
+    for (const Case& c : {Case{atCap, true}, Case{overCap, false}}) {
+        SCOPED_TRACE(std::to_string(c.text.size()) + " bytes");
+        LogCapture log;
+        Send("budan", c.text);
+        EXPECT_EQ(PlayerPrefs::HasKey("budan" + c.text), c.stored);
+        EXPECT_EQ(PlayerPrefs::GetInt("budan" + c.text), c.stored ? 1 : 0);
+        if (!c.stored) {
+            EXPECT_FALSE(PlayerPrefs::HasKey("budan" + c.text.substr(0, 64))) << "stored cut short";
+            EXPECT_TRUE(log.Contains("refused a product text of 65 bytes (at most 64)"));
+        }
+        // The log names exactly what was stored, or refuses with the size.
+        int logged = 0;
+        for (const auto& line : log.lines())
+            logged += line.level == LogLevel::Info && line.text == "budan" + c.text;
+        EXPECT_EQ(logged, c.stored ? 1 : 0);
+        EXPECT_EQ(log.ErrorCount(), c.stored ? 0 : 1);
+    }
 }
 
 TEST_F(RewardNodeTest, TheReceiverSurvivesSceneChangesAndAnswersWithoutABridgeAreRefused) {

@@ -1,6 +1,9 @@
 #include "TrapFixture.h"
 #include "engine/core/Log.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/scene/SceneLoader.h"
+#include "engine/scene/SceneSource.h"
 #include "game/levels/PeaLevel.h"
 #include "game/traps/ExploreEffect.h"
 #include "game/traps/KickImpact.h"
@@ -92,6 +95,64 @@ TEST_F(BlastsTest, AShockWavePushesEachBodyOnceHoweverManyCollidersItHas) {
     EXPECT_NEAR(rb->velocity().x, 500 * 0.02f, 0.5f); // one push of 500 N for a 0.02 s step on 1 kg
     EXPECT_EQ(player->nowState, PlayerState::Impact);
     EXPECT_LT(player->thisRigd->velocity().x, -1.f);
+}
+
+TEST_F(BlastsTest, EveryShippedPoolKindActsAgainWhenItsObjectIsHandedOutASecondTime) {
+    // The level's pool as shipped; each kind is handed out one time more than its stock,
+    // so the last hand-out is the first object's second use.
+    auto source = SceneSource::FromText(R"({"objects": [{"id": 1, "prefab": "Traps/ObjectPool"}]})", "pool");
+    PrefabSources prefabs;
+    LoadResult shipped = SceneLoader::Build(*source, engine.ActiveScene(), prefabs);
+    ASSERT_TRUE(shipped.ok);
+    engine.ActivateLoaded(shipped.roots);
+    engine.RunFrames(1);
+    pool = ObjectPool::instance.get();
+    ASSERT_TRUE(pool);
+    MakePlayer({0, 0, 0});
+    engine.RunFrames(2);
+    auto returned = [](PoolObjBase* o) { return !o->gameObject()->activeSelf(); };
+
+    // Shock waves knock the player back; a shell touching the player sets off its own wave.
+    for (PoolObjType kind :
+         {气球爆炸冲击波, 火箭爆炸冲击波, 膨胀球爆炸冲击波, 透明泡泡爆炸冲击波, 炮弹冲击波, 炮弹}) {
+        const size_t stock = pool->poolDictionary.at(kind).size();
+        ASSERT_GE(stock, 1u) << EnumName(kind);
+        PoolObjBase* first = nullptr;
+        for (size_t use = 0; use <= stock; ++use) {
+            SCOPED_TRACE(EnumName(kind) + " hand-out " + std::to_string(use + 1));
+            player->thisRigd->position({0, 0.6f, 0});
+            player->thisRigd->velocity(Vector3(0));
+            player->impactTime = 0;
+            player->CoercionToIdleState();
+            engine.RunFrames(1);
+            PoolObjBase* obj = pool->SpawnFromPool(kind, Point({kind == 炮弹 ? 0.3f : 1.f, 0.6f, 0}), false);
+            ASSERT_TRUE(obj);
+            if (use == 0) first = obj;
+            bool knocked = false;
+            for (int f = 0; f < 30 && !knocked; ++f) {
+                engine.RunFrames(1);
+                knocked = player->nowState == PlayerState::Impact;
+            }
+            EXPECT_TRUE(knocked);
+            for (int f = 0; f < 400 && !returned(obj); ++f) engine.RunFrames(1);
+            ASSERT_TRUE(returned(obj));
+            if (use == stock) {
+                EXPECT_EQ(obj, first);
+            }
+        }
+    }
+
+    // The explosion effect plays again on its second use, and goes back again.
+    const size_t stock = pool->poolDictionary.at(爆炸特效).size();
+    for (size_t use = 0; use <= stock; ++use) {
+        SCOPED_TRACE("explosion effect hand-out " + std::to_string(use + 1));
+        auto* effect = static_cast<ExploreEffect*>(pool->SpawnFromPool(爆炸特效, Point({5, 1, 5}), false));
+        ASSERT_TRUE(effect && effect->effct);
+        engine.RunFrames(1);
+        EXPECT_TRUE(effect->effct->isPlaying());
+        for (int f = 0; f < 200 && !returned(effect); ++f) engine.RunFrames(1);
+        EXPECT_TRUE(returned(effect));
+    }
 }
 
 TEST_F(BlastsTest, AShellGoesBackToItsPoolAtTheEndOfItsLifeAndIsHandedOutAgain) {

@@ -51,6 +51,7 @@ struct Options {
     std::string view;
     std::vector<float> camera, target;
     bool dev = false;
+    std::string log;
 };
 
 EngineConfig MakeConfig(const Options& o, const ScriptSession& session) {
@@ -153,6 +154,32 @@ int RunWindowed(const Options& o) {
     return session.Finish(RunDesktop(engine, d));
 }
 
+// CLI11 reports its own faults with codes of its own (105, 109...); to a caller every
+// one of them is a bad command line, status 2, said on stderr with the usage line.
+int CommandLineFault(const CLI::App& cli, const CLI::ParseError& e) {
+    if (cli.exit(e) == 0) return 0; // --help
+    return 2;
+}
+std::string CommandLineFaultMessage(const CLI::App* cli, const CLI::Error& e) {
+    return std::string("pea-party: ") + e.what() + "\n" + CLI::Formatter().make_usage(cli, "pea-party") +
+           "Run with --help for more information.\n";
+}
+
+// Every run leaves its log in a file as well, for a bug report; the run before is kept
+// beside it. Only a file asked for with --log must work: without it the run goes on.
+bool StartRunLog(const std::string& chosen) {
+    const std::string path = chosen.empty() ? Log::DefaultRunFilePath() : chosen;
+    if (path.empty()) return true;
+    std::string why;
+    if (Log::StartRunFile(path, why)) {
+        Log::Info("pea-party {}: this run's log is {}", PEA_VERSION, path);
+        return true;
+    }
+    std::fprintf(stderr, "pea-party: cannot write the log file %s: %s\n", Printable(path).c_str(),
+                 why.c_str());
+    return chosen.empty();
+}
+
 } // namespace
 
 int RunApp(int argc, char** argv) {
@@ -218,11 +245,15 @@ int RunApp(int argc, char** argv) {
                    "with --autoplay: a level to play (PeaMap, PeaMap2, RaceMap), repeatable, in order")
         ->needs(autoplay);
     cli.add_flag("--dev", o.dev, "development keys: D kills the player, Delete clears the preference store");
+    cli.add_option("--log", o.log,
+                   "write the run's log to this file (default: $XDG_STATE_HOME/pea-party/pea-party.log; the "
+                   "previous run's is kept as FILE.1)");
     cli.add_flag("--version", version, "print the version and exit");
+    cli.failure_message(CommandLineFaultMessage);
     try {
         cli.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
-        return cli.exit(e);
+        return CommandLineFault(cli, e);
     }
     if (scene->count() > 0 && o.scene.empty()) {
         std::fputs("pea-party: --scene needs a scene name (it was given an empty one)\n", stderr);
@@ -235,6 +266,7 @@ int RunApp(int argc, char** argv) {
         return 0;
     }
     if (o.script.seed) o.bot.seed = static_cast<int>(*o.script.seed);
+    if (!StartRunLog(o.log)) return 1;
     if (o.checkScenes) return RunCheckScenes(o);
     return o.headless ? RunHeadless(o) : RunWindowed(o);
 }

@@ -2,7 +2,11 @@
 
 #include "engine/core/InputFile.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
 #include <map>
 
 namespace pea {
@@ -67,6 +71,26 @@ bool Log::SetFile(const std::string& path) {
     if (s.file) std::fclose(s.file);
     s.file = path.empty() ? nullptr : std::fopen(path.c_str(), "a");
     return path.empty() || s.file != nullptr;
+}
+
+bool Log::StartRunFile(const std::string& path, std::string& why) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    const fs::path file(path);
+    if (file.has_parent_path()) fs::create_directories(file.parent_path(), ec);
+    // A device or a pipe named as the log (/dev/stderr) is written to, never renamed.
+    if (fs::is_regular_file(file, ec)) fs::rename(file, fs::path(path + ".1"), ec);
+    if (SetFile(path)) return true;
+    why = std::strerror(errno);
+    return false;
+}
+
+std::string Log::DefaultRunFilePath() {
+    std::string base;
+    if (const char* x = std::getenv("XDG_STATE_HOME"); x && *x) base = x;
+    else if (const char* h = std::getenv("HOME"); h && *h) base = std::string(h) + "/.local/state";
+    else return {};
+    return base + "/pea-party/pea-party.log";
 }
 
 void Log::SetQuiet(bool quiet) { State().quiet = quiet; }

@@ -29,6 +29,13 @@ public:
     static void RemoveSink(int id);
     /// Also append every line to this file ("" stops).
     static bool SetFile(const std::string& path);
+    /// A run's own log file: its folder made when missing, the previous run's file kept
+    /// as `path` + ".1" (only a regular file is moved aside), then every line appended.
+    /// False, with `why`, when the file cannot be written.
+    static bool StartRunFile(const std::string& path, std::string& why);
+    /// Where a run's log goes by default: $XDG_STATE_HOME/pea-party/pea-party.log, else
+    /// ~/.local/state/pea-party/pea-party.log; "" when neither folder is known.
+    static std::string DefaultRunFilePath();
     /// Information lines on stderr are dropped when quiet; errors always show.
     static void SetQuiet(bool quiet);
     static void SetStderr(bool on);

@@ -179,6 +179,7 @@ void BM_HubFrame(benchmark::State& state) {
     state.counters["frame_us"] = seconds / frames * 1e6;
     state.counters["frames_per_s"] = frames / seconds;
     state.counters["x_real_time"] = frames * frame / seconds;
+    state.SetLabel("no bare side: the goal is the figure (x_real_time >= 50)");
     state.counters["goal"] = 50;
     state.counters["met_goal"] = frames * frame / seconds >= 50 ? 1 : 0;
 }
@@ -235,6 +236,8 @@ void BM_HubPhysics(benchmark::State& state) {
     state.counters["hooks_us"] = whole.hookSeconds / steps * 1e6;
     state.counters["step_vs_bare"] = ours / theirs;
     state.counters["physics_vs_bare"] = ownWork / theirs;
+    state.SetLabel("bare: copies of the engine's Bullet objects in a world set up as its own (solver, "
+                   "statics asleep, boxes of active objects only), kinematics following its poses");
     state.counters["goal"] = 1.3;
     state.counters["met_goal"] = ownWork / theirs <= 1.3 ? 1 : 0;
     // The parts, from the second run.

@@ -69,8 +69,10 @@ BENCHMARK(BM_Bake200Boxes)->Arg(1)->Arg(0)->ArgName("threads")->Unit(benchmark::
 // timed part), and the bare crowd the same avoidance and agent parameters as ours; each
 // frame times one Navigate and one dtCrowd::update side by side. Reported: microseconds
 // per agent per frame on each side, their ratio, and how many targets each side reached
-// (so a side that stalls shows). Cost should grow at most linearly with the agents:
-// us_per_agent should stay flat across N, in the spread walk and in the race pack.
+// (so a side that stalls shows), and how many agent-frames each side spent moving, with
+// the ratio of the cost per moving agent-frame (per_moving_vs_detour: equal work on both
+// sides, where ratio_to_detour flatters the side whose agents stand more). Cost should grow at most linearly
+// with the agents: us_per_agent should stay flat across N, in the spread walk and in the race pack.
 void BM_Crowd(benchmark::State& state) {
     const int kAgents = static_cast<int>(state.range(0));
     // Spread: each agent walks its own random targets. Pack: a race, everyone starting
@@ -132,6 +134,10 @@ void BM_Crowd(benchmark::State& state) {
     }
     std::vector<int> oursNext(kAgents, 0), bareNext(kAgents, 0);
     long oursReached = 0, bareReached = 0;
+    // Agent-frames in which an agent moved, on each side: a side whose agents stand
+    // (arrived early, waiting on a path) does less work, so the cost is compared per moving agent.
+    long oursMoving = 0, bareMoving = 0;
+    auto moving = [](const float* v) { return v[0] * v[0] + v[2] * v[2] > 0.01f; };
     auto near = [&](const float* p, const Vector3& t) {
         float dx = p[0] - t.x, dz = p[2] - t.z;
         return dx * dx + dz * dz < kArrive * kArrive;
@@ -149,6 +155,9 @@ void BM_Crowd(benchmark::State& state) {
             oursSeconds += std::chrono::duration<double>(t1 - t0).count();
             bareSeconds += std::chrono::duration<double>(t2 - t1).count();
             for (int i = 0; i < kAgents; ++i) {
+                Vector3 v = ours[i]->velocity();
+                oursMoving += moving(&v.x);
+                bareMoving += moving(bare->getAgent(i)->vel);
                 Vector3 p = ours[i]->transform()->position();
                 if (near(&p.x, targets[i][oursNext[i] % kTargets].position)) {
                     ++oursReached;
@@ -167,6 +176,14 @@ void BM_Crowd(benchmark::State& state) {
     state.counters["us_per_agent"] = oursSeconds / frames / kAgents * 1e6;
     state.counters["detour_us_per_agent"] = bareSeconds / frames / kAgents * 1e6;
     state.counters["ratio_to_detour"] = bareSeconds > 0 ? oursSeconds / bareSeconds : 0;
+    state.SetLabel("bare: Detour's own dtCrowd, same mesh, starts, targets and agent parameters");
+    state.counters["moving_agent_frames"] = static_cast<double>(oursMoving);
+    state.counters["detour_moving_agent_frames"] = static_cast<double>(bareMoving);
+    // Equal work: the cost of one agent moving for one frame on each side.
+    state.counters["per_moving_vs_detour"] = bareSeconds > 0 && oursMoving > 0 && bareMoving > 0
+                                                 ? (oursSeconds / static_cast<double>(oursMoving)) /
+                                                       (bareSeconds / static_cast<double>(bareMoving))
+                                                 : 0;
     state.counters["targets_reached"] = static_cast<double>(oursReached);
     state.counters["detour_targets_reached"] = static_cast<double>(bareReached);
     dtFreeCrowd(bare);

@@ -5,7 +5,9 @@
 //
 // BM_LevelStep runs a fixed number of steps (kSteps, so the figures do not drift
 // with the run length) of the engine and, interleaved step by step, of the same
-// world written directly against Bullet: its own stepSimulation plus the same
+// world written directly against Bullet and set up as the engine's (BareWorld.h:
+// statics asleep, only active boxes refreshed, the engine's solver, damping, CCD
+// and friction): its own stepSimulation plus the same
 // sweep-and-slide per walker that MovePosition does, and a pass over the contact
 // manifolds. Reported per step: the engine's whole step and the bare one, their
 // ratio against the goal (step_vs_bare <= 1.15, met_goal 1 or 0), and the
@@ -13,6 +15,8 @@
 // further run, as timing them costs clock reads of its own).
 //
 //   build/bench/bench-physics_step
+#include "BareWorld.h"
+
 #include "engine/core/Engine.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/BoxCollider.h"
@@ -120,13 +124,13 @@ void BuildLevel(std::mt19937& rng) {
     }
 }
 
-// The same level written straight against Bullet: the same boxes, triggers and
-// bodies, the same forces, and walkers moved by the same sweep-and-slide that
-// MovePosition does (Bullet's own convexSweepTest through its broadphase).
+// The same level written straight against Bullet and set up as the engine sets
+// up its own (BareWorld.h): the same boxes, triggers and bodies, the same forces,
+// and walkers moved by the same sweep-and-slide that MovePosition does (Bullet's
+// own convexSweepTest through its broadphase).
 class BareLevel {
 public:
     explicit BareLevel(std::mt19937& rng) : m_rng(rng) {
-        m_world.setGravity(btVector3(0, -9.81f, 0));
         for (int x = 0; x < 24; ++x)
             for (int z = 0; z < 20; ++z) Static({-23 + 2.f * x, -0.5f, -19 + 2.f * z}, {1, 0.5f, 1}, false);
         for (int i = 0; i < 20; ++i)
@@ -147,26 +151,22 @@ public:
             info.m_startWorldTransform.setOrigin(btVector3(p.x, p.y, p.z));
             auto body = std::make_unique<btRigidBody>(info);
             if (walks) body->setAngularFactor(btVector3(0, 0, 0));
-            body->setDamping(0, 0.05f);
-            m_world.addRigidBody(body.get());
+            m_bare.AddDynamic(*body, 0.4f, 0.02f);
             m_runners.push_back({body.get(), walks, {x(rng), 0, z(rng)}});
             m_shapes.push_back(std::move(shape));
             m_bodies.push_back(std::move(body));
         }
     }
     ~BareLevel() {
-        for (auto& b : m_bodies) m_world.removeRigidBody(b.get());
-        for (auto& o : m_statics) m_world.removeCollisionObject(o.get());
+        for (auto& b : m_bodies) m_bare.world.removeRigidBody(b.get());
+        for (auto& o : m_statics) m_bare.world.removeCollisionObject(o.get());
     }
 
     void Step() {
         for (Runner& r : m_runners) Steer(r);
-        m_world.stepSimulation(0.02f, 0);
+        m_bare.world.stepSimulation(0.02f, 0);
         // Reading what touches is part of the job: count the contact points, as the hooks would.
-        long points = 0;
-        for (int i = 0; i < m_dispatcher.getNumManifolds(); ++i)
-            points += m_dispatcher.getManifoldByIndexInternal(i)->getNumContacts();
-        m_touches += points;
+        m_touches += m_bare.CountContacts();
     }
     long touches() const { return m_touches; }
 
@@ -176,36 +176,13 @@ private:
         bool walks;
         Vector3 target;
     };
-    // Ignores the mover itself, triggers, dynamic bodies and surfaces it moves along or away from.
-    struct SweepHit : btCollisionWorld::ClosestConvexResultCallback {
-        SweepHit(const btCollisionObject* self, const btVector3& dir)
-            : ClosestConvexResultCallback(btVector3(0, 0, 0), btVector3(0, 0, 0)), self(self), dir(dir) {}
-        bool needsCollision(btBroadphaseProxy* proxy) const override {
-            auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-            if (o == self || o->hasContactResponse() == false) return false;
-            return o->isStaticOrKinematicObject();
-        }
-        btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorldSpace) override {
-            btVector3 n = normalInWorldSpace
-                              ? r.m_hitNormalLocal
-                              : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
-            if (n.dot(dir) > -1e-4f) return 1;
-            return ClosestConvexResultCallback::addSingleResult(r, normalInWorldSpace);
-        }
-        const btCollisionObject* self;
-        btVector3 dir;
-    };
 
     void Static(const Vector3& p, const btVector3& half, bool trigger) {
         auto shape = std::make_unique<btBoxShape>(half);
         auto o = std::make_unique<btCollisionObject>();
         o->setCollisionShape(shape.get());
         o->getWorldTransform().setOrigin(btVector3(p.x, p.y, p.z));
-        if (trigger)
-            o->setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT |
-                                 btCollisionObject::CF_NO_CONTACT_RESPONSE);
-        m_world.addCollisionObject(o.get(), btBroadphaseProxy::StaticFilter,
-                                   btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter);
+        m_bare.AddStatic(*o, trigger);
         m_shapes.push_back(std::move(shape));
         m_statics.push_back(std::move(o));
     }
@@ -226,40 +203,11 @@ private:
             return;
         }
         Vector3 step = dir * 4.f * 0.02f;
-        SweepAndSlide(*r.body, btVector3(step.x, step.y, step.z));
-    }
-
-    void SweepAndSlide(btRigidBody& body, btVector3 remaining) {
-        auto* shape = static_cast<const btConvexShape*>(body.getCollisionShape());
-        const btMatrix3x3 basis = body.getWorldTransform().getBasis();
-        btVector3 pos = body.getWorldTransform().getOrigin();
-        for (int iteration = 0; iteration < 4; ++iteration) {
-            btScalar length = remaining.length();
-            if (length < 1e-6f) break;
-            btVector3 dir = remaining / length;
-            SweepHit hit(&body, dir);
-            m_world.convexSweepTest(shape, btTransform(basis, pos), btTransform(basis, pos + remaining), hit);
-            if (!hit.hasHit()) {
-                pos += remaining;
-                break;
-            }
-            btScalar travel = std::max<btScalar>(0, hit.m_closestHitFraction * length - 0.002f);
-            pos += dir * travel;
-            btVector3 n = hit.m_hitNormalWorld.safeNormalize();
-            btVector3 rest = dir * (length - travel);
-            remaining = rest - n * rest.dot(n);
-        }
-        body.setWorldTransform(btTransform(basis, pos));
-        body.setInterpolationWorldTransform(body.getWorldTransform());
-        body.activate(true);
+        m_bare.SweepAndSlide(*r.body, btVector3(step.x, step.y, step.z));
     }
 
     std::mt19937& m_rng;
-    btDefaultCollisionConfiguration m_config;
-    btCollisionDispatcher m_dispatcher{&m_config};
-    btDbvtBroadphase m_broadphase;
-    btSequentialImpulseConstraintSolver m_solver;
-    btDiscreteDynamicsWorld m_world{&m_dispatcher, &m_broadphase, &m_solver, &m_config};
+    bench::BareWorld m_bare;
     std::vector<std::unique_ptr<btCollisionShape>> m_shapes;
     std::vector<std::unique_ptr<btCollisionObject>> m_statics;
     std::vector<std::unique_ptr<btRigidBody>> m_bodies;
@@ -271,7 +219,6 @@ constexpr int kSteps = 3000;
 constexpr double kGoal = 1.15;
 
 void BM_LevelStep(benchmark::State& state) {
-    using Clock = std::chrono::steady_clock;
     Engine engine;
     std::mt19937 rng(7), bareRng(7);
     BuildLevel(rng);
@@ -286,13 +233,13 @@ void BM_LevelStep(benchmark::State& state) {
     double ours = 0, theirs = 0;
     for (auto _ : state) {
         for (int i = 0; i < kSteps; ++i) {
-            auto t0 = Clock::now();
+            // CPU time of this thread: a wait for a core on a busy machine is charged to neither side.
+            double t0 = bench::ThreadSeconds();
             engine.Step(0.02f); // one frame, exactly one physics step
-            auto t1 = Clock::now();
+            double t1 = bench::ThreadSeconds();
             bare.Step();
-            auto t2 = Clock::now();
-            ours += std::chrono::duration<double>(t1 - t0).count();
-            theirs += std::chrono::duration<double>(t2 - t1).count();
+            ours += t1 - t0;
+            theirs += bench::ThreadSeconds() - t1;
         }
     }
     const PhysicsWorld::StepStats whole = world.stats();
@@ -306,6 +253,7 @@ void BM_LevelStep(benchmark::State& state) {
     const PhysicsWorld::StepStats s = world.stats();
     world.stats().phases = false;
     double steps = whole.steps;
+    state.SetLabel("bare: Bullet set up as the engine's (BareWorld.h), same level, same moves");
     state.counters["steps"] = steps;
     state.counters["step_us"] = ours / steps * 1e6;
     state.counters["bare_step_us"] = theirs / steps * 1e6;

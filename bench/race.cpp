@@ -3,7 +3,8 @@
 // blocks to walk around). Each benchmark iteration is one whole headless frame
 // of an engine that holds only the course, the race level and its racers, so
 // the figure is what the racers add to a frame. Goal: 16 racers <= 0.1 ms a
-// frame on one core, growing no faster than linearly.
+// frame on one core, growing no faster than linearly (256 racers show the growth;
+// us_per_racer should stay flat). Its baseline is the goal itself: no bare side.
 //
 //   build/bench/bench-race
 #include "engine/core/Engine.h"
@@ -110,7 +111,7 @@ void BM_RaceFrame(benchmark::State& state) {
         benchmark::Counter(static_cast<double>(count),
                            benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
-BENCHMARK(BM_RaceFrame)->Arg(4)->Arg(16)->Arg(64)->Unit(benchmark::kMicrosecond)->Iterations(6000);
+BENCHMARK(BM_RaceFrame)->Arg(4)->Arg(16)->Arg(64)->Arg(256)->Unit(benchmark::kMicrosecond)->Iterations(6000);
 
 } // namespace
 

@@ -49,7 +49,27 @@ void PhysicsWorld::Impl::TakeOffLists(btCollisionObject* o) {
     objects.pop_back();
     if (i < objects.size()) objects[i]->setWorldArrayIndex(i);
     o->setWorldArrayIndex(-1);
-    if (auto* rb = btRigidBody::upcast(o)) world.getNonStaticRigidBodies().remove(rb);
+    auto* rb = btRigidBody::upcast(o);
+    if (!rb) return;
+    // Bullet's own remove looks for the body in its list of moving bodies from the
+    // front, which makes unloading thousands of bodies quadratic; each body here
+    // knows its place (NoteMovingIndex), and the list is searched only if it does not.
+    btAlignedObjectArray<btRigidBody*>& moving = world.getNonStaticRigidBodies();
+    int slot = rb->getUserIndex2() - 1;
+    int at = slot >= 0 && slot < static_cast<int>(bodies.size()) && bodies[slot].body.get() == rb
+                 ? bodies[slot].movingIndex
+                 : -1;
+    if (at < 0 || at >= moving.size() || moving[at] != rb) at = moving.findLinearSearch(rb);
+    if (at >= moving.size()) return;
+    moving.swap(at, moving.size() - 1);
+    moving.pop_back();
+    if (at < moving.size()) NoteMovingIndex(moving[at], at);
+}
+
+void PhysicsWorld::Impl::NoteMovingIndex(btRigidBody* rb, int index) {
+    int slot = rb->getUserIndex2() - 1;
+    if (slot >= 0 && slot < static_cast<int>(bodies.size()) && bodies[slot].body.get() == rb)
+        bodies[slot].movingIndex = index;
 }
 
 void PhysicsWorld::Impl::ParkObject(btCollisionObject* o) {
@@ -68,8 +88,9 @@ void PhysicsWorld::Impl::Enter(btCollisionObject* o, int group, int mask) {
     btBroadphaseProxy* p = o->getBroadphaseHandle();
     auto* rb = btRigidBody::upcast(o);
     if (!p) {
-        if (rb) world.addRigidBody(rb, group, mask);
-        else world.addCollisionObject(o, group, mask);
+        if (!rb) return world.addCollisionObject(o, group, mask);
+        world.addRigidBody(rb, group, mask);
+        if (!rb->isStaticObject()) NoteMovingIndex(rb, world.getNonStaticRigidBodies().size() - 1);
         return;
     }
     if (!StaticTreeBroadphase::IsParked(p)) return; // in play already
@@ -81,8 +102,12 @@ void PhysicsWorld::Impl::Enter(btCollisionObject* o, int group, int mask) {
     if (rb) {
         if (!rb->isStaticOrKinematicObject() && !(rb->getFlags() & BT_DISABLE_WORLD_GRAVITY))
             rb->setGravity(world.getGravity());
-        if (!rb->isStaticObject()) world.getNonStaticRigidBodies().push_back(rb);
-        else rb->setActivationState(ISLAND_SLEEPING);
+        if (!rb->isStaticObject()) {
+            world.getNonStaticRigidBodies().push_back(rb);
+            NoteMovingIndex(rb, world.getNonStaticRigidBodies().size() - 1);
+        } else {
+            rb->setActivationState(ISLAND_SLEEPING);
+        }
     }
     btVector3 lo, hi;
     o->getCollisionShape()->getAabb(o->getWorldTransform(), lo, hi);

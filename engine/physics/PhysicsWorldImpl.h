@@ -89,6 +89,7 @@ struct BodyEntry {
     bool moved = false;      // a kinematic move this step: write its pose back
     bool releasing = false;  // its colliders are being handed back; skip shape rebuilds
     bool shapeDirty = false; // a solid collider joined since the last rebuild
+    int movingIndex = -1;    // its place in Bullet's list of moving bodies while in play (TakeOffLists)
     std::unique_ptr<btRigidBody> body;
     std::unique_ptr<btCompoundShape> compound;
     std::vector<int> solids, triggers;
@@ -251,6 +252,8 @@ struct PhysicsWorld::Impl {
     void RemoveObject(btCollisionObject* o);
     /// Off the world's object list (and its moving bodies' list), as Bullet's own remove takes it off.
     void TakeOffLists(btCollisionObject* o);
+    /// The body is at `index` in Bullet's list of moving bodies.
+    void NoteMovingIndex(btRigidBody* rb, int index);
     /// In Bullet's world and in play (not parked).
     static bool InPlay(const btCollisionObject* o) {
         return o->getBroadphaseHandle() && !StaticTreeBroadphase::IsParked(o->getBroadphaseHandle());

@@ -4,8 +4,11 @@
 //
 // Characters move every step, so sweeps must be cheap. Each body keeps the
 // static solids within a metre of it (gathered from the broadphase when it
-// leaves that region or any static changes) and sweeps against those and the
-// kinematic bodies directly, instead of walking Bullet's trees every step.
+// leaves that region or any static changes) and sweeps against those directly,
+// instead of walking Bullet's trees every step. Kinematic bodies move all the
+// time, so they are found afresh for each sweep in the broadphase's dynamic tree
+// (where they always are), which holds only what moves: the cost stays that of
+// the bodies near the sweep, however many there are in the world.
 #include "engine/physics/PhysicsWorldImpl.h"
 
 namespace pea {
@@ -34,14 +37,15 @@ struct Hit : btCollisionWorld::ClosestConvexResultCallback {
     btVector3 m_dir;
 };
 
-struct Gather : btBroadphaseAabbCallback {
-    bool process(const btBroadphaseProxy* p) override {
-        auto* o = static_cast<const btCollisionObject*>(p->m_clientObject);
-        if (o->isStaticObject() && !(o->getUserIndex() & (kKindTrigger | kKindParked))) found->push_back(o);
-        return true;
-    }
-    std::vector<const btCollisionObject*>* found = nullptr;
-};
+const btCollisionObject* ObjectOf(const btBroadphaseProxy* p) {
+    return static_cast<const btCollisionObject*>(p->m_clientObject);
+}
+
+// A kinematic body's solid shape (a body that is not dynamic, not a trigger, not empty).
+bool IsKinematicSolid(const btCollisionObject* o) {
+    int kind = o->getUserIndex();
+    return (kind & kKindBody) && !(kind & (kKindDynamic | kKindTrigger | kKindEmpty | kKindParked));
+}
 
 bool Contains(const btVector3& lo, const btVector3& hi, const btVector3& innerLo, const btVector3& innerHi) {
     return lo.x() <= innerLo.x() && lo.y() <= innerLo.y() && lo.z() <= innerLo.z() && hi.x() >= innerHi.x() &&
@@ -79,9 +83,11 @@ void PhysicsWorld::Impl::SweepMove(BodyEntry& b, const btTransform& target) {
                 b.near.hi = hi + pad;
                 b.near.epoch = staticEpoch;
                 b.near.statics.clear();
-                Gather gather;
-                gather.found = &b.near.statics;
-                broadphase.aabbTest(b.near.lo, b.near.hi, gather);
+                broadphase.Query(b.near.lo, b.near.hi, false, [&](const btBroadphaseProxy* p) {
+                    const btCollisionObject* o = ObjectOf(p);
+                    if (o->isStaticObject() && !(o->getUserIndex() & (kKindTrigger | kKindParked)))
+                        b.near.statics.push_back(o);
+                });
             }
             Hit hit(dir);
             auto test = [&](const btCollisionObject* o) {
@@ -95,9 +101,10 @@ void PhysicsWorld::Impl::SweepMove(BodyEntry& b, const btTransform& target) {
                                                     o->getCollisionShape(), o->getWorldTransform(), hit, 0);
             };
             for (const btCollisionObject* o : b.near.statics) test(o);
-            for (const BodyEntry& k : bodies)
-                if (k.rb && k.inWorld && k.isKinematic && &k != &b && !(k.body->getUserIndex() & kKindEmpty))
-                    test(k.body.get());
+            broadphase.Query(lo, hi, true, [&](const btBroadphaseProxy* p) {
+                if (const btCollisionObject* o = ObjectOf(p); o != b.body.get() && IsKinematicSolid(o))
+                    test(o);
+            });
             if (hit.hasHit() && hit.m_closestHitFraction < best) {
                 best = hit.m_closestHitFraction;
                 normal = hit.m_hitNormalWorld.safeNormalize();

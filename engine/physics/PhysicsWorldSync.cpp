@@ -32,20 +32,25 @@ float BulletDamping(float drag, float dt) {
 
 void PhysicsWorld::Impl::StaticChanged(const btCollisionObject* o) {
     ++staticEpoch;
-    // There are few bodies but many statics: look through the bodies rather than
-    // the broadphase. Awake ones are woken again too: a body about to fall asleep
-    // (at rest for the whole deactivation time) would otherwise sleep through the
-    // change and hover where a floor used to be.
+    // The dynamic bodies whose boxes meet the static's, found through the
+    // broadphase (asleep ones are in its fixed tree). Awake ones are woken again
+    // too: a body about to fall asleep (at rest for the whole deactivation time)
+    // would otherwise sleep through the change and hover where a floor used to be.
     btVector3 lo, hi;
     o->getCollisionShape()->getAabb(o->getWorldTransform(), lo, hi);
     btVector3 pad(0.05f, 0.05f, 0.05f);
     lo -= pad;
     hi += pad;
-    for (auto& b : bodies) {
-        if (!b.rb || !b.inWorld || b.isKinematic) continue;
-        const btBroadphaseProxy* p = b.body->getBroadphaseHandle();
-        if (p && TestAabbAgainstAabb2(lo, hi, p->m_aabbMin, p->m_aabbMax)) b.body->activate(true);
-    }
+    broadphase.Query(lo, hi, false, [&](const btBroadphaseProxy* p) {
+        auto* other = static_cast<const btCollisionObject*>(p->m_clientObject);
+        int slot = other->getUserIndex2() - 1; // a body's own object, or one of its triggers
+        if (slot < 0 || !(other->getUserIndex() & kKindDynamic) || (other->getUserIndex() & kKindTrigger))
+            return;
+        BodyEntry& b = bodies[slot];
+        if (b.body.get() == other && b.rb && b.inWorld && !b.isKinematic &&
+            TestAabbAgainstAabb2(lo, hi, p->m_aabbMin, p->m_aabbMax))
+            b.body->activate(true);
+    });
 }
 
 // In place rather than out of the world and in again, which would free and allocate

@@ -86,6 +86,24 @@ public:
     int spareNodeCount() const { return static_cast<int>(m_spareNodes.size()); }
     /// New filter bits in place: the proxy's pairs end and those the bits allow are found again.
     void Refilter(btBroadphaseProxy* proxy, int group, int mask, btDispatcher* dispatcher);
+    /// Calls `visit(proxy)` for each proxy in play whose tree box meets [lo, hi]: of the
+    /// dynamic tree only (`movingOnly`: what moves, kinematic bodies always among it, as
+    /// their boxes are refreshed every step), or of both trees. Unlike Bullet's aabbTest
+    /// it allocates nothing (one stack kept for every query); `visit` must not query again.
+    template <class Visit>
+    void Query(const btVector3& lo, const btVector3& hi, bool movingOnly, Visit&& visit) {
+        struct Leaves : btDbvt::ICollide {
+            explicit Leaves(Visit& v) : visit(v) {}
+            void Process(const btDbvtNode* leaf) override {
+                visit(static_cast<btBroadphaseProxy*>(leaf->data));
+            }
+            Visit& visit;
+        } leaves(visit);
+        const btDbvtVolume bounds = btDbvtVolume::FromMM(lo, hi);
+        m_sets[DYNAMIC_SET].collideTVNoStackAlloc(m_sets[DYNAMIC_SET].m_root, bounds, m_queryStack, leaves);
+        if (!movingOnly)
+            m_sets[FIXED_SET].collideTVNoStackAlloc(m_sets[FIXED_SET].m_root, bounds, m_queryStack, leaves);
+    }
 
 private:
     // The stage of a parked proxy, past Bullet's own (0 .. STAGECOUNT).
@@ -111,6 +129,7 @@ private:
     PartnerIndex m_index{*this};
     std::unordered_map<const btBroadphaseProxy*, std::vector<btBroadphaseProxy*>> m_partners;
     std::vector<btBroadphaseProxy*> m_ending; // scratch of RemovePairsOf
+    btNodeStack m_queryStack;                 // Query's, kept at its largest
     bool m_bulk = false;
     std::vector<btDbvtProxy*> m_bulkProxies;
     std::vector<btDbvtNode*> m_spareNodes; // taken out of a tree with a leaf (parked or moved)

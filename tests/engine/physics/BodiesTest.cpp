@@ -158,6 +158,26 @@ TEST_F(PhysicsTest, DynamicBodyMovedIntoAWallStopsAtTheWallKeepingItsVelocity) {
     EXPECT_NEAR(rb->velocity().x, 0, 1e-3f);
 }
 
+// A kinematic wall blocks a MovePosition where it is in the step of the move: here it
+// jumps into the way from far off in the very step the mover would pass it.
+TEST_F(PhysicsTest, DynamicBodyMovedIntoAKinematicWallStopsWhereTheWallIsNow) {
+    Rigidbody* wall = DynamicBox("wall", {40, 1, 0}, {1, 2, 10}); // its face at x = 2.5 once at x = 3
+    wall->isKinematic = true;
+    Rigidbody* passer = DynamicBox("passer-by", {40, 1, 20}); // a kinematic body far away: not in the way
+    passer->isKinematic = true;
+    Rigidbody* rb = DynamicBox("mover", {0, 1, 0});
+    rb->useGravity = false;
+    Steps(1);
+    for (int i = 0; i < 20; ++i) {
+        if (i == 7) wall->MovePosition({3, 1, 0}); // the mover reaches x = 2 in this step
+        passer->MovePosition(passer->position() + Vector3(0, 0, 0.1f));
+        rb->MovePosition(rb->position() + Vector3(0.25f, 0, 0));
+        Steps(1);
+        ASSERT_LT(rb->transform()->position().x, 2.0f + 1e-3f) << "step " << i;
+    }
+    EXPECT_NEAR(rb->transform()->position().x, 2.0f, 0.01f);
+}
+
 TEST_F(PhysicsTest, MovePositionSlidesAlongAWallItMeetsAtAnAngle) {
     Box("wall", {3, 1, 0}, {1, 2, 10});
     Rigidbody* rb = DynamicBox("mover", {0, 1, 0});

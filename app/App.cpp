@@ -34,6 +34,7 @@ namespace {
 struct Options {
     bool headless = false;
     int frames = 0;
+    float frameTime = 0; // 0: the engine's default
     std::string prefsPath;
     std::string scene;
     bool checkScenes = false;
@@ -47,6 +48,7 @@ struct Options {
     ScriptOptions script;
     bool autoplay = false;
     AutoPlayOptions bot;
+    std::string skill = "expert";
     std::string level;
     std::string view;
     std::vector<float> camera, target;
@@ -57,6 +59,7 @@ struct Options {
 EngineConfig MakeConfig(const Options& o, const ScriptSession& session) {
     EngineConfig config;
     config.headless = o.headless;
+    if (o.frameTime > 0) config.fixedFrameTime = o.frameTime;
     config.prefsPath = o.prefsPath.empty() ? Preferences::DefaultPath() : o.prefsPath;
     session.Configure(config);
     return config;
@@ -190,6 +193,11 @@ int RunApp(int argc, char** argv) {
         cli.add_flag("--headless", o.headless, "run without a window, audio device or GL (tests, bots, CI)");
     cli.add_option("--frames", o.frames, "stop after this many frames (0: run until closed)")
         ->check(CLI::NonNegativeNumber);
+    cli.add_option(
+           "--frame-time", o.frameTime,
+           "seconds each fixed-time frame lasts (headless runs, the bot's and --screenshot's frames); "
+           "default 1/60")
+        ->check(CLI::Range(0.001f, 1.f / 3.f));
     auto* scene =
         cli.add_option("--scene", o.scene,
                        "load this scene (assets/scenes/NAME.json) instead of the start scene (tests, "
@@ -241,6 +249,11 @@ int RunApp(int argc, char** argv) {
                    "with --autoplay --headless: game minutes to loop over the levels")
         ->check(CLI::NonNegativeNumber)
         ->needs(autoplay);
+    cli.add_option("--autoplay-skill", o.skill,
+                   "with --autoplay: expert (exact, at once; the default) or novice (notices hazards late, "
+                   "presses and steers with a newcomer's scatter)")
+        ->check(CLI::IsMember({"expert", "novice"}))
+        ->needs(autoplay);
     cli.add_option("--autoplay-level", o.bot.levels,
                    "with --autoplay: a level to play (PeaMap, PeaMap2, RaceMap), repeatable, in order")
         ->needs(autoplay);
@@ -265,6 +278,7 @@ int RunApp(int argc, char** argv) {
         std::printf("pea-party %s\n", PEA_VERSION);
         return 0;
     }
+    o.bot.skill = EnumParse<BotSkill>(o.skill).value_or(BotSkill::expert);
     if (o.script.seed) o.bot.seed = static_cast<int>(*o.script.seed);
     if (!StartRunLog(o.log)) return 1;
     if (o.checkScenes) return RunCheckScenes(o);

@@ -1,6 +1,7 @@
 // playermetrics: puts the shipped player prefab on small courses built in
 // memory, steers it with a scripted stick and measures what level designers
-// build from. Usage: playermetrics   (prints Markdown)
+// build from. Usage: playermetrics [--frame-time S]   (prints Markdown; frames of
+// 1/60 s unless told)
 #include "engine/core/Engine.h"
 #include "engine/core/Field.h"
 #include "engine/core/Log.h"
@@ -13,6 +14,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <functional>
 #include <optional>
@@ -39,8 +41,19 @@ std::string Box(Vector3 c, Vector3 s, int id) {
                        id, c.x, c.y, c.z, s.x, s.y, s.z);
 }
 
+float g_frameTime = 1.f / 60.f;
+
+EngineConfig Config() {
+    EngineConfig c;
+    c.fixedFrameTime = g_frameTime;
+    return c;
+}
+
+/// Frames that make up `seconds` at the frame time measured with.
+int Frames(float seconds) { return std::max(1, static_cast<int>(std::lround(seconds / g_frameTime))); }
+
 struct Run {
-    Engine engine;
+    Engine engine{Config()};
     LoadResult loaded;
     Player* player = nullptr;
     MetricsStick* stick = nullptr;
@@ -58,7 +71,7 @@ struct Run {
         player = loaded.roots.back()->GetComponent<Player>();
         stick = GameObject::Create("Stick")->AddComponent<MetricsStick>();
         stick->player = player;
-        engine.RunFrames(30);
+        engine.RunFrames(Frames(0.5f));
     }
     Vector3 Pos() const { return player->transform()->position(); }
     bool Landed() const {
@@ -74,6 +87,8 @@ struct Jump {
     float lengthPress = 0; // from the button press to the landing
     float airPush = 0;     // seconds from the push to the landing
     float airPress = 0;    // from the press
+    int pushFrames = 0;    // frames from the press to the push
+    float apex = 0;        // seconds from the push to the top of the arc
     Vector3 landing{0};
 };
 
@@ -85,7 +100,7 @@ Jump DoJump(Run& r, bool running, float pressZ) {
     const float floorY = r.Pos().y;
     if (running) {
         r.stick->dir = {0, 1};
-        for (int i = 0; i < 600 && r.Pos().z < pressZ; ++i) r.engine.RunFrames(1);
+        for (int i = 0; i < Frames(10) && r.Pos().z < pressZ; ++i) r.engine.RunFrames(1);
     }
     const Vector3 pressPos = r.Pos();
     const double pressTime = Time::time();
@@ -94,13 +109,17 @@ Jump DoJump(Run& r, bool running, float pressZ) {
     std::optional<Vector3> pushPos;
     double pushTime = 0;
     float top = floorY;
-    for (int i = 0; i < 600; ++i) {
+    for (int i = 0; i < Frames(10); ++i) {
         r.engine.RunFrames(1);
         if (!pushPos && r.player->nowState == PlayerState::Jumping) {
             pushPos = r.Pos();
             pushTime = Time::time();
+            j.pushFrames = i + 1;
         }
-        top = std::max(top, r.Pos().y);
+        if (r.Pos().y > top) {
+            top = r.Pos().y;
+            if (pushPos) j.apex = static_cast<float>(Time::time() - pushTime);
+        }
         if (pushPos && r.Landed()) {
             j.ok = true;
             break;
@@ -149,9 +168,14 @@ float Largest(float lo, float hi, float step, const std::function<bool(float)>& 
 } // namespace
 } // namespace pea
 
-int main() {
+int main(int argc, char** argv) {
     using namespace pea;
     Log::SetQuiet(true);
+    if (argc == 3 && std::string(argv[1]) == "--frame-time") g_frameTime = std::stof(argv[2]);
+    else if (argc != 1) {
+        std::fprintf(stderr, "usage: playermetrics [--frame-time S]\n");
+        return 2;
+    }
 
     Run speedRun(kFloor, {0, 0, -80});
     if (!speedRun.player) {
@@ -159,9 +183,9 @@ int main() {
         return 1;
     }
     speedRun.stick->dir = {0, 1};
-    speedRun.engine.RunFrames(60);
+    speedRun.engine.RunFrames(Frames(1));
     float z0 = speedRun.Pos().z;
-    speedRun.engine.RunFrames(120);
+    speedRun.engine.RunFrames(Frames(2));
     const float speed = (speedRun.Pos().z - z0) / 2.f;
     // Time to full speed: the speed over the first physics step from rest.
     Run accel(kFloor, {0, 0, -80});
@@ -184,7 +208,7 @@ int main() {
         // Standing against the step's face, jump and push toward it.
         Run r(kFloor + "," + Box({0, h / 2, 10.5f}, {20, h, 20}, 2), {0, 0, 0});
         r.stick->dir = {0, 1};
-        r.engine.RunFrames(20);
+        r.engine.RunFrames(Frames(1 / 3.f));
         Jump j = DoJump(r, false, 0);
         return j.ok && std::abs(j.landing.y - h) < 0.08f;
     };
@@ -192,7 +216,7 @@ int main() {
     auto walkStep = [&](float h) {
         Run r(kFloor + "," + Box({0, h / 2, 10.5f}, {20, h, 20}, 2), {0, 0, 0});
         r.stick->dir = {0, 1};
-        r.engine.RunFrames(90);
+        r.engine.RunFrames(Frames(1.5f));
         return std::abs(r.Pos().y - h) < 0.02f;
     };
     const float walkedStep = Largest(0.0f, 0.6f, 0.01f, walkStep);
@@ -200,6 +224,10 @@ int main() {
     std::printf("| metric | value |\n|---|---|\n");
     std::printf("| run speed | %.2f m/s (%.2f m/s over the first physics step from rest) |\n", speed,
                 firstStep);
+    std::printf("| frames of | %.4f s |\n", g_frameTime);
+    std::printf("| take-off: the push after the button | %d frames (%.3f s) |\n", stand.pushFrames,
+                stand.airPress - stand.airPush);
+    std::printf("| standing jump: top of the arc after the push | %.2f s |\n", stand.apex);
     std::printf("| standing jump: height of the feet | %.2f m |\n", stand.height);
     std::printf("| standing jump: air time, push to landing | %.2f s (%.2f s from the button) |\n",
                 stand.airPush, stand.airPress);

@@ -98,6 +98,7 @@ bool AttachAutoPlay(Engine& engine, const AutoPlayOptions& o) {
     DontDestroyOnLoad(go);
     g_bot = go->AddComponent<AutoPlay>();
     g_bot->seed = o.seed;
+    g_bot->skill = o.skill;
     if (!levels.empty()) g_bot->levels = levels;
     g_bot->trace = [](const std::string& line) {
         if (Trace::active()) Trace::Emit("autoplay", {{"note", line}});
@@ -113,9 +114,12 @@ int RunAutoPlayHeadless(Engine& engine, const AutoPlayOptions& o) {
     int cleared = 0, failed = 0;
     g_bot->onRun = [&](const LevelRun& r) {
         (r.cleared ? cleared : failed) += 1;
-        std::printf("%-8s seed %d: %s in %.1f s, %d jumps, %d deaths, %d goals given up, %.1f MB%s\n",
-                    EnumName(r.level).c_str(), o.seed, r.cleared ? "cleared" : "NOT cleared", r.seconds,
-                    r.jumps, r.deaths, r.givenUp, ResidentMegabytes(),
+        std::string left = r.timeLeft >= 0 ? fmt::format(", {:.1f} s left", r.timeLeft) : "";
+        std::printf("%-8s seed %d %s, frames of %.4f s: %s in %.1f s%s, %d jumps, %d deaths, %d goals given "
+                    "up, %.1f MB%s\n",
+                    EnumName(r.level).c_str(), o.seed, EnumName(o.skill).c_str(),
+                    engine.config().fixedFrameTime, r.cleared ? "cleared" : "NOT cleared", r.seconds,
+                    left.c_str(), r.jumps, r.deaths, r.givenUp, ResidentMegabytes(),
                     r.why.empty() ? "" : (" (" + r.why + ")").c_str());
         std::fflush(stdout);
     };
@@ -135,9 +139,10 @@ int RunAutoPlayHeadless(Engine& engine, const AutoPlayOptions& o) {
         if (level != SceneName::无) perLevel[level].Add(ms);
     }
     const double endMb = ResidentMegabytes();
-    std::printf("autoplay: %lld frames (%.1f game minutes), %zu levels played, %d cleared, %d not cleared\n",
-                static_cast<long long>(frames), Time::unscaledTime() / 60.0, g_bot->runs().size(), cleared,
-                failed);
+    std::printf("autoplay: %lld frames of %.4f s (%.1f game minutes), %zu levels played, %d cleared, %d not "
+                "cleared\n",
+                static_cast<long long>(frames), engine.config().fixedFrameTime, Time::unscaledTime() / 60.0,
+                g_bot->runs().size(), cleared, failed);
     std::printf("memory: %.1f MB at the start, %.1f MB at the end, %.1f MB peak\n", startMb, endMb,
                 PeakMegabytes());
     for (auto& [level, costs] : perLevel)

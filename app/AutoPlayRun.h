@@ -3,6 +3,8 @@
 // Headless it reports each level played and, at the end, the soak figures:
 // frames, levels, clears and failures, memory at the start and the end and its
 // peak, and the frame costs (median and slowest, per level and overall).
+#include "game/bot/AutoPilot.h"
+
 #include <string>
 #include <vector>
 
@@ -17,6 +19,7 @@ struct AutoPlayOptions {
     /// Game minutes to play headless, looping over the levels; 0: each level once.
     double minutes = 0;
     int seed = 1;
+    BotSkill skill = BotSkill::expert;
     /// Level scene names in play order; empty: the race, the second map, the hub.
     std::vector<std::string> levels;
 };

@@ -105,11 +105,20 @@ constexpr float kFartherBean = 130.f;
 constexpr float kRetakeBeanAfter = 60.f;
 constexpr float kRetryDoorAfter = 120.f;
 constexpr float kNearbyDoor = 100.f;
+// The novice: how late it notices a hazard, how long it remembers one it saw,
+// how far its presses scatter either way, and its steering's wander (a fresh
+// angle every half second of game time, so frame rate changes nothing).
+constexpr float kNoticeDelay = 0.25f;
+constexpr float kRememberHazard = 2.f;
+constexpr float kPressScatter = 0.1f;
+constexpr float kWanderDegrees = 10.f;
+constexpr float kWanderPeriod = 0.5f;
 
 } // namespace
 
-AutoPilot::AutoPilot(int seed, std::function<void(const std::string&)> trace)
-    : m_rng(static_cast<uint32_t>(seed)), m_trace(std::move(trace)) {
+AutoPilot::AutoPilot(int seed, BotSkill skill, std::function<void(const std::string&)> trace)
+    : m_skill(skill), m_rng(static_cast<uint32_t>(seed)),
+      m_handRng(static_cast<uint32_t>(seed) ^ 0x9e3779b9u), m_trace(std::move(trace)) {
     m_lane = std::uniform_real_distribution<float>(-3.f, 3.f)(m_rng);
 }
 
@@ -122,6 +131,36 @@ void AutoPilot::Reset() {
     m_atFinish = false;
     m_slowTime = 0;
     m_jumpCooldown = 0;
+    m_seen.clear();
+    m_pressing = false;
+}
+
+bool AutoPilot::Noticed(const void* hazard) const {
+    if (m_skill == BotSkill::expert) return true;
+    auto [it, fresh] = m_seen.try_emplace(hazard, m_clock, m_clock);
+    if (!fresh && it->second.second < m_clock - kRememberHazard) it->second.first = m_clock; // seen anew
+    it->second.second = m_clock;
+    return m_clock - it->second.first >= kNoticeDelay;
+}
+
+bool AutoPilot::NoviceTiming(bool wanted, const Player& player) {
+    if (!m_pressing) {
+        if (!wanted) return false;
+        m_pressing = true;
+        // Decided a tenth of a second ahead of the moment (see Step), pressed up to
+        // two tenths later: up to 0.1 s early or late.
+        m_pressIn = std::uniform_real_distribution<float>(0.f, 2 * kPressScatter)(m_handRng);
+    }
+    if (m_pressIn > 0) return false;
+    m_pressing = false;
+    return player.IsOnGround || player.infiJumpTime > 0; // too late: the edge is behind
+}
+
+void AutoPilot::Wander(float dt) {
+    if (m_skill != BotSkill::novice) return;
+    for (m_wanderClock -= dt; m_wanderClock <= 0; m_wanderClock += kWanderPeriod)
+        m_wander =
+            glm::radians(std::uniform_real_distribution<float>(-kWanderDegrees, kWanderDegrees)(m_handRng));
 }
 
 void AutoPilot::Trace(const std::string& line) const {
@@ -260,12 +299,16 @@ Vector3 AutoPilot::NextWaypoint(const Vector3& feet) {
 }
 
 bool AutoPilot::HazardAhead(const Vector3& feet, const Vector3& dir, float reach) const {
+    // The novice sees a beam from a little farther off than it acts on, so one met
+    // at a run is known in time; one that shows close by is known late.
+    const float sight = m_skill == BotSkill::novice ? reach + m_speed * kNoticeDelay + 0.5f : reach;
     // A laser's beam stands 1 m above its posts' feet; the race's sunken ones lower.
     for (float h = 0.2f; h < 1.15f; h += 0.1f) // a beam is 0.12 m thick
         for (const RaycastHit& hit :
-             Physics::RaycastAll(feet + Vector3(0, h, 0), dir, reach, Physics::DefaultRaycastLayers,
+             Physics::RaycastAll(feet + Vector3(0, h, 0), dir, sight, Physics::DefaultRaycastLayers,
                                  QueryTriggerInteraction::Collide))
-            if (hit.collider && hit.collider->GetComponent<LaserTrap>()) return true;
+            if (const LaserTrap* laser = hit.collider ? hit.collider->GetComponent<LaserTrap>() : nullptr)
+                if (Noticed(laser) && hit.distance <= reach) return true;
     return false;
 }
 
@@ -287,7 +330,7 @@ bool MovingFloor(const RaycastHit& hit) {
 
 bool AutoPilot::Floor(const RaycastHit& hit) const {
     const HideFloor* going = Going(hit);
-    return !going || going == m_underTile;
+    return !going || going == m_underTile || !Noticed(going);
 }
 
 bool AutoPilot::LandingAhead(const Vector3& feet, const Vector3& dir) {
@@ -355,6 +398,7 @@ bool AutoPilot::DodgeShells(Player& player, const Vector3& feet, Vector3& dir) {
         // Shells that have stopped, fly over or roll below the bean's reach are no matter.
         if (glm::length(v) < 2 || at.y > feet.y + 1.8f || at.y < feet.y - 1) continue;
         if (FlatDistance(feet, at) > glm::length(v) * kShellLookAhead + 8) continue;
+        if (!Noticed(shell)) continue;
         m_shells.push_back({at, v});
     }
     const float speed = player.moveSpeed * player.moveSpeedRatio;
@@ -408,6 +452,7 @@ bool AutoPilot::EdgeAlong(const Vector3& feet, const Vector3& way, float reach) 
 bool AutoPilot::BraceForRocket(const Vector3& feet, Vector3& dir) {
     for (Rocket* rocket : FindObjectsOfType<Rocket>()) {
         if (rocket->nowState != RocketState::瞄准 && rocket->nowState != RocketState::追踪) continue;
+        if (!Noticed(rocket)) continue;
         const Vector3 at = rocket->transform()->position();
         Vector3 push = Flat(feet - at);
         if (glm::length(at - feet) > kRocketNear || glm::length(push) < 0.1f) continue;
@@ -466,7 +511,9 @@ void AutoPilot::Steer(ControllerPanel& hud, Player& player, const Vector3& dir) 
     if (glm::length(f) < 1e-3f || glm::length(r) < 1e-3f) return;
     f = glm::normalize(f);
     r = glm::normalize(r);
-    Vector2 v(glm::dot(dir, r), glm::dot(dir, f));
+    const float c = std::cos(m_wander), s = std::sin(m_wander);
+    const Vector3 way(dir.x * c + dir.z * s, 0, dir.z * c - dir.x * s);
+    Vector2 v(glm::dot(way, r), glm::dot(way, f));
     if (glm::length(v) > 1) v = glm::normalize(v);
     HoldStick(v);
 }
@@ -506,9 +553,11 @@ void AutoPilot::Look(ControllerPanel& hud, Player& player, const Vector3& dir) {
         pad->OnPointerDown(e);
         m_lookHeld = true;
     }
-    // A swipe of up to 10 pixels a frame turns the camera at full rate.
+    // A swipe of up to 10 pixels a sixtieth of a second turns the camera at full
+    // rate; a longer frame carries the finger farther.
     float pixels = std::clamp(degrees / 4, -10.f, 10.f);
     if (std::abs(pixels) < 1.5f) pixels = pixels < 0 ? -1.5f : 1.5f;
+    pixels *= std::max(1.f, Time::unscaledDeltaTime() * 60.f);
     m_lookFinger.x += pixels;
     e.position = m_lookFinger;
     e.delta = Vector2(pixels, 0);
@@ -531,6 +580,10 @@ void AutoPilot::Step(ControllerPanel& hud, Player& player) {
     m_clock += dt;
     m_replanIn -= dt;
     m_jumpCooldown -= dt;
+    m_pressIn -= dt;
+    Wander(dt);
+    for (auto it = m_seen.begin(); it != m_seen.end();)
+        it = it->second.second < m_clock - kRememberHazard ? m_seen.erase(it) : std::next(it);
     Vector3 feet = player.transform()->position();
     if (auto* hub =
             GameManager::instance ? dynamic_cast<PeaLevel*>(GameManager::instance->nowLevel.get()) : nullptr)
@@ -618,7 +671,8 @@ void AutoPilot::Step(ControllerPanel& hud, Player& player) {
     float moved = dt > 0 ? FlatDistance(m_lastFeet, feet) / dt : 0;
     m_lastFeet = feet;
     // Positions move on physics steps, not on every frame: a running mean of the speed.
-    m_speed += (moved - m_speed) * 0.2f;
+    // (A fifth of the way each sixtieth of a second, at any frame rate.)
+    m_speed += (moved - m_speed) * (1 - std::pow(0.8f, dt * 60));
     // Slow only counts on the ground with the stick down: a hop's landing is no push against a wall.
     if (moved < 1.5f && player.IsOnGround && !m_landingSet) m_slowTime += dt;
     else m_slowTime = 0;
@@ -643,9 +697,12 @@ void AutoPilot::Step(ControllerPanel& hud, Player& player) {
         if (!still) Look(hud, player, dir);
         return;
     }
-    bool jump = ShouldJump(player, feet, dir, waypoint);
+    // The novice judges where it will be a tenth of a second on; its press then comes
+    // 0-0.2 s after the decision.
+    const bool novice = m_skill == BotSkill::novice;
+    bool jump = ShouldJump(player, novice ? feet + dir * (m_speed * kPressScatter) : feet, dir, waypoint);
     // On a tile that is going there is no waiting: back to firm floor, else on at a venture.
-    if (m_waitAtEdge && m_underTile && m_underTile->ischanging) {
+    if (m_waitAtEdge && m_underTile && m_underTile->ischanging && Noticed(m_underTile)) {
         const Vector3 ahead = dir, back = Flat(m_lastFirm - feet);
         if (glm::length(back) > 0.5f) {
             dir = glm::normalize(back);
@@ -658,6 +715,11 @@ void AutoPilot::Step(ControllerPanel& hud, Player& player) {
         }
         Trace(fmt::format("autoplay: the tile underfoot is going: {}",
                           dir == ahead ? "on at a venture" : "back to firm floor"));
+    }
+    if (novice) {
+        // Nothing to land on after all: the press it meant is called off.
+        if (m_waitAtEdge) m_pressing = false;
+        jump = NoviceTiming(jump, player);
     }
     if (m_waitAtEdge) {
         // Standing still at the edge is no lack of progress, for a while.

@@ -9,6 +9,14 @@
 // Goals: the race's finish; in the collection levels the nearest bean still on
 // the field. A goal that brings no progress for a while is given up (and a bean
 // is not tried again for a time), so one unreachable bean cannot stall a run.
+//
+// Two skills: the expert reacts at once and exactly. The novice plays as a
+// newcomer does: it notices a hazard (a beam, a shell, a rocket, a tile that
+// begins to go) only a quarter of a second after it shows, its jumps go off up
+// to 0.1 s early or late, and its steering wanders up to 10 degrees off the way
+// it means, all drawn from the seed and on game time, so a run is the same at
+// any frame rate.
+#include "engine/core/Enum.h"
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
 #include "game/levels/MapType.h"
@@ -28,10 +36,14 @@ class HideFloor;
 class Player;
 struct RaycastHit;
 
+enum class BotSkill { expert, novice };
+PEA_ENUM(BotSkill, expert, novice)
+
 class AutoPilot {
 public:
     /// `trace` receives one line per decision worth knowing (a new goal, a give-up); may be empty.
-    explicit AutoPilot(int seed, std::function<void(const std::string&)> trace = {});
+    explicit AutoPilot(int seed, BotSkill skill = BotSkill::expert,
+                       std::function<void(const std::string&)> trace = {});
 
     /// One frame of play; call in the frame's update. Does nothing without a HUD and a player.
     void Step(ControllerPanel& hud, Player& player);
@@ -81,8 +93,24 @@ private:
     void Look(ControllerPanel& hud, Player& player, const Vector3& dir);
     void GiveUp(const std::string& why);
     void Trace(const std::string& line) const;
+    /// Whether the bot knows of `hazard`, seen now: at once for the expert, a while
+    /// after it was first seen for the novice.
+    bool Noticed(const void* hazard) const;
+    /// The novice's press at its own moment: true in the frame the button goes down.
+    bool NoviceTiming(bool wanted, const Player& player);
+    /// The novice's steering wander for this frame's game time.
+    void Wander(float dt);
 
+    BotSkill m_skill = BotSkill::expert;
     std::mt19937 m_rng;
+    /// The novice's own draws, apart from the route's so a seed's route stays the same.
+    std::mt19937 m_handRng;
+    /// Hazards seen lately: when first seen, when last seen (clock seconds).
+    mutable std::map<const void*, std::pair<float, float>> m_seen;
+    bool m_pressing = false; // the novice has decided on a press
+    float m_pressIn = 0;     // seconds to it
+    float m_wanderClock = 0;
+    float m_wander = 0; // radians the stick is off the way meant
     std::function<void(const std::string&)> m_trace;
     bool m_hasGoal = false;
     Goal m_goal;

@@ -11,6 +11,7 @@
 #include "engine/ui/Button.h"
 #include "game/core/GameManager.h"
 #include "game/core/LevelBase.h"
+#include "game/levels/PeaLevelBase.h"
 #include "game/player/Player.h"
 #include "game/ui/ControllerPanel.h"
 #include "game/ui/DeathHintPanel.h"
@@ -30,6 +31,7 @@ namespace pea {
 
 PEA_REGISTER(AutoPlay) {
     t.Field("seed", &AutoPlay::seed);
+    t.Field("skill", &AutoPlay::skill);
     t.Field("levelTimeLimit", &AutoPlay::levelTimeLimit);
 }
 
@@ -122,8 +124,8 @@ void AutoPlay::StartNextLevel() {
     m_leaving = false;
     m_rewardTapped = false;
     Random::InitState(seed * 7919 + static_cast<int>(m_next));
-    m_pilot = std::make_unique<AutoPilot>(seed + static_cast<int>(m_next) * 131, trace);
-    if (trace) trace(fmt::format("autoplay: level {} (seed {})", EnumName(next), seed));
+    m_pilot = std::make_unique<AutoPilot>(seed + static_cast<int>(m_next) * 131, skill, trace);
+    if (trace) trace(fmt::format("autoplay: level {} (seed {}, {})", EnumName(next), seed, EnumName(skill)));
     if (button && Shown(button)) Click(button, "the level's button");
     else if (GameManager::instance) GameManager::instance->LoadLevel(next); // a menu without the button
     m_wait = kTapPause;
@@ -193,8 +195,10 @@ void AutoPlay::Update() {
         else if (settings) settings->UnderBtnClick();
         return;
     }
-    if (!m_pilot) m_pilot = std::make_unique<AutoPilot>(seed, trace);
+    if (!m_pilot) m_pilot = std::make_unique<AutoPilot>(seed, skill, trace);
     m_levelTime += Time::deltaTime();
+    if (PeaLevelBase* pea = level->thisType == LevelType::RaceMap ? nullptr : level->FindPeaBase())
+        m_run.timeLeft = pea->residueTimeIndex;
     if (CloseDialogs()) {
         m_pilot->Release(*hud);
         return;

@@ -29,6 +29,8 @@ struct LevelRun {
     int jumps = 0;
     int deaths = 0;
     int givenUp = 0;
+    /// Countdown seconds left at the end; negative for a level without a countdown (the race).
+    float timeLeft = -1;
     /// Why it did not clear ("countdown ran out", ...), empty when cleared.
     std::string why;
 };
@@ -39,6 +41,7 @@ class AutoPlay : public Component {
     /// Played in order, then again from the first.
     std::vector<SceneName> levels{SceneName::RaceMap, SceneName::PeaMap2, SceneName::PeaMap};
     int seed = 1;
+    BotSkill skill = BotSkill::expert;
     /// Game seconds after which a level that has not ended is abandoned from the settings menu.
     float levelTimeLimit = 600; // the longest countdown is 540 s
     /// Receives trace lines; empty for none.

@@ -24,9 +24,9 @@ struct AutoPlayTest : ::testing::Test {
         bot->trace = [this](const std::string& line) { traceLines.push_back(line); };
     }
     /// Runs until the bot has finished `count` levels or `seconds` of game time pass.
-    void PlayUntil(size_t count, float seconds) {
-        for (int frame = 0; frame < seconds * 60 && bot->runs().size() < count; ++frame)
-            rig.engine.RunFrames(1);
+    void PlayUntil(size_t count, float seconds, float frameTime = 1.f / 60) {
+        for (int frame = 0; frame < seconds / frameTime && bot->runs().size() < count; ++frame)
+            rig.engine.Step(frameTime);
     }
     std::string Trace() const {
         std::string all;
@@ -81,6 +81,25 @@ TEST_F(AutoPlayTest, CollectsEveryBeanJumpingOntoTheBlockAndLeavesTheClearedLeve
     // Left through the menu, and round again: the list's only level is loading anew.
     EXPECT_NE(Trace().find("taps back to the menu"), std::string::npos) << Trace();
     EXPECT_EQ(bot->playing(), SceneName::PeaMap2);
+}
+
+// The novice (late to see, scattered presses and steering) still makes the jump
+// onto the block, at 60 and at 15 frames a second.
+TEST_F(AutoPlayTest, ANoviceClearsTheSmallLevelAtAnyFrameRate) {
+    Resources::SetAssetsRoot(std::string(PEA_TEST_DATA) + "/game/bot");
+    Resources::SetRoot(std::string(PEA_TEST_DATA) + "/game/bot/Resources");
+    bot->levels = {SceneName::PeaMap2};
+    bot->skill = BotSkill::novice;
+    for (float frameTime : {1.f / 60, 1.f / 15}) {
+        const size_t before = bot->runs().size();
+        PlayUntil(before + 1, 90, frameTime);
+        ASSERT_EQ(bot->runs().size(), before + 1) << frameTime << "\n" << Trace();
+        const LevelRun& run = bot->runs().back();
+        EXPECT_TRUE(run.cleared) << frameTime << ": " << run.why << "\n" << Trace();
+        EXPECT_GE(run.jumps, 1) << frameTime;
+        EXPECT_GT(run.timeLeft, 0) << frameTime;
+        EXPECT_NE(Trace().find("(seed 1, novice)"), std::string::npos);
+    }
 }
 
 // A bean can be gone before the bot looks again (eaten, or its map unloaded, in a

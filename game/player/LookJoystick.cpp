@@ -2,12 +2,17 @@
 
 #include "engine/core/Field.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/RectTransformUtility.h"
 
 namespace pea {
+
+namespace {
+constexpr float kMeasureSeconds = 1.f / 60.f;
+} // namespace
 
 PEA_REGISTER(LookJoystick) {
     t.Field("shoot_Btn", &LookJoystick::shoot_Btn);
@@ -99,11 +104,16 @@ void LookJoystick::ResetInput() {
 
 void LookJoystick::Update() {
     if (drag) {
-        input = touch - delta;
-        float length = glm::length(input);
-        if (length < 1) {
+        const Vector2 moved = touch - delta;
+        if (glm::length(moved) < 1) {
             drag = false;
+            input = moved;
         } else {
+            // Measured per sixtieth of a second: a swipe turns the camera as far at any
+            // frame rate (at 15 frames a second a frame's movement is four sixtieths').
+            const float dt = Time::unscaledDeltaTime();
+            input = dt > 0 ? moved * (kMeasureSeconds / dt) : moved;
+            const float length = glm::length(input);
             input = length > 10 ? input / length : input / 10.f;
             delta = touch;
         }

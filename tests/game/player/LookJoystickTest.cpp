@@ -86,6 +86,30 @@ TEST_F(LookPad, MovementSinceTheLastMeasurementBecomesTheValue) {
     }
 }
 
+// The movement counts per sixtieth of a second: a finger that moves 20 pixels in a
+// frame of 1/15 s moved 5 a sixtieth, and the whole swipe turns the camera as far
+// as at 60 frames a second.
+TEST_F(LookPad, ALongFrameMeasuresTheMovementPerSixtiethOfASecond) {
+    Vector2 at(600, 300);
+    fingers.Down(0, at);
+    Frame();
+    at += Vector2(20, 0);
+    fingers.MoveTo(0, at);
+    engine.Step(1.f / 15);
+    EXPECT_TRUE(pad->drag);
+    ExpectNear(pad->Direction(), {0.5f, 0}, "20 pixels in a frame of 1/15 s");
+    // Still capped at length 1 (600 pixels a second or more).
+    at += Vector2(0, 60);
+    fingers.MoveTo(0, at);
+    engine.Step(1.f / 15);
+    ExpectNear(pad->Direction(), {0, 1}, "60 pixels in a frame of 1/15 s");
+    // Resting ends the drag whatever the frame's length.
+    at += Vector2(0.5f, 0);
+    fingers.MoveTo(0, at);
+    engine.Step(1.f / 15);
+    EXPECT_FALSE(pad->drag);
+}
+
 TEST_F(LookPad, ASecondFingerIsIgnored) {
     fingers.Down(0, {600, 300});
     Frame();

@@ -98,6 +98,9 @@ DesktopSettings DesktopSettings::Parse(const std::string& text, const std::strin
         } else if (name == "vsync") {
             if (ParseBool(value, b)) s.vsync = b;
             else bad("true or false");
+        } else if (name == "pause_in_settings") {
+            if (ParseBool(value, b)) s.pauseInSettings = b;
+            else bad("true or false");
         } else if (name == "window_width" || name == "window_height") {
             if (ParseInt(value, n) && n >= 320 && n <= 16384)
                 (name == "window_width" ? s.windowWidth : s.windowHeight) = n;
@@ -165,6 +168,7 @@ std::string DesktopSettings::ToText() const {
     t += "dead_zone = " + Format(controls.deadZone) + "\n";
     t += std::string("fullscreen = ") + (fullscreen ? "true" : "false") + "\n";
     t += std::string("vsync = ") + (vsync ? "true" : "false") + "\n";
+    t += std::string("pause_in_settings = ") + (pauseInSettings ? "true" : "false") + "\n";
     t += "window_width = " + std::to_string(windowWidth) + "\n";
     t += "window_height = " + std::to_string(windowHeight) + "\n";
     t += "# Samples per pixel: auto, or 1 (off), 2, 4, 8.\n";

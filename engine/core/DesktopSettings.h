@@ -23,6 +23,8 @@ struct DesktopSettings {
     int windowWidth = 1280, windowHeight = 720;
     /// Anti-aliasing samples per pixel; 0 lets the renderer choose (see RenderSystem::msaaSamples).
     int antialiasing = 0;
+    /// The HUD's settings dialog stops the game while it is open (a pause menu).
+    bool pauseInSettings = true;
 
     bool operator==(const DesktopSettings&) const = default;
 

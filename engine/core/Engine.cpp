@@ -153,7 +153,7 @@ void Engine::Step(float frameSeconds) {
     float clamped = std::min(frameSeconds, time.maximumDeltaTime);
     time.unscaledDeltaTime = frameSeconds;
     time.unscaledTime += frameSeconds;
-    time.deltaTime = time.windowPaused ? 0.f : clamped * time.timeScale;
+    time.deltaTime = time.paused() ? 0.f : clamped * time.timeScale;
     time.time += time.deltaTime;
     ++time.frameCount;
 

@@ -15,6 +15,11 @@ struct TimeState {
     /// The window lost focus or is minimised: scaled time and physics stand still
     /// whatever the time scale, which stays as the game set it.
     bool windowPaused = false;
+    /// A menu over the game is open as the pause (the HUD's settings dialog): the same
+    /// stand-still as a lost focus, and like it it leaves the time scale alone.
+    bool menuPaused = false;
+    /// No game time passes this frame, for either reason above.
+    bool paused() const { return windowPaused || menuPaused; }
     float fixedDeltaTime = 0.02f; // physics step, scaled seconds
     float maximumDeltaTime = 1.f / 3.f;
     int64_t frameCount = 0;

@@ -1,5 +1,5 @@
-// The engine's own polled trace sources: the active scene, the time scale and the
-// keyboard and gamepad focus.
+// The engine's own polled trace sources: the active scene, the time scale, the pause and
+// the keyboard and gamepad focus.
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/script/Trace.h"
@@ -33,6 +33,21 @@ Trace::Poll TimeScaleSource() {
     };
 }
 PEA_TRACE_SOURCE(TimeScaleSource);
+
+// The frame loop's pause, with what holds it: the settings dialog over a level ("menu"), a
+// lost focus or a minimised window ("window"), or both.
+Trace::Poll PauseSource() {
+    return [watch = TraceWatch<int>{0}]() mutable {
+        const TimeState& t = Engine::Current().time;
+        int why = (t.menuPaused ? 1 : 0) | (t.windowPaused ? 2 : 0);
+        if (!watch.Changed(why)) return;
+        static const char* const kReasons[] = {nullptr, "menu", "window", "menu+window"};
+        Trace::Emit("pause",
+                    {{"paused", why != 0},
+                     {"reason", why ? nlohmann::ordered_json(kReasons[why]) : nlohmann::ordered_json()}});
+    };
+}
+PEA_TRACE_SOURCE(PauseSource);
 
 // The button the keys and the pad would press, by its object's name; null when
 // there is none (no key or pad used yet, a pointer pressed, the level is played).

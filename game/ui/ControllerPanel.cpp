@@ -49,6 +49,7 @@ PEA_REGISTER(ControllerPanel) {
     t.Field("vedioPeas", &ControllerPanel::vedioPeas);
     t.Field("vedioPeaInsY", &ControllerPanel::vedioPeaInsY);
     t.Field("testText", &ControllerPanel::testText);
+    t.Field("pausedNotice", &ControllerPanel::pausedNotice);
     t.Operation("JumpBtnDown", &ControllerPanel::JumpBtnDown);
     t.Operation("ChangePlayerSpeed", &ControllerPanel::ChangePlayerSpeed);
     t.Operation("CloseLockHintPanel", &ControllerPanel::CloseLockHintPanel);
@@ -171,6 +172,9 @@ void ControllerPanel::OnDisable() {
 void ControllerPanel::Update() {
     // While the level is played the arrows steer; the menu focus is for the dialogs.
     UISystem::Get().focus.enabled = DialogOpen();
+    const Engine& engine = Engine::Current();
+    bool settingsOpen = settingPanel && settingPanel->gameObject()->activeSelf();
+    SetActive(pausedNotice.get(), engine.time.windowPaused && !settingsOpen);
     bool back = ActionPressed(Action::Back), settings = ActionPressed(Action::Settings);
     if ((back || settings) && BackOutOfDialog(settings)) return;
     if (DialogOpen()) return;

@@ -54,6 +54,9 @@ class ControllerPanel : public PanelBase {
     float vedioPeaInsY = 0;
     /// The move speed while tuning.
     Ref<Text> testText;
+    /// "Paused", over the level while the window has lost its focus (the settings
+    /// dialog, the other pause, says so itself).
+    Ref<GameObject> pausedNotice;
 
     void Init() override;
     /// Opens the first-time hint of `type` unless it has shown in this run.

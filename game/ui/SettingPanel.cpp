@@ -32,6 +32,7 @@ PEA_REGISTER(SettingPanel) {
     t.Field("cameraSpeedPips", &SettingPanel::cameraSpeedPips);
     t.Field("fullScreenSwitchBtn", &SettingPanel::fullScreenSwitchBtn);
     t.Field("fullScreenSwitchText", &SettingPanel::fullScreenSwitchText);
+    t.Field("pausedNotice", &SettingPanel::pausedNotice);
     t.Operation("UnderBtnClick", &SettingPanel::UnderBtnClick);
 }
 
@@ -101,10 +102,28 @@ void SettingPanel::ShowDesktopSettings() {
                swtichDefaultSprite);
 }
 
-void SettingPanel::OnEnable() { ShowDesktopSettings(); }
+bool SettingPanel::PausesTheGame() const {
+    return parentPanel == PanelType::ControllerPanel && Engine::Current().desktopSettings.pauseInSettings;
+}
+
+void SettingPanel::OnEnable() {
+    Engine& engine = Engine::Current();
+    if (PausesTheGame()) engine.time.menuPaused = true;
+    ShowDesktopSettings();
+    if (pausedNotice) pausedNotice->SetActive(engine.time.paused());
+}
+
+// However the dialog goes (its close button, Esc, the way back to the menu taking the HUD
+// with it), the game goes on.
+void SettingPanel::OnDisable() {
+    if (parentPanel == PanelType::ControllerPanel) Engine::Current().time.menuPaused = false;
+}
 
 void SettingPanel::Update() {
-    if (Engine::Current().screen.fullScreen != m_shownFullScreen) ShowDesktopSettings();
+    const Engine& engine = Engine::Current();
+    if (engine.screen.fullScreen != m_shownFullScreen) ShowDesktopSettings();
+    if (pausedNotice && pausedNotice->activeSelf() != engine.time.paused())
+        pausedNotice->SetActive(engine.time.paused());
 }
 
 void SettingPanel::Start() {

@@ -6,6 +6,8 @@
 // Beside the two sound switches, which live in the game's preference store, the
 // desktop's camera speed and fullscreen switch: they act at once and are
 // written to the desktop settings file, never to the preference store.
+// Opened over a level it is the pause: no game time passes while it is open
+// (the frame loop's pause, not the time scale, which is the death dialog's).
 #include "engine/core/Component.h"
 #include "game/ui/PanelType.h"
 
@@ -39,6 +41,12 @@ class SettingPanel : public Component {
     std::vector<Ref<Image>> cameraSpeedPips;
     Ref<Button> fullScreenSwitchBtn;
     Ref<Text> fullScreenSwitchText;
+    /// "Paused": shown while no game time passes under the dialog.
+    Ref<GameObject> pausedNotice;
+
+    /// The HUD's dialog is the game's pause menu (unless the player turned that off):
+    /// while it is open the frame loop stands still, as for a lost focus.
+    bool PausesTheGame() const;
 
     /// The camera speeds the buttons step through (multiples of the standard turn).
     static constexpr float kCameraSpeeds[] = {0.5f, 0.65f, 0.8f, 1.f, 1.25f, 1.5f, 2.f, 2.5f};
@@ -59,6 +67,7 @@ class SettingPanel : public Component {
 
     void Start() override;
     void OnEnable() override;
+    void OnDisable() override;
     /// Follows the window when F11 or Alt+Enter switch fullscreen while the dialog is open.
     void Update() override;
 

@@ -183,6 +183,10 @@ def setting_panel():
     add_label(p, head, "设置", 64, "settings_title", color=WHITE)
     close = add_button(p, card, "CloseButton", rect((1, 1), (-28, -28), (110, 110), (1, 1)), CORAL, "×", 80,
                        sprite=CIRCLE)
+    # Over a level the dialog is the pause, and says so (SettingPanel shows it while time stands still).
+    paused = p.add("PausedNotice", card, rect((0, 1), (40, -50), (230, 84), (0, 1)), image(YELLOW, BAR, raycast=False),
+                   active=False)
+    add_label(p, paused, "已暂停", 42, "paused", color=INK)
 
     def add_row(i, name, text, key):
         row = p.add(name + "Row", card, rect((0.5, 1), (0, SETTINGS_ROW_Y[i]), (960, 112), (0.5, 0.5)),
@@ -221,7 +225,7 @@ def setting_panel():
         "soundSwtichBtn": rows["Sound"][0], "soundSwtichText": rows["Sound"][1],
         "swtichDefaultSprite": "UI/switch_off", "swtichSelectSprite": "UI/switch_on", "underBtn": under,
         "cameraSlowerBtn": slower, "cameraFasterBtn": faster, "cameraSpeedPips": pip_ids,
-        "fullScreenSwitchBtn": full[0], "fullScreenSwitchText": full[1]})
+        "fullScreenSwitchBtn": full[0], "fullScreenSwitchText": full[1], "pausedNotice": paused})
     return p, {"card": card, "reset": reset, "under": under, "rows": [rows["Music"], rows["Sound"]]}
 
 
@@ -354,6 +358,10 @@ def controller_panel(settings):
     hint = hint_panel(p, hud)
     lock = lock_panel(p, hud, hud)
     death = death_panel(p, hud)
+    # A lost focus stops the game as the settings dialog does; this says so over everything.
+    notice = p.add("PausedNotice", hud, stretch(), image(DIM, raycast=False), active=False)
+    pill = p.add("Pill", notice, rect((0.5, 0.5), (0, 0), (520, 150)), image(WHITE, BAR, raycast=False))
+    add_label(p, pill, "已暂停", 72, "paused", color=INK)
     p.objects[hud - 1]["components"].append({
         "$type": "ControllerPanel", "thisType": "ControllerPanel", "nowJoyType": "固定摇杆",
         "fixedMoveJoy": fixed, "floatMoveJoy": floating, "rotJoystick": look, "peaScoreObjs": score,
@@ -361,7 +369,7 @@ def controller_panel(settings):
         "getPeaBtn": get_pea, "resetBtn": reset, "resetBtnInSetting": "%d/%d" % (sp, settings["reset"]),
         "settingBtn": setting_btn, "settingPanel": sp, "countDownText": count, "hintPanel": hint,
         "LockHintPanel": lock, "deathHintPanel": death, "vedioPeas": {"prefab": "UI/VideoPeas"},
-        "vedioPeaInsY": 6, "testText": test})
+        "vedioPeaInsY": 6, "testText": test, "pausedNotice": notice})
     return p
 
 

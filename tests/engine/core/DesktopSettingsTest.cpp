@@ -36,6 +36,7 @@ TEST_F(DesktopSettingsTest, AMissingFileGivesTheDefaultsWithoutComplaint) {
     EXPECT_TRUE(s.vsync);
     EXPECT_EQ(s.windowWidth, 1280);
     EXPECT_EQ(s.antialiasing, 0); // the renderer chooses
+    EXPECT_TRUE(s.pauseInSettings);
     EXPECT_EQ(s.controls.keys[Action::MoveUp], (std::vector<KeyCode>{KeyCode::W, KeyCode::UpArrow}));
 }
 
@@ -49,6 +50,7 @@ TEST_F(DesktopSettingsTest, WhatIsSavedLoadsBackTheSame) {
     s.windowWidth = 1600;
     s.windowHeight = 900;
     s.antialiasing = 4;
+    s.pauseInSettings = false;
     s.controls.keys[Action::Jump] = {KeyCode::J, KeyCode::Space};
     s.controls.keys[Action::Settings] = {KeyCode::F1};
     s.controls.keys[Action::LookLeft] = {};

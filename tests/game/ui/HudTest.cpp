@@ -3,9 +3,11 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UISystem.h"
 #include "game/core/ToolsManager.h"
+#include "game/levels/PeaLevelBase.h"
 #include "game/ui/UiRig.h"
 
 #include <cmath>
+#include <functional>
 
 using namespace pea;
 using namespace pea::test;
@@ -375,4 +377,88 @@ TEST_F(HudTest, EscOpensTheSettingsAndBacksOutOfThemAndTheFocusWaitsForTheDialog
     rig.engine.keyboard.Press(KeyCode::Escape);
     rig.engine.RunFrames(2);
     EXPECT_TRUE(UiRig::Shown(hud->settingPanel.get()));
+}
+
+// The settings dialog over a level is the pause: Esc, Start or the gear open it, no game
+// time passes (the countdown, physics, routines) while the time scale stays 1, it says
+// so, and every way out lets the game run on. Turned off, the game runs under it.
+TEST_F(HudTest, TheSettingsDialogPausesTheGameWithoutTouchingTheTimeScale) {
+    rig.Level("PeaLevel2", "PeaMap2");
+    rig.Play();
+    auto* level = static_cast<PeaLevelBase*>(rig.gm->nowLevel.get());
+    level->ResetCountDown();
+    rig.RunSeconds(0.5f);
+    SettingPanel* settings = hud->settingPanel.get();
+    auto press = [&](auto down, auto up) {
+        down();
+        rig.engine.RunFrames(2);
+        up();
+        rig.engine.RunFrames(1);
+    };
+    auto esc = [&] {
+        press([&] { rig.engine.keyboard.Press(KeyCode::Escape); },
+              [&] { rig.engine.keyboard.Release(KeyCode::Escape); });
+    };
+    auto pad = [&](GamepadState::Button b) {
+        press([&] { rig.engine.gamepad.Set(b, true); }, [&] { rig.engine.gamepad.Set(b, false); });
+    };
+    struct Way {
+        const char* name;
+        std::function<void()> open, close;
+    };
+    for (const Way& w :
+         {Way{"Esc, Esc", esc, esc},
+          Way{"Start, B", [&] { pad(GamepadState::Start); }, [&] { pad(GamepadState::East); }},
+          Way{"Start, Start", [&] { pad(GamepadState::Start); }, [&] { pad(GamepadState::Start); }},
+          Way{"gear, close button", [&] { UiRig::Click(hud->settingBtn.get()); },
+              [&] { UiRig::Click(settings->closeSettingBtn.get()); }}}) {
+        SCOPED_TRACE(w.name);
+        w.open();
+        ASSERT_TRUE(UiRig::Shown(settings));
+        rig.engine.RunFrames(1);
+        float left = level->residueTimeIndex;
+        double time = rig.engine.time.time;
+        rig.engine.RunFrames(300);
+        EXPECT_EQ(level->residueTimeIndex, left);
+        EXPECT_EQ(rig.engine.time.time, time);
+        EXPECT_EQ(Time::timeScale(), 1.f);
+        EXPECT_TRUE(UiRig::Shown(settings->pausedNotice.get()));
+        EXPECT_FALSE(UiRig::Shown(hud->pausedNotice.get())) << "the dialog says so itself";
+        w.close();
+        EXPECT_FALSE(UiRig::Shown(settings));
+        rig.RunSeconds(1);
+        EXPECT_LT(level->residueTimeIndex, left - 0.9f);
+    }
+
+    // Leaving for the menu from the paused dialog leaves nothing paused.
+    UiRig::Click(hud->settingBtn.get());
+    rig.engine.RunFrames(1);
+    EXPECT_TRUE(rig.engine.time.menuPaused);
+    UiRig::Click(settings->underBtn.get());
+    EXPECT_FALSE(rig.engine.time.menuPaused);
+}
+
+TEST_F(HudTest, WithThePauseTurnedOffTheGameRunsUnderTheSettingsAndALostFocusSaysPaused) {
+    rig.Level("PeaLevel2", "PeaMap2");
+    rig.Play();
+    auto* level = static_cast<PeaLevelBase*>(rig.gm->nowLevel.get());
+    level->ResetCountDown();
+    rig.engine.desktopSettings.pauseInSettings = false;
+    UiRig::Click(hud->settingBtn.get());
+    rig.engine.RunFrames(1);
+    float left = level->residueTimeIndex;
+    rig.RunSeconds(1);
+    EXPECT_LT(level->residueTimeIndex, left - 0.9f);
+    EXPECT_FALSE(UiRig::Shown(hud->settingPanel->pausedNotice.get()));
+    UiRig::Click(hud->settingPanel->closeSettingBtn.get());
+
+    rig.engine.time.windowPaused = true;
+    rig.engine.RunFrames(2);
+    EXPECT_TRUE(UiRig::Shown(hud->pausedNotice.get()));
+    left = level->residueTimeIndex;
+    rig.RunSeconds(1);
+    EXPECT_EQ(level->residueTimeIndex, left);
+    rig.engine.time.windowPaused = false;
+    rig.engine.RunFrames(2);
+    EXPECT_FALSE(UiRig::Shown(hud->pausedNotice.get()));
 }

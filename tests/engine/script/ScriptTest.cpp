@@ -1,6 +1,7 @@
 // Input scripts: every fault reported with its place, commands played at their
 // frames through the window's input path, and the trace's lines.
 #include "engine/script/Script.h"
+#include "engine/core/Controls.h"
 #include "engine/core/Log.h"
 #include "engine/host/HostSystem.h"
 #include "engine/host/ScriptedHost.h"
@@ -108,6 +109,19 @@ TEST(ScriptParse, NamesRoundTripForTheRecorder) {
     EXPECT_EQ(std::strtof(Script::Number(dt).c_str(), nullptr), dt);
 }
 
+// Every key name a script or recording may hold, as the README lists them.
+std::vector<std::string> ScriptKeyNames() {
+    std::vector<std::string> names;
+    for (char c = 'A'; c <= 'Z'; ++c) names.push_back(std::string(1, c));
+    for (int d = 0; d <= 9; ++d) names.push_back("Alpha" + std::to_string(d));
+    for (int f = 1; f <= 12; ++f) names.push_back("F" + std::to_string(f));
+    for (const char* n :
+         {"Space", "Return", "Escape", "Tab", "Backspace", "Delete", "LeftShift", "RightShift", "LeftControl",
+          "RightControl", "LeftAlt", "RightAlt", "UpArrow", "DownArrow", "LeftArrow", "RightArrow"})
+        names.push_back(n);
+    return names;
+}
+
 // A player of its own, fed a script and stepped frame by frame.
 struct ScriptRun : test::UiWorld {
     ScriptPlayer* player = nullptr;
@@ -144,6 +158,38 @@ TEST_F(ScriptRun, KeysGoInAtTheirFramesThroughTheWindowsPath) {
         EXPECT_EQ(held, f >= 3 && f < 5) << "frame " << f;
     }
     EXPECT_TRUE(player->finished());
+}
+
+TEST_F(ScriptRun, EveryKeyNameReachesTheGameAsThatKeyAndIsRecordedUnderItsName) {
+    // Each name goes in as a window key event and must come out as the engine's key of
+    // that name, alone; the recorder must write the event's key back under the same name.
+    // Two names swapped in any of the three tables (script, window, engine) fail here.
+    const std::vector<std::string> names = ScriptKeyNames();
+    std::string text;
+    for (const std::string& n : names)
+        text += "key down " + n + "\nwait 1 frames\nkey up " + n + "\nwait 1 frames\n";
+    std::vector<std::string> errors;
+    Script parsed = Script::Parse(text, "keys.txt", errors);
+    ASSERT_TRUE(errors.empty()) << errors[0];
+    Play(text);
+    for (size_t i = 0; i < names.size(); ++i) {
+        SCOPED_TRACE(names[i]);
+        const ScriptCommand& down = parsed.commands[i * 4];
+        ASSERT_EQ(down.op, ScriptCommand::Op::Key);
+        EXPECT_EQ(Script::KeyName(down.key), names[i]);
+        // The engine's own names (those of the settings file) call the digit keys by their digit.
+        const KeyCode key = KeyByName(names[i].rfind("Alpha", 0) == 0 ? names[i].substr(5) : names[i]);
+        ASSERT_NE(key, KeyCode::None);
+        engine.RunFrames(1);
+        EXPECT_TRUE(engine.keyboard.GetKey(key));
+        for (int k = int(KeyCode::A); k <= int(KeyCode::Delete); ++k) {
+            if (KeyCode(k) != key) {
+                EXPECT_FALSE(engine.keyboard.GetKey(KeyCode(k))) << KeyName(KeyCode(k));
+            }
+        }
+        engine.RunFrames(1);
+        EXPECT_FALSE(engine.keyboard.GetKey(key));
+    }
 }
 
 TEST_F(ScriptRun, ClickOnANamedObjectPressesAtItsCentre) {

@@ -69,19 +69,17 @@ Trace::Poll PanelSource() {
 PEA_TRACE_SOURCE(PanelSource);
 
 Trace::Poll HintSource() {
-    return [watch = TraceWatch<std::string>{}]() mutable {
+    return [watch = TraceWatch<std::pair<HintType, std::string>>{}]() mutable {
         ControllerPanel* hud = Hud();
         GameHintPanel* hint = hud ? hud->hintPanel.get() : nullptr;
         if (!Shown(hint) || !hint->hintText) {
             watch.last.reset(); // the same hint shown again is a new showing
             return;
         }
+        // The kind the level asked for: several hints share one text.
         const std::string& text = hint->hintText->text();
-        if (!watch.Changed(text)) return;
-        std::string type;
-        for (auto& entry : hint->hintTextDic)
-            if (entry.second == text || hint->ShownText(entry.first) == text) type = EnumName(entry.first);
-        Trace::Emit("hint", {{"hint", type}, {"text", text}});
+        if (!watch.Changed({hint->shownHint(), text})) return;
+        Trace::Emit("hint", {{"hint", EnumName(hint->shownHint())}, {"text", text}});
     };
 }
 PEA_TRACE_SOURCE(HintSource);

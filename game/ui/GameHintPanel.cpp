@@ -74,6 +74,7 @@ void GameHintPanel::OpenHint(HintType type) {
         hintImg->sprite = sprite ? sprite : m_defaultSprite;
     }
     hintMarkDic[type] = true;
+    m_shownHint = type;
     bool final = type == HintType::通关提示;
     if (confrimBtn) confrimBtn->gameObject()->SetActive(!final);
     if (finalConfrim) finalConfrim->gameObject()->SetActive(final);

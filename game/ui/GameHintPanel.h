@@ -43,9 +43,12 @@ class GameHintPanel : public Component {
     /// The hint's text as the dialog shows it: `hintTextDic`'s in Chinese, the
     /// language table's English in English.
     std::string ShownText(HintType type) const;
+    /// The hint last opened (several share one text, so the text does not tell).
+    HintType shownHint() const { return m_shownHint; }
 
 private:
     bool m_initDone = false;
+    HintType m_shownHint = HintType::开始引导;
     std::shared_ptr<Sprite> m_defaultSprite;
 };
 

@@ -63,6 +63,27 @@ TEST_F(GameTrace, PanelsHintsCoinsScoreStickAndPlayerStateAsTheyChange) {
     EXPECT_EQ(std::count(events.begin(), events.end(), std::string(R"("event":"score","score":3})")), 1);
 }
 
+TEST_F(GameTrace, AHintIsTracedAsTheKindTheLevelAskedForWhenKindsShareAText) {
+    rig.Level("PeaLevel2", "PeaMap2");
+    rig.Play();
+    GameHintPanel* hint = rig.hud->hintPanel.get();
+    ASSERT_TRUE(hint);
+    // The bridge's hint and the hidden map's say the same; then the bridge's once more.
+    ASSERT_EQ(hint->ShownText(HintType::独木桥提示), hint->ShownText(HintType::隐藏地图提示));
+    Trace::Close();
+    Trace::OpenInMemory();
+    for (HintType type : {HintType::独木桥提示, HintType::隐藏地图提示, HintType::独木桥提示}) {
+        hint->OpenHint(type);
+        rig.engine.RunFrames(1);
+    }
+    std::vector<std::string> kinds;
+    for (const std::string& e : Events())
+        if (e.rfind("\"event\":\"hint\"", 0) == 0) kinds.push_back(e.substr(0, e.find(",\"text\"")));
+    EXPECT_EQ(kinds, (std::vector<std::string>{R"("event":"hint","hint":"独木桥提示")",
+                                               R"("event":"hint","hint":"隐藏地图提示")",
+                                               R"("event":"hint","hint":"独木桥提示")"}));
+}
+
 TEST_F(GameTrace, ScriptWaitsSeeTheOpenPanelDialogsAndThePlayersState) {
     rig.Level("PeaLevel2", "PeaMap2");
     rig.pm->OpenPanel(PanelType::ControllerPanel);

@@ -146,15 +146,19 @@ void ControllerPanel::FixedUpdate() {
         return;
     }
     Player* player = CurrentPlayer();
+    RefreshInput();
+    if (moveJoystick && moveJoystick->Held()) player->PlayerMove(moveJoystick->Direction());
+    if (rotJoystick && rotJoystick->Turning())
+        player->CameraRotate({rotJoystick->Horizontal(), rotJoystick->vertical()});
+}
+
+void ControllerPanel::RefreshInput() {
     // Keys and gamepad go through the same stick and pad as a finger, so every
     // device steers by this one path; a dialog over the level takes them instead.
     const Engine& engine = Engine::Current();
     bool playing = !DialogOpen();
     if (moveJoystick) moveJoystick->FeedDevice(playing ? engine.controls.Move(engine) : Vector2(0));
     if (rotJoystick) rotJoystick->FeedDevice(playing ? engine.controls.Look(engine) : Vector2(0));
-    if (moveJoystick && moveJoystick->Held()) player->PlayerMove(moveJoystick->Direction());
-    if (rotJoystick && rotJoystick->Turning())
-        player->CameraRotate({rotJoystick->Horizontal(), rotJoystick->vertical()});
 }
 
 bool ControllerPanel::DialogOpen() const {

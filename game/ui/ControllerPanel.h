@@ -70,6 +70,10 @@ class ControllerPanel : public PanelBase {
     void UpdateInifinityJumpTime(float residue);
     /// Frees both sticks.
     void InitInput();
+    /// Feeds both sticks what the keys and the gamepad hold now (nothing while a
+    /// dialog is open). Every physics step does; the game resuming from a stop
+    /// does too, since no step ran while it stood still.
+    void RefreshInput();
     void UpdateNowScoreText(int nowScore);
     void UpdatePeaSlider(int FullScore);
     /// The jump button's press.

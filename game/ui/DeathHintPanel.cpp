@@ -11,6 +11,8 @@
 #include "game/levels/PeaLevel.h"
 #include "game/localization/LocalizationManager.h"
 #include "game/player/Player.h"
+#include "game/ui/ControllerPanel.h"
+#include "game/ui/PanelManager.h"
 #include "game/ui/UiButtons.h"
 
 namespace pea {
@@ -77,6 +79,9 @@ void DeathHintPanel::CloseDeathHintPanel() {
     if (gm && gm->nowLevel) gm->nowLevel->ReStartLevelVoice();
     gameObject()->SetActive(false);
     Time::timeScale(1);
+    // Keys let go while the game stood still must not steer the revived bean.
+    if (PanelManager::instance && PanelManager::instance->controllerPanel)
+        PanelManager::instance->controllerPanel->RefreshInput();
 }
 
 void DeathHintPanel::ConfirmClick() {

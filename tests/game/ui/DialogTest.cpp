@@ -181,6 +181,41 @@ TEST_F(DialogTest, ADeathBeforeTheHudIsOpenRevivesThePlayerInsteadOfFreezingTheG
     EXPECT_EQ(Time::timeScale(), 1.f);
 }
 
+TEST_F(DialogTest, AKeyLetGoWhileTheDeathDialogIsOpenNoLongerSteersWhenTheGameResumes) {
+    rig.Level("PeaLevel2", "PeaMap2");
+    rig.Play();
+    Player* player = rig.gm->m_Player.get();
+    ASSERT_TRUE(player && death);
+    Keyboard& keys = rig.engine.keyboard;
+    const float start = player->transform()->position().z;
+    keys.Press(KeyCode::W);
+    rig.RunSeconds(0.5f);
+    ASSERT_GT(player->transform()->position().z, start + 0.5f); // walking
+    player->Die();
+    keys.Release(KeyCode::W); // let go while the game stands still
+    rig.RunSeconds(0.5f);
+    death->CancelClick();
+    // The stick holds what the keys hold now, not what they held when the game stopped.
+    EXPECT_EQ(hud->moveJoystick->Direction(), Vector2(0));
+    EXPECT_FALSE(hud->moveJoystick->Held());
+    const Vector3 revived = player->transform()->position();
+    ASSERT_NEAR(revived.z, -5, 0.1f);
+    for (int frame = 1; frame <= 5; ++frame) {
+        rig.engine.RunFrames(1);
+        EXPECT_NE(player->nowState, PlayerState::Move) << "frame " << frame;
+        EXPECT_NEAR(player->transform()->position().z, revived.z, 1e-3f) << "frame " << frame;
+    }
+
+    // A key still held across the dialog goes on steering at once.
+    keys.Press(KeyCode::W);
+    rig.RunSeconds(0.2f);
+    player->Die();
+    rig.RunSeconds(0.2f);
+    death->CancelClick();
+    EXPECT_EQ(hud->moveJoystick->Direction(), Vector2(0, 1));
+    keys.Release(KeyCode::W);
+}
+
 TEST_F(DialogTest, AVideoThatNeverPaysKeepsTheDialogOpenUntilCancelled) {
     rig.Level("PeaLevel2", "PeaMap2");
     rig.Play();

@@ -12,6 +12,7 @@
 #include "engine/host/HostSystem.h"
 #include "engine/render/Desktop.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/scene/AssetRoot.h"
 #include "engine/scene/LaunchHooks.h"
 #include "engine/scene/Resources.h"
 #include "engine/scene/SceneChecker.h"
@@ -183,6 +184,23 @@ bool StartRunLog(const std::string& chosen) {
     return chosen.empty();
 }
 
+// Without its files a run would open a black window and wait, so they are looked
+// for before anything opens. The log names the folder used.
+bool LocateAssets() {
+    const std::string root = Resources::AssetsRoot();
+    if (!root.empty()) {
+        Log::Info("assets: {}", root);
+        return true;
+    }
+    std::string tried;
+    for (const std::string& folder : FindAssetRoot().tried) tried += (tried.empty() ? "" : ", ") + folder;
+    Log::Error(
+        "the game's assets are missing: no scenes/ folder in {} (set PEA_ASSETS to the folder that holds "
+        "them)",
+        tried);
+    return false;
+}
+
 } // namespace
 
 int RunApp(int argc, char** argv) {
@@ -280,7 +298,7 @@ int RunApp(int argc, char** argv) {
     }
     o.bot.skill = EnumParse<BotSkill>(o.skill).value_or(BotSkill::expert);
     if (o.script.seed) o.bot.seed = static_cast<int>(*o.script.seed);
-    if (!StartRunLog(o.log)) return 1;
+    if (!StartRunLog(o.log) || !LocateAssets()) return 1;
     if (o.checkScenes) return RunCheckScenes(o);
     return o.headless ? RunHeadless(o) : RunWindowed(o);
 }

@@ -4,8 +4,8 @@
 #include "engine/core/EngineSystem.h"
 #include "engine/core/InputFile.h"
 #include "engine/core/Log.h"
+#include "engine/scene/AssetRoot.h"
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -74,8 +74,9 @@ PEA_RESOURCE_LOADER(TextAsset, (std::vector<std::string>{".txt", ".json", ".csv"
 std::string Resources::AssetsRoot() {
     const Roots& r = CurrentRoots();
     if (!r.assets.empty()) return r.assets;
-    if (const char* env = std::getenv("PEA_ASSETS"); env && *env) return env;
-    return std::string(PEA_SOURCE_DIR) + "/assets";
+    // Looked for once: the program checks it before it starts, and it does not move.
+    static const std::string found = FindAssetRoot().root;
+    return found;
 }
 void Resources::SetAssetsRoot(const std::string& folder) {
     Roots& r = CurrentRoots();

@@ -49,8 +49,8 @@ public:
     /// The resources folder (default: <AssetsRoot>/Resources). Setting a folder empties the cache.
     static std::string Root();
     static void SetRoot(const std::string& folder);
-    /// The assets folder that holds scenes/, prefabs/ and Resources/ (default: $PEA_ASSETS, else
-    /// assets/ of the source tree); setting it resets the resources folder to its default.
+    /// The assets folder that holds scenes/, prefabs/ and Resources/ (default: FindAssetRoot's,
+    /// "" when there is none); setting it resets the resources folder to its default.
     static std::string AssetsRoot();
     static void SetAssetsRoot(const std::string& folder);
 

@@ -308,7 +308,9 @@ void Player::Revive() {
         Log::Error("Player.Revive: no level is loaded");
         return;
     }
-    TeleportToTarget(level->lastRevivePoint.get());
+    // A level that never set a checkpoint (the race runs no start routine) revives at its
+    // start rather than leaving the player dead under the course.
+    TeleportToTarget(level->lastRevivePoint ? level->lastRevivePoint.get() : level->originalPointT.get());
 }
 
 void Player::ReviveToOriginal() { TeleportToOriginal(); }

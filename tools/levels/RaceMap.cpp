@@ -260,8 +260,11 @@ LEVEL(RaceMap) {
         .Add("TriggerVolume",
              {{"layerMask", 1 << 8},
               {"onEnter", Json::array({Json{{"target", level.Ref()}, {"operation", "LevelClear"}}})}});
+    // The race never runs the level's start routine, which would set the revive point: a
+    // revive before the first checkpoint goes back to the start line.
     level.Add("RaceLevel", {{"thisType", "RaceMap"},
                             {"originalPointT", start.Ref()},
+                            {"lastRevivePoint", start.Ref()},
                             {"targetPosList1", Refs({&t11})},
                             // A racer asks stage 2 first: every switch to a
                             // stage target moves it one stage on.

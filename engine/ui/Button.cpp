@@ -13,6 +13,7 @@ PEA_REGISTER(Button) {
     t.Field("normalColor", &Button::normalColor);
     t.Field("pressedColor", &Button::pressedColor);
     t.Field("disabledColor", &Button::disabledColor);
+    t.Field("focusFirst", &Button::focusFirst);
 }
 
 // Pointer state belongs to the original's pointers, not the copy's.

@@ -41,6 +41,11 @@ class Button final : public Component,
     Color pressedColor{0.78f, 0.78f, 0.78f, 1};
     Color disabledColor{0.78f, 0.78f, 0.78f, 0.5f};
 
+    /// Where the keys' and pad's focus starts when this button is on top (a screen
+    /// or dialog opens): the choice that costs the player nothing, so an Enter
+    /// pressed out of habit never spends a video. Else the focus starts top left.
+    bool focusFirst = false;
+
     /// True while a pointer that pressed the button is over it.
     bool IsPressed() const;
 

@@ -137,6 +137,12 @@ Button* FocusNavigator::TopLeft(const std::vector<Button*>& candidates) {
     return best;
 }
 
+Button* FocusNavigator::Start(const std::vector<Button*>& candidates) {
+    for (Button* b : candidates)
+        if (b->focusFirst) return b;
+    return TopLeft(candidates);
+}
+
 void FocusNavigator::Update(Engine& engine, UISystem& ui) {
     Controls& c = engine.controls;
     NavDirection d = c.Navigate(engine);
@@ -152,9 +158,9 @@ void FocusNavigator::Update(Engine& engine, UISystem& ui) {
     if (submit) c.Consume(engine, Action::Submit);
     if (!m_focused || !Pressable(m_focused.get()) || !OnTop(ui, m_focused.get())) {
         // The first input, or the focused button went away (a dialog opened or
-        // closed): start again at the left button of the top row of what is on
-        // top; this frame's input only shows where the focus is.
-        m_focused = TopLeft(Candidates(ui));
+        // closed): start again at the first choice of what is on top; this
+        // frame's input only shows where the focus is.
+        m_focused = Start(Candidates(ui));
         return;
     }
     if (d != NavDirection::None)

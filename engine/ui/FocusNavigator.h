@@ -4,7 +4,8 @@
 // press right now (a dialog's backdrop hides the buttons beneath it), and
 // Enter or the pad's A presses the focused one. The first key or pad input for
 // the menus (an arrow, Enter, A, Esc, B or Start) only brings the focus up, on
-// the left button of the top row, without moving or pressing; the focus goes
+// the screen's first choice (a button marked focusFirst) or else the left
+// button of the top row, without moving or pressing; the focus goes
 // away when a pointer presses, so mouse and touch players never see it.
 #include "engine/core/Controls.h"
 #include "engine/core/Math.h"
@@ -41,6 +42,8 @@ public:
     static Button* Next(const std::vector<Button*>& candidates, Button* from, NavDirection d);
     /// The left button of the top row; null when there are none.
     static Button* TopLeft(const std::vector<Button*>& candidates);
+    /// Where the focus starts: the first candidate marked focusFirst, else TopLeft.
+    static Button* Start(const std::vector<Button*>& candidates);
     /// The button's centre and size in screen pixels.
     static Vector2 ScreenCentre(Button* b);
     static Vector2 ScreenSize(Button* b);

@@ -109,6 +109,11 @@ bool SettingPanel::PausesTheGame() const {
 void SettingPanel::OnEnable() {
     Engine& engine = Engine::Current();
     if (PausesTheGame()) engine.time.menuPaused = true;
+    // The switches' words follow a language changed since they were last written.
+    if (GameManager::instance) {
+        UpdateVoiceBtn(GameManager::instance->voiceSwtich());
+        UpdateSoundBtn(GameManager::instance->soundSwtich());
+    }
     ShowDesktopSettings();
     if (pausedNotice) pausedNotice->SetActive(engine.time.paused());
 }

@@ -107,9 +107,12 @@ def add_label(p, parent, text, size, key=None, r=None, color=INK, align="MiddleC
 
 
 def add_button(p, parent, name, r, color, text=None, size=52, key=None, text_color=WHITE, sprite=BUTTON,
-               sub=None, sub_key=None, active=True, calls=None):
-    """A pressable pad with a centred label (and an optional small line under it)."""
+               sub=None, sub_key=None, active=True, calls=None, first=False):
+    """A pressable pad with a centred label (and an optional small line under it). `first`: where the
+    keys' focus starts on its screen, always a button that spends nothing (never a video)."""
     btn = {"$type": "Button"}
+    if first:
+        btn["focusFirst"] = True
     if calls:
         btn["onClick"] = calls
     oid = p.add(name, parent, r, image(color, sprite, sliced=sprite in (BUTTON, PANEL)), btn, active=active)
@@ -246,9 +249,9 @@ def hint_panel(p, parent):
     text = p.add("HintText", card, rect((0.5, 0), (0, 280), (940, 160), (0.5, 0.5)),
                  label("", 54, INK, "MiddleCenter", overflow=False, spacing=1.1))
     confirm = add_button(p, card, "ConfirmButton", rect((0.5, 0), (0, 56), (380, 124), (0.5, 0)), MINT, "确定", 56,
-                         "hint_confirm")
+                         "hint_confirm", first=True)
     final = add_button(p, card, "RewardButton", rect((0.5, 0), (0, 56), (520, 124), (0.5, 0)), YELLOW,
-                       "前往奖励地图", 52, "hint_to_reward_map", text_color=INK, active=False)
+                       "前往奖励地图", 52, "hint_to_reward_map", text_color=INK, active=False, first=True)
     p.objects[root - 1]["components"].append({"$type": "GameHintPanel", "confrimBtn": confirm, "finalConfrim": final,
                                               "hintText": text, "hintImg": img})
     return root
@@ -262,7 +265,7 @@ def lock_panel(p, parent, hud):
     p.add("Lock", card, rect((0.5, 1), (0, -150), (150, 150), (0.5, 1)), image(WHITE, "UIArt/Icons/Lock", raycast=False))
     add_label(p, card, "找到魔方就能打开这扇传送门", 50, "lock_text", rect((0.5, 0.5), (0, -55), (880, 90)), name="Text")
     add_button(p, card, "CloseButton", rect((0.5, 0), (0, 50), (380, 124), (0.5, 0)), MINT, "知道了", 56,
-               "lock_close", calls=[call(hud, "CloseLockHintPanel")])
+               "lock_close", calls=[call(hud, "CloseLockHintPanel")], first=True)
     return root
 
 
@@ -278,7 +281,8 @@ def death_panel(p, parent):
     p.add("Bean", card, rect((0.5, 0), (0, 218), (150, 150), (0.5, 0)), image(WHITE, "UIArt/Loading/Bean_2", raycast=False))
     confirm = add_button(p, card, "VideoButton", rect((0.5, 0), (0, 220), (620, 140), (0.5, 0)), YELLOW, "看视频复活",
                          56, "death_video", text_color=INK, sub="+15秒 无限跳跃", sub_key="death_video_buff")
-    cancel = add_button(p, card, "CancelButton", rect((0.5, 0), (0, 56), (400, 120), (0.5, 0)), LAVENDER, None)
+    cancel = add_button(p, card, "CancelButton", rect((0.5, 0), (0, 56), (400, 120), (0.5, 0)), LAVENDER, None,
+                        first=True)
     cancel_text = p.add("Label", cancel, rect((0.5, 0.5), (0, 4), (0, 0)), label("取消", 52, WHITE))
     p.objects[root - 1]["components"].append({"$type": "DeathHintPanel", "hintText": text, "confirmBtn": confirm,
                                               "cancelBtn": cancel, "cancelText": cancel_text})
@@ -466,7 +470,7 @@ def new_menu_panel():
     p.add("Logo", menu, rect((0.5, 0.5), (0, 250), (980, 402)), image(WHITE, "UIArt/Title_zh", raycast=False),
           {"$type": "LocalizationImage", "zh": "UIArt/Title_zh", "en": "UIArt/Title"})
     start = add_button(p, menu, "StartButton", rect((0.5, 0.5), (0, -40), (600, 170)), YELLOW, "开始游戏", 76,
-                       "menu_start", text_color=INK)
+                       "menu_start", text_color=INK, first=True)
     reward = p.add("ClickReward", menu, rect((0.5, 0), (0, 50), (1000, 210), (0.5, 0)),
                    image("#FFFFFFD9", PANEL, sliced=True), active=False)
     add_label(p, reward, "快速点击，领取惊喜！", 44, "menu_tap_reward", rect((0.5, 1), (-80, -50), (0, 0)),
@@ -521,7 +525,7 @@ def result_panel(clear):
         del face
         add_label(p, card, "时间到了！再试一次吧", 56, "over_text", rect((0.5, 1), (0, -470), (0, 0)), INK, name="Text")
     retry = add_button(p, card, "TryAgainButton", rect((0.5, 0), (-250, 60), (440, 130), (0.5, 0)), MINT, "再来一次",
-                       56, "result_retry")
+                       56, "result_retry", first=True)
     back = add_button(p, card, "BackToMenuButton", rect((0.5, 0), (250, 60), (440, 130), (0.5, 0)), PINK,
                       "返回主菜单", 56, "result_menu")
     comp.update({"tryAgainBtn": retry, "backToMenuBtn": back})

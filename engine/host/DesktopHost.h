@@ -1,7 +1,8 @@
 #pragma once
 // DesktopHost: the stand-in host of the desktop build, so every service the
 // game asks for does something visible. Rewarded videos "play" for a few
-// seconds of real time, counting down in the log, then report success; a
+// seconds of real time, counting down in the log (and on screen: the game draws
+// the video's stand-in while videoLeft() is above 0), then report success; a
 // purchase succeeds at once; the channel and the other answers come from its
 // settings; "exit" ends the program. Everything else is a log line.
 #include "engine/host/Host.h"
@@ -30,8 +31,9 @@ public:
     /// Counts a playing video down; unscaled time, so it plays on while the game is paused.
     void Tick(float unscaledSeconds) override;
 
+    bool standIn() const override { return true; }
     /// Seconds left of the video playing, or 0.
-    float videoLeft() const { return m_videoLeft; }
+    float videoLeft() const override { return m_videoLeft; }
     const DesktopHostSettings& settings() const { return m_settings; }
 
 private:

@@ -37,6 +37,11 @@ public:
     /// Advances the host's own timers by `unscaledSeconds` of real time (they keep
     /// running while the game is paused). Main thread, in the frame's Input phase.
     virtual void Tick(float /*unscaledSeconds*/) {}
+    /// A stand-in for a host that is not there (the desktop's): it shows no video or
+    /// page of its own, so the game draws one in their place. A real host's are its own.
+    virtual bool standIn() const { return false; }
+    /// Seconds left of the rewarded video a stand-in host is "playing"; 0 when none is.
+    virtual float videoLeft() const { return 0; }
 
     /// Calls expecting a result of one type: an answer of another type (or none)
     /// logs one error line and reads as 0, false or "".

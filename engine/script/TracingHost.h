@@ -13,6 +13,8 @@ public:
     HostResult Call(const std::string& method, const std::vector<HostArg>& args) override;
     /// Ticks the real host and passes its messages on, tracing each.
     void Tick(float unscaledSeconds) override;
+    bool standIn() const override { return m_inner->standIn(); }
+    float videoLeft() const override { return m_inner->videoLeft(); }
     Host& inner() { return *m_inner; }
 
 private:

@@ -11,6 +11,7 @@
 #include "game/audio/AudioManager.h"
 #include "game/core/PrefKeys.h"
 #include "game/host/Constant.h"
+#include "game/host/HostStandIn.h"
 #include "game/localization/LocalizationManager.h"
 
 #include <string>
@@ -72,7 +73,10 @@ void ButtonMgr::OnClick() {
     if (!Constant::instance) return;
     switch (btnName) {
     case BTN::MOREGAME: Constant::instance->moreGame(); break;
-    case BTN::YINSI: Constant::instance->clickYS(); break;
+    case BTN::YINSI:
+        Constant::instance->clickYS();
+        HostStandIn::OpenPrivacy(); // a phone's host opens its own page; the desktop's cannot
+        break;
     case BTN::KEFU: Constant::instance->clickKF(); break;
     case BTN::EXIT: Constant::instance->exit(); break;
     default: break;

@@ -553,6 +553,38 @@ def loading_panel():
     return p
 
 
+def host_stand_in():
+    """What a phone's host would show, drawn over every panel when the host is the desktop's stand-in:
+    the rewarded video playing (its seconds counting down over the dimmed game) and the privacy text."""
+    p = Prefab()
+    root = p.add("HostStandIn", None, stretch())
+    video = p.add("VideoOverlay", root, stretch(), image("#1C1230C8"), active=False)
+    card = add_card(p, video, (860, 470))
+    head = p.add("Header", card, rect((0.5, 1), (0, -36), (560, 104), (0.5, 1)), image(YELLOW, BAR, raycast=False))
+    add_label(p, head, "正在播放视频", 54, "video_playing", color=INK)
+    disc = p.add("Seconds", card, rect((0.5, 0.5), (0, -10), (170, 170)), image(PINK, CIRCLE, raycast=False))
+    seconds = add_label(p, disc, "3", 96, None, rect((0.5, 0.5), (0, 4), (0, 0)), WHITE, name="SecondsText")
+    add_label(p, card, "看完即可领取奖励", 40, "video_reward_after", rect((0.5, 0), (0, 70), (0, 0)), "#7D6A8C",
+              name="Note")
+    privacy = add_dim(p, "PrivacyPanel", root)
+    pcard = add_card(p, privacy, (1300, 700))
+    phead = p.add("Header", pcard, rect((0.5, 1), (0, -36), (480, 104), (0.5, 1)), image(LAVENDER, BAR, raycast=False))
+    add_label(p, phead, "隐私政策", 56, "btn_privacy", color=WHITE)
+    for i in range(3):
+        add_label(p, pcard, PRIVACY[i], 46, "privacy_text_%d" % (i + 1), rect((0.5, 1), (0, -220 - 80 * i), (0, 0)),
+                  name="Line%d" % (i + 1))
+    close = add_button(p, pcard, "CloseButton", rect((0.5, 0), (0, 56), (380, 124), (0.5, 0)), MINT, "知道了", 56,
+                       "lock_close", first=True)
+    p.objects[root - 1]["components"].append({"$type": "HostStandIn", "videoOverlay": video,
+                                              "videoSecondsText": seconds, "privacyPanel": privacy,
+                                              "privacyCloseBtn": close})
+    return p
+
+
+# The privacy text in place of a host's page: what the game keeps, and where.
+PRIVACY = ["本游戏不收集任何个人信息。", "金币、声音开关和语言只保存在这台设备上。", "游戏不联网，也不与任何人分享数据。"]
+
+
 def ui_root():
     """The panel manager with its UI camera and the canvas holding every panel."""
     p = Prefab()
@@ -573,6 +605,8 @@ def ui_root():
     for kind in ["NewMenuPanel", "MainMenuPanel", "LoadingPanel", "GameOverPanel", "GameClearPanel",
                  "ControllerPanel"]:
         ids[kind] = p.add(kind, canvas, None, prefab="UI/" + kind)
+    # Last, so it lies over whatever panel is open.
+    p.add("HostStandIn", canvas, None, prefab="UI/HostStandIn")
     p.objects[root - 1]["components"] = [{
         "$type": "PanelManager", "defaultPanel": "NewMenuPanel", "canvas": canvas, "UICamera": cam,
         "mainMenuPanel": ids["MainMenuPanel"], "controllerPanel": ids["ControllerPanel"],
@@ -592,6 +626,7 @@ def build():
         "GameClearPanel": result_panel(True),
         "GameOverPanel": result_panel(False),
         "LoadingPanel": loading_panel(),
+        "HostStandIn": host_stand_in(),
         "UIRoot": ui_root(),
     }
 

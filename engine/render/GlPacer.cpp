@@ -1,6 +1,6 @@
 #include "engine/render/GlPacer.h"
 
-#include <epoxy/gl.h>
+#include "engine/render/Gl.h"
 
 namespace pea::glr {
 

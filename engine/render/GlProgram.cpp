@@ -2,14 +2,15 @@
 
 #include "engine/core/Log.h"
 
-#include <epoxy/gl.h>
+#include "engine/render/Gl.h"
 
 namespace pea::gl {
 
 namespace {
 GLuint Compile(GLenum kind, const char* source, const char* name) {
     GLuint s = glCreateShader(kind);
-    glShaderSource(s, 1, &source, nullptr);
+    const char* parts[] = {kShaderPreamble, source};
+    glShaderSource(s, 2, parts, nullptr);
     glCompileShader(s);
     GLint ok = 0;
     glGetShaderiv(s, GL_COMPILE_STATUS, &ok);

@@ -19,11 +19,13 @@
 namespace pea::glr {
 
 bool GlRendererImpl::Init() {
+#ifndef __EMSCRIPTEN__ // a WebGL 2 context is OpenGL ES 3.0, or there is none
     if (epoxy_gl_version() < 33) {
         Log::Error("render: OpenGL 3.3 is needed, this context offers {}.{}", epoxy_gl_version() / 10,
                    epoxy_gl_version() % 10);
         return false;
     }
+#endif
     // A software rasteriser draws every sample on the CPU and keeps it in main memory.
     const auto* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
     const std::string name = renderer ? renderer : "";
@@ -83,7 +85,7 @@ bool GlRendererImpl::Init() {
     // At the default size; a frame that asks for another size reallocates it (DrawShadowMap).
     m_shadowSize = RenderSystem::kShadowMapSize;
     glTexImage2D(GL_TEXTURE_2D, 0, kShadowDepthFormat, m_shadowSize, m_shadowSize, 0, GL_DEPTH_COMPONENT,
-                 GL_FLOAT, nullptr);
+                 kShadowDepthType, nullptr);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -93,7 +95,8 @@ bool GlRendererImpl::Init() {
     glGenFramebuffers(1, &m_shadowFbo);
     glBindFramebuffer(GL_FRAMEBUFFER, m_shadowFbo);
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, m_shadowTex, 0);
-    glDrawBuffer(GL_NONE);
+    const GLenum none = GL_NONE; // glDrawBuffer is the desktop's alone
+    glDrawBuffers(1, &none);
     glReadBuffer(GL_NONE);
     bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
     glBindFramebuffer(GL_FRAMEBUFFER, 0);

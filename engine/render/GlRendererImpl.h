@@ -7,7 +7,7 @@
 #include "engine/render/GlRenderer.h"
 #include "engine/render/RenderSystem.h"
 
-#include <epoxy/gl.h>
+#include "engine/render/Gl.h"
 
 namespace pea {
 
@@ -20,6 +20,8 @@ namespace glr {
 // 16 bits of depth are plenty for the shadow map: its bias is tens of steps of them, and a
 // software GL keeps the map in half the memory (2 MB at 1024 a side instead of 4).
 inline constexpr GLint kShadowDepthFormat = GL_DEPTH_COMPONENT16;
+/// The pixel type that goes with it: OpenGL ES (WebGL 2) takes no other for 16-bit depth.
+inline constexpr GLenum kShadowDepthType = GL_UNSIGNED_SHORT;
 
 inline void Uniform(GLint loc, const Matrix4& m) { glUniformMatrix4fv(loc, 1, GL_FALSE, &m[0][0]); }
 inline void Uniform(GLint loc, const Vector3& v) { glUniform3f(loc, v.x, v.y, v.z); }

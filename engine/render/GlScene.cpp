@@ -86,8 +86,8 @@ void GlRendererImpl::DrawShadowMap(const FrameData& f) {
     const int size = f.lights.shadowMapSize;
     if (size != m_shadowSize) {
         glBindTexture(GL_TEXTURE_2D, m_shadowTex);
-        glTexImage2D(GL_TEXTURE_2D, 0, kShadowDepthFormat, size, size, 0, GL_DEPTH_COMPONENT, GL_FLOAT,
-                     nullptr);
+        glTexImage2D(GL_TEXTURE_2D, 0, kShadowDepthFormat, size, size, 0, GL_DEPTH_COMPONENT,
+                     kShadowDepthType, nullptr);
         m_shadowSize = size;
     }
     glBindFramebuffer(GL_FRAMEBUFFER, m_shadowFbo);

@@ -4,7 +4,7 @@
 
 #include "engine/render/GlContext.h"
 
-#include <epoxy/gl.h> // freeing the GPU copy
+#include "engine/render/Gl.h" // freeing the GPU copy
 
 #include <array>
 #include <cmath>

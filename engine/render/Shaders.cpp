@@ -2,8 +2,7 @@
 
 namespace pea::shaders {
 
-const char* const kLitVertex = R"(#version 330 core
-layout(location = 0) in vec3 aPos;
+const char* const kLitVertex = R"(layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
 layout(location = 3) in mat4 aModel;
@@ -27,8 +26,7 @@ void main() {
 }
 )";
 
-const char* const kLitFragment = R"(#version 330 core
-in vec3 vWorld;
+const char* const kLitFragment = R"(in vec3 vWorld;
 in vec3 vNormal;
 in vec2 vUv;
 in vec4 vColor;
@@ -142,19 +140,16 @@ void main() {
 }
 )";
 
-const char* const kShadowVertex = R"(#version 330 core
-layout(location = 0) in vec3 aPos;
+const char* const kShadowVertex = R"(layout(location = 0) in vec3 aPos;
 layout(location = 3) in mat4 aModel;
 uniform mat4 uViewProj;
 void main() { gl_Position = uViewProj * (aModel * vec4(aPos, 1.0)); }
 )";
 
-const char* const kShadowFragment = R"(#version 330 core
-void main() {}
+const char* const kShadowFragment = R"(void main() {}
 )";
 
-const char* const kSkyVertex = R"(#version 330 core
-out vec2 vNdc;
+const char* const kSkyVertex = R"(out vec2 vNdc;
 void main() {
     // One triangle covering the viewport.
     vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
@@ -163,8 +158,7 @@ void main() {
 }
 )";
 
-const char* const kSkyFragment = R"(#version 330 core
-in vec2 vNdc;
+const char* const kSkyFragment = R"(in vec2 vNdc;
 uniform mat4 uInvViewProj;
 uniform vec3 uTop;
 uniform vec3 uHorizon;
@@ -188,8 +182,7 @@ void main() {
 }
 )";
 
-const char* const kParticleVertex = R"(#version 330 core
-layout(location = 0) in vec4 aPosSize;
+const char* const kParticleVertex = R"(layout(location = 0) in vec4 aPosSize;
 layout(location = 1) in vec4 aColor;
 uniform mat4 uViewProj;
 uniform vec3 uRight;
@@ -205,8 +198,7 @@ void main() {
 }
 )";
 
-const char* const kParticleFragment = R"(#version 330 core
-in vec2 vUv;
+const char* const kParticleFragment = R"(in vec2 vUv;
 in vec4 vColor;
 uniform sampler2D uTex;
 uniform int uTextured;
@@ -223,8 +215,7 @@ void main() {
 }
 )";
 
-const char* const kLineVertex = R"(#version 330 core
-layout(location = 0) in vec3 aPos;
+const char* const kLineVertex = R"(layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec4 aColor;
 layout(location = 2) in vec2 aUv;
 uniform mat4 uViewProj;
@@ -237,8 +228,7 @@ void main() {
 }
 )";
 
-const char* const kLineFragment = R"(#version 330 core
-in vec4 vColor;
+const char* const kLineFragment = R"(in vec4 vColor;
 in vec2 vUv;
 uniform sampler2D uTex;
 out vec4 oColor;

@@ -4,7 +4,7 @@
 #include "engine/core/Log.h"
 #include "engine/render/GlContext.h"
 
-#include <epoxy/gl.h> // GL calls for the lazy upload only
+#include "engine/render/Gl.h" // GL calls for the lazy upload only
 #include <stb_image.h>
 
 #include <algorithm>

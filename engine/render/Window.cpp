@@ -44,9 +44,17 @@ std::unique_ptr<Window> Window::Create(const WindowOptions& o, std::string* why)
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER) != 0)
         return fail(std::string("no display: ") + SDL_GetError());
+#ifdef __EMSCRIPTEN__
+    // WebGL 2 is OpenGL ES 3.0. The canvas's size is the page's to set (it fills the window),
+    // and the browser's animation frame paces the drawing.
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+#else
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+#endif
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     // With one sample a pixel the scene is drawn straight into the window, which then needs a
     // depth and stencil buffer; with more, into multisampled buffers of the renderer's own.
@@ -64,11 +72,15 @@ std::unique_ptr<Window> Window::Create(const WindowOptions& o, std::string* why)
     w->m_context = SDL_GL_CreateContext(w->m_window);
     if (!w->m_context) return fail(std::string("no OpenGL 3.3 core context: ") + SDL_GetError());
     w->m_fullscreen = o.fullscreen;
+#ifndef __EMSCRIPTEN__
     int depth = 0, stencil = 0;
     SDL_GL_GetAttribute(SDL_GL_DEPTH_SIZE, &depth);
     SDL_GL_GetAttribute(SDL_GL_STENCIL_SIZE, &stencil);
     w->m_hasDepth = depth >= 24 && stencil >= 8;
     w->SetVsync(o.vsync);
+#else
+    w->m_hasDepth = true; // asked for above; WebGL gives what it is asked for or no context
+#endif
     int dw = 0, dh = 0;
     SDL_GL_GetDrawableSize(w->m_window, &dw, &dh);
     Log::Info("window: {}x{} pixels on the {} video driver", dw, dh, SDL_GetCurrentVideoDriver());

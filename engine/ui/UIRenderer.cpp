@@ -6,7 +6,7 @@
 #include "engine/ui/GlyphAtlas.h"
 #include "engine/ui/UIDrawList.h"
 
-#include <epoxy/gl.h>
+#include "engine/render/Gl.h"
 
 #include <cstddef>
 
@@ -15,8 +15,7 @@ namespace pea {
 namespace {
 
 // Colours are sRGB values and the frame under the UI is sRGB already, so they blend as they are.
-const char* const kVertex = R"(#version 330 core
-layout(location = 0) in vec3 aPosition;
+const char* const kVertex = R"(layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aColor;
 uniform mat4 uWorldToClip;
@@ -29,8 +28,7 @@ void main() {
 }
 )";
 
-const char* const kFragment = R"(#version 330 core
-in vec2 vUv;
+const char* const kFragment = R"(in vec2 vUv;
 in vec4 vColor;
 uniform sampler2D uTexture;
 out vec4 fragColor;
@@ -102,19 +100,37 @@ uint32_t UIRenderer::AtlasTexture(const GlyphAtlas& atlas) {
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+#ifndef __EMSCRIPTEN__
         // Coverage is the alpha of a white texel, so text takes its colour from the vertices.
         const GLint swizzle[4] = {GL_ONE, GL_ONE, GL_ONE, GL_RED};
         glTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_RGBA, swizzle);
+#endif
     }
     glBindTexture(GL_TEXTURE_2D, copy.texture);
     if (copy.version != atlas.version()) {
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+#ifdef __EMSCRIPTEN__
+        // WebGL 2 has no swizzle: the white texels with coverage as their alpha are spelled out
+        // (as luminance and alpha, two bytes a texel).
+        m_expanded.resize(atlas.pixels().size() * 2);
+        for (size_t i = 0; i < atlas.pixels().size(); ++i) {
+            m_expanded[2 * i] = 255;
+            m_expanded[2 * i + 1] = atlas.pixels()[i];
+        }
+        const GLint internal = GL_LUMINANCE_ALPHA;
+        const GLenum format = GL_LUMINANCE_ALPHA;
+        const void* texels = m_expanded.data();
+#else
+        const GLint internal = GL_R8;
+        const GLenum format = GL_RED;
+        const void* texels = atlas.pixels().data();
+#endif
         if (copy.width != atlas.width() || copy.height != atlas.height())
-            glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, atlas.width(), atlas.height(), 0, GL_RED, GL_UNSIGNED_BYTE,
-                         atlas.pixels().data());
+            glTexImage2D(GL_TEXTURE_2D, 0, internal, atlas.width(), atlas.height(), 0, format,
+                         GL_UNSIGNED_BYTE, texels);
         else
-            glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, atlas.width(), atlas.height(), GL_RED, GL_UNSIGNED_BYTE,
-                            atlas.pixels().data());
+            glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, atlas.width(), atlas.height(), format, GL_UNSIGNED_BYTE,
+                            texels);
         glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
         copy.version = atlas.version();
         copy.width = atlas.width();

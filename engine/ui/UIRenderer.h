@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <unordered_map>
+#include <vector>
 
 namespace pea {
 
@@ -39,6 +40,7 @@ private:
         int width = 0, height = 0;
     };
     std::unordered_map<uint64_t, AtlasCopy> m_atlases;
+    std::vector<uint8_t> m_expanded; // a glyph atlas as WebGL 2 takes it (the web only)
     int m_drawCalls = 0;
 };
 

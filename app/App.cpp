@@ -131,10 +131,18 @@ int RunHeadless(const Options& o) {
 }
 
 /// The desktop window, real frame times; with --screenshot, N fixed-time frames and a PNG of the last.
+/// In the browser the run outlives this function (its frames come from the page), so the
+/// session and the engine live on the heap until the loop's end lets them go.
 int RunWindowed(const Options& o) {
-    ScriptSession session(o.script);
+    struct Run {
+        explicit Run(const ScriptOptions& script) : session(script) {}
+        ScriptSession session;
+        std::optional<Engine> engine;
+    };
+    auto run = std::make_shared<Run>(o.script);
+    ScriptSession& session = run->session;
     if (!session.Load()) return 2;
-    Engine engine(MakeConfig(o, session));
+    Engine& engine = run->engine.emplace(MakeConfig(o, session));
     RenderSystem& render = engine.System<RenderSystem>();
     render.shadowMapSize = o.shadowMap;
     if (!StartGame(o, session, true)) return 1;
@@ -155,7 +163,11 @@ int RunWindowed(const Options& o) {
     d.window.height = settings.windowHeight;
     d.frames = o.frames;
     d.screenshotPath = o.screenshot;
-    return session.Finish(RunDesktop(engine, d));
+    return RunDesktop(engine, d, [run](int status) mutable {
+        status = run->session.Finish(status);
+        run->engine.reset();
+        return status;
+    });
 }
 
 // CLI11 reports its own faults with codes of its own (105, 109...); to a caller every

@@ -6,7 +6,9 @@
 
 #include <AL/al.h>
 #include <AL/alc.h>
+#ifndef __EMSCRIPTEN__ // the browser's OpenAL (on its audio) has no loopback extension
 #include <AL/alext.h>
+#endif
 
 #include <algorithm>
 
@@ -55,6 +57,10 @@ std::unique_ptr<OpenALDevice> OpenALDevice::Open(std::string& error) {
 }
 
 std::unique_ptr<OpenALDevice> OpenALDevice::OpenLoopback(int frequency, std::string& error) {
+#ifdef __EMSCRIPTEN__
+    error = "this OpenAL has no loopback devices";
+    return nullptr;
+#else
     if (!alcIsExtensionPresent(nullptr, "ALC_SOFT_loopback")) {
         error = "this OpenAL has no loopback devices";
         return nullptr;
@@ -78,6 +84,7 @@ std::unique_ptr<OpenALDevice> OpenALDevice::OpenLoopback(int frequency, std::str
     if (!d->CreateContext(attributes, error)) return nullptr;
     d->m_name = "loopback";
     return d;
+#endif
 }
 
 bool OpenALDevice::CreateContext(const int* attributes, std::string& error) {
@@ -125,8 +132,10 @@ void OpenALDevice::Render(int16_t* out, int frames) {
         std::fill(out, out + 2 * frames, int16_t(0));
         return;
     }
+#ifndef __EMSCRIPTEN__
     MakeCurrent();
     reinterpret_cast<LPALCRENDERSAMPLESSOFT>(m_render)(Dev(m_device), out, frames);
+#endif
 }
 
 unsigned OpenALDevice::BufferFor(const std::shared_ptr<AudioClip>& clip) {

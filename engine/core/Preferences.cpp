@@ -214,6 +214,7 @@ void Preferences::Load() {
     for (int n = 2; fs::exists(fs::symlink_status(aside, ec)); ++n)
         aside = m_path + ".bad-" + std::to_string(stamp) + "-" + std::to_string(n);
     fs::rename(m_path, aside, ec);
+    if (!ec) FlushFolder(FolderOf(m_path));
     Log::Error("preferences {}: {}; kept aside as {}, starting from defaults", Printable(m_path), error,
                ec ? std::string("(could not move: ") + ec.message() + ")" : Printable(aside));
 }

@@ -9,6 +9,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 namespace pea {
 
 namespace {
@@ -86,12 +90,23 @@ bool ReplaceFile(const std::string& path, const std::string& text, const char*& 
     if (::fsync(fd) != 0) return discard("flushing");
     if (::rename(tmp.c_str(), path.c_str()) != 0) return discard("replacing the file");
     ::close(fd);
-    int dfd = ::open(FolderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    FlushFolder(FolderOf(path));
+    return true;
+}
+
+void FlushFolder(const std::string& folder) {
+    int dfd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dfd >= 0) {
         ::fsync(dfd);
         ::close(dfd);
     }
-    return true;
+#ifdef __EMSCRIPTEN__
+    // The page's files live in memory: the page copies them to IndexedDB in the background,
+    // starting now.
+    EM_ASM({
+        if (Module.peaPersist) Module.peaPersist();
+    });
+#endif
 }
 
 int RemoveStaleTemporaries(const std::string& path) {

@@ -19,6 +19,10 @@ std::string FolderOf(const std::string& path);
 /// errno holds its cause.
 bool ReplaceFile(const std::string& path, const std::string& text, const char*& failedStep);
 
+/// Makes the folder's changed names durable (a rename, a new file): fsync on the desktop; in
+/// the browser, where files live in memory, the page's copy of them to IndexedDB.
+void FlushFolder(const std::string& folder);
+
 /// A temporary younger than this is never taken for a leftover: its writer may have
 /// created it and not yet locked it.
 constexpr int kStaleTemporarySeconds = 60;

@@ -3,7 +3,10 @@
 #include "engine/core/Component.h"
 #include "engine/core/Log.h"
 
+#include <cctype>
 #include <charconv>
+#include <cstdlib>
+#include <type_traits>
 
 namespace pea {
 
@@ -12,8 +15,17 @@ template <class N>
 bool ParseNumber(const Component& c, const std::string& op, const std::string& text, N& out,
                  const char* kind) {
     const char* end = text.data() + text.size();
-    auto [p, ec] = std::from_chars(text.data(), end, out);
-    if (ec == std::errc() && p == end && !text.empty()) return true;
+#ifdef __EMSCRIPTEN__ // the browser build's standard library has no from_chars for floating point
+    if constexpr (std::is_floating_point_v<N>) {
+        char* stop = nullptr;
+        out = std::strtof(text.c_str(), &stop);
+        if (stop == end && !text.empty() && !std::isspace(static_cast<unsigned char>(text[0]))) return true;
+    } else
+#endif
+    {
+        auto [p, ec] = std::from_chars(text.data(), end, out);
+        if (ec == std::errc() && p == end && !text.empty()) return true;
+    }
     Log::Error("{}.{} on \"{}\": the argument \"{}\" is not {}", c.GetType().name, op, c.name(), text, kind);
     return false;
 }

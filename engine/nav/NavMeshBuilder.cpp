@@ -299,6 +299,9 @@ void BakeTiles(const rcConfig& cfg, const NavMeshBuildSettings& s, const Geometr
     int threads = s.threads > 0
                       ? s.threads
                       : static_cast<int>(std::min(8u, std::max(1u, std::thread::hardware_concurrency())));
+#ifdef __EMSCRIPTEN__
+    threads = 1; // the page has no worker threads
+#endif
     threads = std::min<int>(threads, static_cast<int>(jobs.size()));
     std::atomic<size_t> next{0};
     auto work = [&] {

@@ -5,6 +5,8 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
 
+#include <fmt/format.h>
+
 #include <charconv>
 #include <cmath>
 #include <unordered_map>
@@ -41,11 +43,15 @@ std::string Number(const Ordered& j) {
     double d = j.get<double>();
     if (!std::isfinite(d)) return "null";
     if (d == 0) return "0"; // no "-0"
-    char buf[64];
     float f = static_cast<float>(d);
+#ifdef __EMSCRIPTEN__ // the browser build's standard library has no to_chars for floating point
+    return static_cast<double>(f) == d ? fmt::format("{}", f) : fmt::format("{}", d);
+#else
+    char buf[64];
     auto r = static_cast<double>(f) == d ? std::to_chars(buf, buf + sizeof buf, f)
                                          : std::to_chars(buf, buf + sizeof buf, d);
     return std::string(buf, r.ptr);
+#endif
 }
 
 std::string Compact(const Ordered& j) {

@@ -33,6 +33,15 @@ Parsed Parse(const std::string& path, const std::string& display, std::unique_pt
     return p;
 }
 
+#ifdef __EMSCRIPTEN__
+// The page has one thread: a load is parsed where the frame that asked for it ends.
+constexpr std::launch kParseOn = std::launch::deferred;
+constexpr bool kOneThread = true;
+#else
+constexpr std::launch kParseOn = std::launch::async;
+constexpr bool kOneThread = false;
+#endif
+
 } // namespace
 
 struct SceneSystem::Load {
@@ -46,7 +55,7 @@ struct SceneSystem::Load {
     LoadResult result;
 };
 
-SceneSystem::SceneSystem() : waitForWorkers(Engine::Current().config().headless) {
+SceneSystem::SceneSystem() : waitForWorkers(Engine::Current().config().headless || kOneThread) {
     Engine::Current().SetStartOrder(StartOrder::Project());
 }
 
@@ -107,8 +116,7 @@ std::shared_ptr<AsyncOperation> SceneSystem::LoadSceneAsync(const std::string& n
     load->mode = mode;
     // Paths that name the assets folder are worked out here: the worker reads no globals.
     auto prefabs = std::make_unique<PrefabSources>();
-    load->parsing =
-        std::async(std::launch::async, Parse, load->path, DisplayPath(load->path), std::move(prefabs));
+    load->parsing = std::async(kParseOn, Parse, load->path, DisplayPath(load->path), std::move(prefabs));
     auto op = load->op;
     m_loads.push_back(std::move(load));
     return op;

@@ -33,7 +33,8 @@ public:
     std::shared_ptr<AsyncOperation> UnloadSceneAsync(const std::string& name);
 
     /// Wait for background parsing at the end of the first frame instead of polling.
-    /// Starts true on a headless engine, so a headless run is the same every time.
+    /// Starts true on a headless engine, so a headless run is the same every time, and in the
+    /// browser, which has no worker threads.
     bool waitForWorkers = false;
 
     void EndFrame() override;

@@ -1,4 +1,8 @@
 # Every dependency is a Debian package; nothing is downloaded at build time.
+if(EMSCRIPTEN)
+  include(PeaWebDependencies) # the same libraries, from Debian's sources built for wasm
+  return()
+endif()
 find_package(PkgConfig REQUIRED)
 find_package(nlohmann_json 3 REQUIRED)
 find_package(fmt REQUIRED)

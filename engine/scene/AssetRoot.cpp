@@ -29,6 +29,12 @@ bool IsInside(const fs::path& path, const fs::path& folder) {
 
 AssetRootSearch FindAssetRoot() {
     AssetRootSearch s;
+#ifdef __EMSCRIPTEN__
+    // The page's virtual file system holds the assets packed beside the program.
+    s.tried.push_back("/assets");
+    if (HoldsAssets("/assets")) s.root = "/assets";
+    return s;
+#endif
     auto consider = [&s](const fs::path& folder) {
         s.tried.push_back(folder.lexically_normal().string());
         if (HoldsAssets(folder)) s.root = s.tried.back();

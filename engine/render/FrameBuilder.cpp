@@ -70,7 +70,7 @@ void FrameBuilder::PlaceRenderers(const Scene& scene) {
     for (size_t i = 0; i < n; ++i) {
         MeshRenderer* r = scene.renderers[i];
         const Matrix4& w = r->transform()->localToWorldMatrix();
-        m_worlds[i] = w;
+        m_worlds[i] = {w, Vector4(r->glow.r, r->glow.g, r->glow.b, Clamp01(r->fade))};
         const auto& mesh = r->sharedMesh();
         if (!mesh) {
             m_spheres[i] = Vector4(0, 0, 0, -1);
@@ -159,13 +159,14 @@ void FrameBuilder::CollectVisible(const Scene& scene, const CameraFrame& cf, Ren
     for (size_t i = 0; i < scene.renderers.size(); ++i) {
         MeshRenderer* mr = scene.renderers[i];
         if (m_spheres[i].w < 0 || !(mask & (1u << (mr->gameObject()->layer() & 31)))) continue;
-        if (!frustum.Sees(m_spheres[i])) continue;
+        if (!frustum.Sees(m_spheres[i]) || m_worlds[i].glowFade.w <= 0) continue;
         ++stats.visibleRenderers;
+        const bool faded = m_worlds[i].glowFade.w < 1;
         const Mesh* mesh = mr->sharedMesh().get();
         uint32_t part = 0;
         for (const auto& m : mr->sharedMaterials()) {
             const Material* mat = m ? m.get() : Material::Missing().get();
-            if (mat->transparent)
+            if (mat->transparent || faded)
                 m_transparent.push_back({mesh, mat, static_cast<uint32_t>(i), mr->receiveShadows,
                                          Distance(Vector3(m_spheres[i]), cf.eye), part});
             else m_items.push_back({mesh, mat, static_cast<uint32_t>(i), mr->receiveShadows, 0, part});

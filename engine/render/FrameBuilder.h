@@ -5,6 +5,7 @@
 // and the shadow casters around the main camera. No GL, so benchmarks and tests
 // run it headless; the GL renderer draws what it leaves.
 #include "engine/core/Math.h"
+#include "engine/render/FrameData.h"
 #include "engine/render/RenderSystem.h"
 
 #include <cstdint>
@@ -56,8 +57,9 @@ private:
     /// Sorts the items so runs of one mesh and material sit together and emits one batch per run.
     void EmitBatches(FrameData& frame, std::vector<DrawBatch>& out);
 
-    // Per renderer, shared by every camera: world matrix and bounding sphere (w < 0: no mesh).
-    std::vector<Matrix4> m_worlds;
+    // Per renderer, shared by every camera: its instance (world matrix, glow and fade) and
+    // bounding sphere (w < 0: no mesh).
+    std::vector<DrawInstance> m_worlds;
     std::vector<Vector4> m_spheres;
     std::vector<Item> m_items, m_transparent; // scratch, kept for their capacity
 };

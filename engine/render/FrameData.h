@@ -64,8 +64,14 @@ struct FrameEnvironment {
     float fogStart, fogEnd;
 };
 
+/// One drawn copy of a mesh: its world matrix, and its renderer's glow (rgb) and fade (a).
+struct DrawInstance {
+    Matrix4 world;
+    Vector4 glowFade;
+};
+
 struct FrameData {
-    std::vector<Matrix4> instances;
+    std::vector<DrawInstance> instances;
     std::vector<CameraFrame> cameras;
     /// Shadow casters: one batch per mesh (materials do not matter for depth).
     std::vector<DrawBatch> shadowCasters;

@@ -268,7 +268,8 @@ void GlRendererImpl::Draw(const FrameData& f, RenderSystem& system, uint32_t tar
     glCullFace(GL_BACK);
 
     glBindBuffer(GL_ARRAY_BUFFER, m_instanceVbo);
-    glBufferData(GL_ARRAY_BUFFER, f.instances.size() * sizeof(Matrix4), f.instances.data(), GL_STREAM_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, f.instances.size() * sizeof(DrawInstance), f.instances.data(),
+                 GL_STREAM_DRAW);
     DrawShadowMap(f);
 
     glBindFramebuffer(GL_FRAMEBUFFER, SceneFramebuffer());

@@ -52,7 +52,8 @@ void GlRendererImpl::BindMesh(const Mesh* mesh) {
         glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, (void*)offsetof(Mesh::Vertex, uv));
         glEnableVertexAttribArray(7);
         glVertexAttribPointer(7, 4, GL_FLOAT, GL_FALSE, stride, (void*)offsetof(Mesh::Vertex, color));
-        for (GLuint a = 3; a < 7; ++a) {
+        // Per instance: the world matrix (3 to 6), then glow and fade (8).
+        for (GLuint a : {3u, 4u, 5u, 6u, 8u}) {
             glEnableVertexAttribArray(a);
             glVertexAttribDivisor(a, 1);
         }
@@ -74,10 +75,12 @@ void GlRendererImpl::BindMesh(const Mesh* mesh) {
 
 void GlRendererImpl::BindInstances(uint32_t first) {
     glBindBuffer(GL_ARRAY_BUFFER, m_instanceVbo);
-    const size_t base = size_t(first) * sizeof(Matrix4);
+    const size_t base = size_t(first) * sizeof(DrawInstance);
     for (GLuint a = 0; a < 4; ++a)
-        glVertexAttribPointer(3 + a, 4, GL_FLOAT, GL_FALSE, sizeof(Matrix4),
+        glVertexAttribPointer(3 + a, 4, GL_FLOAT, GL_FALSE, sizeof(DrawInstance),
                               (void*)(base + a * sizeof(Vector4)));
+    glVertexAttribPointer(8, 4, GL_FLOAT, GL_FALSE, sizeof(DrawInstance),
+                          (void*)(base + offsetof(DrawInstance, glowFade)));
 }
 
 void GlRendererImpl::DrawShadowMap(const FrameData& f) {

@@ -37,6 +37,12 @@ class MeshRenderer : public Component {
     std::string node;
     bool castShadows = true;
     bool receiveShadows = true;
+    /// Light this renderer gives off on top of its materials' own (linear colour, added
+    /// after lighting), without copying its materials: a trap's warning pulse.
+    Color glow = Color::black();
+    /// Opacity, 0 to 1: below 1 every material of the renderer is drawn blended, at this
+    /// fraction of its own alpha (a model faded out of the camera's way); 0 is not drawn.
+    float fade = 1;
 
     const std::shared_ptr<Mesh>& sharedMesh() const;
     /// A mesh made in code (null goes back to the primitive).

@@ -7,14 +7,17 @@ layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
 layout(location = 3) in mat4 aModel;
 layout(location = 7) in vec4 aColor;
+layout(location = 8) in vec4 aGlowFade;
 uniform mat4 uViewProj;
 uniform vec4 uTexST;
 out vec3 vWorld;
 out vec3 vNormal;
 out vec2 vUv;
 out vec4 vColor;
+flat out vec4 vGlowFade;
 void main() {
     vColor = aColor;
+    vGlowFade = aGlowFade;
     vec4 w = aModel * vec4(aPos, 1.0);
     vWorld = w.xyz;
     // Inverse-transpose of a rotation-and-scale matrix without computing an inverse.
@@ -30,6 +33,7 @@ const char* const kLitFragment = R"(in vec3 vWorld;
 in vec3 vNormal;
 in vec2 vUv;
 in vec4 vColor;
+flat in vec4 vGlowFade;
 uniform mat4 uShadowVP;
 uniform vec4 uColor;
 uniform sampler2D uTex;
@@ -85,8 +89,9 @@ float Shadow(vec3 n, vec3 l) {
 
 void main() {
     vec4 base = uColor * vColor * texture(uTex, vUv);
+    base.a *= vGlowFade.a;
     if (uUnlit == 1) {
-        oColor = base;
+        oColor = vec4(base.rgb + ToSrgb(vGlowFade.rgb), base.a);
         return;
     }
     vec3 albedo = ToLinear(base.rgb);
@@ -130,7 +135,7 @@ void main() {
     float shade = 1.0 - clamp(dot(direct, vec3(0.3, 0.5, 0.2)), 0.0, 1.0);
     float rim = pow(1.0 - facing, 4.0) * (0.08 + 0.3 * shade);
     vec3 rimColour = ToLinear(uAmbSky) * (0.6 + 0.8 * albedo);
-    vec3 colour = albedo * (light + direct) + specular + rimColour * rim + ToLinear(uEmission);
+    vec3 colour = albedo * (light + direct) + specular + rimColour * rim + ToLinear(uEmission) + vGlowFade.rgb;
     colour = ToSrgb(ToneMap(colour));
     if (uFogOn == 1) {
         float f = clamp((length(uEye - vWorld) - uFogRange.x) / max(uFogRange.y - uFogRange.x, 1e-3), 0.0, 1.0);

@@ -53,6 +53,15 @@ void HideFloor::nowState(HideFloorState state) {
     }
 }
 
+float HideFloor::SecondsToAct() const {
+    if (!ischanging) return -1;
+    switch (NowState) {
+    case HideFloorState::黄: return changeTimeIndex + changeTime;
+    case HideFloorState::红: return changeTimeIndex;
+    default: return -1;
+    }
+}
+
 void HideFloor::OnCollisionStay(const Collision& collision) {
     if (ischanging || !collision.collider() || !PlayerTouches::PlayerOf(*collision.collider())) return;
     nowState(HideFloorState::黄);

@@ -3,6 +3,7 @@
 // vanishes for five times as long, and comes back solid and blue.
 #include "engine/core/Component.h"
 #include "engine/core/Enum.h"
+#include "game/traps/TrapTell.h"
 
 #include <memory>
 #include <vector>
@@ -16,7 +17,7 @@ class MeshRenderer;
 enum class HideFloorState { 蓝 = 0, 黄, 红, 隐藏 };
 PEA_ENUM(HideFloorState, 蓝, 黄, 红, 隐藏)
 
-class HideFloor : public Component {
+class HideFloor : public Component, public TimedHazard {
     PEA_COMPONENT(HideFloor, Component)
 
     using MaterialList = std::vector<std::shared_ptr<Material>>;
@@ -34,6 +35,8 @@ class HideFloor : public Component {
 
     HideFloorState nowState() const { return NowState; }
     void nowState(HideFloorState state);
+    /// Seconds until it drops, while yellow or red.
+    float SecondsToAct() const override;
 
     void Awake() override;
     void Update() override;

@@ -6,6 +6,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Enum.h"
 #include "engine/core/Math.h"
+#include "game/traps/TrapTell.h"
 
 namespace pea {
 
@@ -16,7 +17,7 @@ class RocketChecker;
 enum class RocketState { 待机 = 0, 起飞, 瞄准, 追踪, 冷却 };
 PEA_ENUM(RocketState, 待机, 起飞, 瞄准, 追踪, 冷却)
 
-class Rocket : public Component {
+class Rocket : public Component, public TimedHazard {
     PEA_COMPONENT(Rocket, Component)
 
     RocketState nowState = RocketState::待机;
@@ -42,6 +43,8 @@ class Rocket : public Component {
     void ResetState();
     /// From a shock wave: cool down and take a plain push of `dir` × `power`.
     void Impacted(Vector3 dir, float power);
+    /// Seconds until it flies at its target, while aiming.
+    float SecondsToAct() const override { return nowState == RocketState::瞄准 ? actionTime : -1; }
 
     void Awake() override;
     void OnEnable() override;

@@ -352,10 +352,9 @@ LEVEL(PeaMap) {
             .Add("LineRenderer",
                  {{"positions", Json::array({ToJson({-len / 2, 0, 0}), ToJson({len / 2, 0, 0})})},
                   {"useWorldSpace", false},
-                  {"startWidth", 0.12},
-                  {"endWidth", 0.12},
-                  {"startColor", "#FF3B4A"},
-                  {"endColor", "#FF7A85"}});
+                  {"startWidth", 0.7},
+                  {"endWidth", 0.7},
+                  {"texture", "Textures/LaserBeam"}});
     }
     h.BeanRow(laser, {3, 21, 15}, {3, 16, 15}, 3);
     h.BeanRow(laser, {3, 11, 15}, {3, 6, 15}, 3);

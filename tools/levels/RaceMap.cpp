@@ -118,9 +118,12 @@ LEVEL(RaceMap) {
     Obj& start = s.Object("Start point").At({0, 0.05, 3});
     s.Prefab("Player", "Player").At({0, 0.05, 3});
 
-    // A laser hurdle: the beam sunk to 0.45 m above the floor at y, a hop for racers and player alike.
+    // A laser hurdle: the beam sunk to 0.45 m above the floor at y, a hop for racers and player alike;
+    // its floor mark stays on the floor.
     auto hurdle = [&](const std::string& name, double z, double y = 0) {
-        s.Prefab("Traps/Laser", name).At({0, y - 0.55, z});
+        s.Prefab("Traps/Laser", name)
+            .At({0, y - 0.55, z})
+            .Override("5", {{"position", ToJson({0, 0.55, 0})}});
     };
     // A cannon off the edge of the floor at y, firing across it.
     auto cannon = [&](double z, int side, double lag, double y = 0) {

@@ -182,6 +182,15 @@ bool WriteTextures(const std::filesystem::path& res) {
     ok &= Mat(
         mat / "Water.mat.json",
         R"({"mainTexture": "Textures/Water", "mainTextureScale": [3, 3], "transparent": true, "smoothness": 0.85})");
+    // A laser beam across its width (v): a white-hot core in a red glow that fades to nothing
+    // at the edges, so a wide line reads as a thin deadly beam with a halo round it.
+    ok &= Png(tex / "LaserBeam.png", [](float, float v) {
+        float d = std::fabs(v - 0.5f) * 2; // 0 in the middle, 1 at the edges
+        float core = 1 - Smooth(0.08f, 0.16f, d);
+        float halo = std::exp(-d * 2.2f) * (1 - Smooth(0.75f, 1.f, d));
+        vec3 c = glm::mix(Rgb("#FF1E3C"), Rgb("#FFE4E8"), core);
+        return vec4(c, std::max(core, 0.95f * halo));
+    });
     // The tiles' own colours as materials, so a prefab can repaint one part of a
     // tile (a sand top on the usual side) and name the other.
     ok &= Mat(mat / "TileTop.mat.json", R"({"color": "#8ED9A4", "smoothness": 0.25})");

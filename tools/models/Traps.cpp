@@ -116,23 +116,49 @@ void SwellingBall(ModelDef& m) {
     }
 }
 
-// A laser post: a base and a head ("Head", at 1 m) whose glowing lens looks along +Z.
+// A laser post: a base and a head ("Head", at 1 m) whose glowing lens looks along +Z. The
+// post is banded red and cream and the head wears a glowing collar and a beacon, so the post
+// reads as a hazard from across a course, not as a lamp.
 void LaserEmitter(ModelDef& m) {
     const int metal = m.Material(Paint("Post", "#B8BCD9", 0.35f));
+    const int red = m.Material(Paint("Band", "#F0445A", 0.4f));
+    const int cream = m.Material(Paint("Cream", palette::kCream, 0.5f));
+    const int glow = m.Material(Glow("Lens", "#FF5C7A"));
     const int base = m.Node("Base");
     Shaper p = m.Shape(base, metal);
-    p.Lathe(RoundedCylinder(0.35f, 0.2f, 0.08f, 2), 16);
-    p.M = Place(vec3(0, 0.15f, 0));
-    p.Lathe(RoundedCylinder(0.1f, 0.7f, 0.03f, 1), 10);
+    p.Lathe(RoundedCylinder(0.38f, 0.2f, 0.08f, 2), 16);
+    for (int i = 0; i < 4; ++i) {
+        Shaper band = m.Shape(base, i % 2 ? cream : red);
+        band.M = Place(vec3(0, 0.15f + 0.175f * i, 0));
+        band.Lathe(RoundedCylinder(0.13f, 0.175f, 0.01f, 1), 12);
+    }
     const int head = m.Node("Head", 0, vec3(0, 1.0f, 0));
     Shaper h = m.Shape(head, m.Material(Paint("Head", "#6A6F9A", 0.35f)));
-    h.RoundedBox(vec3(0.36f, 0.3f, 0.42f), 0.1f, 2);
-    Shaper l = m.Shape(head, m.Material(Glow("Lens", "#FF5C7A")));
-    l.M = Place(vec3(0, 0, 0.2f), vec3(90, 0, 0));
-    l.Lathe(RoundedCylinder(0.09f, 0.06f, 0.02f, 1), 12);
-    Shaper w = m.Shape(head, m.Material(Paint("Warning", "#FFD45E", 0.4f)));
-    w.M = Place(vec3(0, 0.16f, -0.05f));
-    w.Ellipsoid(vec3(0.06f, 0.04f, 0.06f), 8, 4);
+    h.RoundedBox(vec3(0.42f, 0.36f, 0.46f), 0.1f, 2);
+    Shaper l = m.Shape(head, glow);
+    l.M = Place(vec3(0, 0, 0.22f), vec3(90, 0, 0));
+    l.Lathe(RoundedCylinder(0.13f, 0.06f, 0.02f, 1), 14);
+    // A glowing collar under the head and a beacon on top.
+    l.M = Place(vec3(0, -0.2f, 0));
+    l.Lathe(RoundedCylinder(0.2f, 0.05f, 0.02f, 1), 16);
+    l.M = Place(vec3(0, 0.18f, 0));
+    l.Ellipsoid(vec3(0.1f, 0.08f, 0.1f), 10, 5);
+}
+
+// The mark painted on the floor under a laser beam: a strip 5.6 x 1.4 m of red and cream
+// hazard stripes, 2 cm thick, centred, its top 2 cm above its origin. Seen from a
+// running bean, it says where the beam crosses long before the beam itself reads.
+void LaserMark(ModelDef& m) {
+    const int n = m.Node("Mark");
+    Shaper b = m.Shape(n, m.Material(Paint("Cream", palette::kCream, 0.5f)));
+    b.M = Place(vec3(0, 0.01f, 0));
+    b.RoundedBox(vec3(5.6f, 0.02f, 1.4f), 0.01f, 1);
+    Shaper s = m.Shape(n, m.Material(Glow("Stripe", "#F03A50")));
+    // Laid flat: the polygons are drawn in x and z, extruded up.
+    s.M = Place(vec3(0, 0.021f, 0), vec3(-90, 0, 0));
+    const float w = 0.35f, slant = 0.5f, half = 0.62f;
+    for (float x = -2.75f; x + w + slant <= 2.76f; x += 2 * w)
+        s.Extrude({{x, -half}, {x + w, -half}, {x + w + slant, half}, {x + slant, half}}, 0.004f);
 }
 
 // A floor switch: a round plate and a big button ("Button") 0.12 m proud of the floor.
@@ -211,6 +237,8 @@ void AddTraps(std::vector<Entry>& out) {
     out.push_back({"Models/Traps/SwellingBall", "Traps", "swelling ball, 1 m across, centred", SwellingBall});
     out.push_back({"Models/Traps/LaserEmitter", "Traps",
                    "laser post; nodes Base and Head (1 m up, lens along +Z)", LaserEmitter});
+    out.push_back({"Models/Traps/LaserMark", "Traps",
+                   "hazard stripes on the floor under a beam, 5.6 x 1.4 m, top 2 cm up", LaserMark});
     out.push_back({"Models/Traps/SwitchPlate", "Traps",
                    "floor switch; nodes Plate and Button (press it down 0.1 m)", SwitchPlate});
     out.push_back({"Models/Traps/JumpBed", "Traps", "jump bed, 2 m across; nodes Frame and Pad", JumpBed});

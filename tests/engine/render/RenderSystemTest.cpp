@@ -58,7 +58,8 @@ TEST_F(RenderSystemTest, SameMeshAndMaterialShareOneInstancedBatch) {
     EXPECT_EQ(counts, (std::vector<uint32_t>{1, 1, 3}));
     for (auto& b : batches) {
         if (b.count != 3) continue;
-        for (uint32_t k = 0; k < 3; ++k) EXPECT_EQ(f.instances[b.first + k][3].y, 0.f); // the three in a row
+        for (uint32_t k = 0; k < 3; ++k)
+            EXPECT_EQ(f.instances[b.first + k].world[3].y, 0.f); // the three in a row
     }
     EXPECT_EQ(rs.stats().visibleRenderers, 5);
 }
@@ -89,10 +90,33 @@ TEST_F(RenderSystemTest, TransparentObjectsDrawFarthestFirst) {
     const FrameData& f = rs.BuildFrame(200, 100);
     const auto& t = f.cameras[0].transparent;
     ASSERT_EQ(t.size(), 3u);
-    EXPECT_EQ(f.instances[t[0].first][3].z, 20.f);
-    EXPECT_EQ(f.instances[t[1].first][3].z, 5.f);
-    EXPECT_EQ(f.instances[t[2].first][3].z, -5.f);
+    EXPECT_EQ(f.instances[t[0].first].world[3].z, 20.f);
+    EXPECT_EQ(f.instances[t[1].first].world[3].z, 5.f);
+    EXPECT_EQ(f.instances[t[2].first].world[3].z, -5.f);
     EXPECT_EQ(f.cameras[0].opaque.size(), 1u);
+}
+
+// A renderer's glow and fade ride on its instance: a faded opaque box is drawn blended
+// among the transparent ones, a fully faded one not at all, and glowing ones still batch.
+TEST_F(RenderSystemTest, GlowAndFadeRideOnTheInstanceAndAFadedBoxDrawsBlended) {
+    Box({0, 0, 0}, red);
+    MeshRenderer* glowing = Box({1, 0, 0}, red);
+    glowing->glow = Color(0.5f, 0.1f, 0, 1);
+    Box({0, 0, 3}, red)->fade = 0.4f;
+    Box({0, 0, 6}, red)->fade = 0;
+    const FrameData& f = rs.BuildFrame(200, 100);
+    const CameraFrame& cf = f.cameras[0];
+    ASSERT_EQ(cf.opaque.size(), 1u);
+    ASSERT_EQ(cf.opaque[0].count, 2u);
+    for (uint32_t k = 0; k < 2; ++k) {
+        const DrawInstance& in = f.instances[cf.opaque[0].first + k];
+        bool isGlowing = in.world[3].x == 1.f;
+        EXPECT_EQ(in.glowFade, isGlowing ? Vector4(0.5f, 0.1f, 0, 1) : Vector4(0, 0, 0, 1));
+    }
+    ASSERT_EQ(cf.transparent.size(), 1u);
+    EXPECT_EQ(f.instances[cf.transparent[0].first].world[3].z, 3.f);
+    EXPECT_FLOAT_EQ(f.instances[cf.transparent[0].first].glowFade.w, 0.4f);
+    EXPECT_EQ(rs.stats().visibleRenderers, 3);
 }
 
 TEST_F(RenderSystemTest, CamerasDrawInDepthOrderAndMainPrefersTheTag) {

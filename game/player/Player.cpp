@@ -35,6 +35,8 @@ PEA_REGISTER(Player) {
     t.Field("jumpRotateSpeed", &Player::jumpRotateSpeed);
     t.Field("floorRotateSpeed", &Player::floorRotateSpeed);
     t.Field("jumpForce", &Player::jumpForce);
+    t.Field("riseGravity", &Player::riseGravity);
+    t.Field("fallGravity", &Player::fallGravity);
     t.Field("maxCameraVertRot", &Player::maxCameraVertRot);
     t.Field("minCameraVertRot", &Player::minCameraVertRot);
     t.Field("movePauseTime", &Player::movePauseTime);
@@ -138,13 +140,26 @@ void Player::Update() {
 }
 
 void Player::FixedUpdate() {
-    if (!followMoveMode || !thisRigd) return;
+    if (!thisRigd) return;
+    ApplyJumpGravity();
+    if (!followMoveMode) return;
     // While the stick is held PlayerMove adds the carry to its own move, so the
     // floor's carry lands exactly once per step. When steering is blocked the
     // floor still carries the bean, as it does with the stick released.
     Joystick* stick = MoveStick();
     bool steering = stick && stick->Held() && nowMovePauseCold <= 0 && nowState != PlayerState::Impact;
     if (!steering) thisRigd->MovePosition(thisRigd->position() + moveOffset * Time::fixedDeltaTime());
+}
+
+void Player::ApplyJumpGravity() {
+    if (!thisRigd->useGravity) return;
+    const float vy = thisRigd->velocity().y;
+    // Physics steps, not frames, decide it: the arc is the same at any frame rate.
+    float pull = 0;
+    if (nowState == PlayerState::Jumping && vy > 0) pull = riseGravity;
+    else if (vy < 0 && !IsOnGround && nowState != PlayerState::Impact) pull = fallGravity;
+    const float world = -Physics::gravity().y;
+    if (pull > world) thisRigd->AddForce(Vector3(0, world - pull, 0), ForceMode::Acceleration);
 }
 
 void Player::PlayerMove(Vector2 d) {

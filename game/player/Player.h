@@ -38,6 +38,12 @@ class Player : public Character {
     float floorRotateSpeed = 180;
     /// Newtons, for one physics step.
     float jumpForce = 350;
+    /// The pull on the bean in its own jump, m/s² (0 or less than the world's: the
+    /// world's): `riseGravity` while a jump rises, `fallGravity` while it, or any
+    /// fall, comes down. Harder than the world's, a jump is quick and short in
+    /// the air; a jump bed's or a blast's throw rises under the world's alone.
+    float riseGravity = 0;
+    float fallGravity = 0;
     /// Pitch limits of the camera, degrees (negative pitch looks up). Not applied
     /// when minCameraVertRot is 0 or more.
     float maxCameraVertRot = 60;
@@ -109,6 +115,8 @@ class Player : public Character {
     void Start() override;
     void Update() override;
     void FixedUpdate() override;
+    /// The jump's own pull beyond the world's gravity, for this physics step.
+    void ApplyJumpGravity();
     void LateUpdate() override;
     void OnCollisionEnter(const Collision& collision) override;
     void OnTriggerEnter(Collider& other) override;

@@ -128,12 +128,17 @@ Jump DoJump(Run& r, bool running, float pressZ) {
     }
     if (!j.ok) return j;
     j.landing = r.Pos();
+    const double landTime = Time::time();
+    // A fast fall sinks into the floor for a step or two before the contact lifts it out:
+    // the height it lands at is read once it has settled.
+    r.engine.RunFrames(Frames(0.15f));
+    j.landing.y = r.Pos().y;
     j.height = top - floorY;
     auto flat = [](Vector3 a, Vector3 b) { return glm::length(Vector2(a.x - b.x, a.z - b.z)); };
     j.lengthPush = flat(j.landing, *pushPos);
     j.lengthPress = flat(j.landing, pressPos);
-    j.airPush = static_cast<float>(Time::time() - pushTime);
-    j.airPress = static_cast<float>(Time::time() - pressTime);
+    j.airPush = static_cast<float>(landTime - pushTime);
+    j.airPress = static_cast<float>(landTime - pressTime);
     return j;
 }
 
@@ -212,7 +217,6 @@ int main(int argc, char** argv) {
         Jump j = DoJump(r, false, 0);
         return j.ok && std::abs(j.landing.y - h) < 0.08f;
     };
-    const float standingStep = Largest(0.2f, 3.0f, 0.02f, standStep);
     auto walkStep = [&](float h) {
         Run r(kFloor + "," + Box({0, h / 2, 10.5f}, {20, h, 20}, 2), {0, 0, 0});
         r.stick->dir = {0, 1};
@@ -220,6 +224,8 @@ int main(int argc, char** argv) {
         return std::abs(r.Pos().y - h) < 0.02f;
     };
     const float walkedStep = Largest(0.0f, 0.6f, 0.01f, walkStep);
+    // Below a step the bean walks up, a standing jump against the face measures nothing.
+    const float standingStep = Largest(walkedStep + 0.1f, 3.0f, 0.02f, standStep);
 
     std::printf("| metric | value |\n|---|---|\n");
     std::printf("| run speed | %.2f m/s (%.2f m/s over the first physics step from rest) |\n", speed,

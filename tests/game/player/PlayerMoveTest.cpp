@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 using namespace pea;
 using namespace pea::test;
 
@@ -157,9 +159,94 @@ TEST(PlayerJump, GroundJumpAndTheInfiniteJumpBuff) {
     // The push starts from rest however fast the bean was falling.
     rig.RunSeconds(0.04f);
     float vy = rig.player->thisRigd->velocity().y;
-    EXPECT_NEAR(vy, 271 * 0.02f - 9.81f * 0.04f, 0.5f);
+    EXPECT_NEAR(vy, rig.player->jumpForce * 0.02f - rig.player->riseGravity * 0.04f, 0.5f);
     EXPECT_TRUE(rig.RunUntil([&] { return rig.player->nowState == PlayerState::Idle; }));
     EXPECT_LT(rig.player->infiJumpTime, 30);
+}
+
+// The jump's own pull: rising under riseGravity, coming down under fallGravity, so
+// the top comes v0/riseGravity after the push; without them (0) the world's 9.81
+// holds. A throw from below (a jump bed's, here a plain upward kick outside the
+// jump) rises under the world's pull alone, and only its way down is quickened.
+TEST(PlayerJump, TheJumpRisesAndFallsUnderItsOwnPull) {
+    struct Case {
+        const char* name;
+        float rise, fall;
+        bool kick;                       // an upward kick while standing instead of a jump
+        float wantTop, wantUp, wantDown; // metres; seconds up, seconds down
+    };
+    const float v0 = 8; // jumpForce 400 for one 0.02 s step, mass 1
+    const Case cases[] = {
+        {"the bean's own pull", 20, 22, false, v0 * v0 / 40, v0 / 20, std::sqrt(2 * (v0 * v0 / 40) / 22)},
+        {"the world's", 0, 0, false, v0 * v0 / (2 * 9.81f), v0 / 9.81f, v0 / 9.81f},
+        {"a kick from below", 20, 22, true, v0 * v0 / (2 * 9.81f), v0 / 9.81f,
+         std::sqrt(2 * (v0 * v0 / (2 * 9.81f)) / 22)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PlayerRig rig;
+        rig.player->jumpForce = 400;
+        rig.player->riseGravity = c.rise;
+        rig.player->fallGravity = c.fall;
+        rig.RunSeconds(0.3f);
+        ASSERT_TRUE(rig.player->isOnGround());
+        const float floor = rig.Position().y;
+        if (c.kick) {
+            rig.player->thisRigd->AddForce({0, 400, 0});
+        } else {
+            rig.player->TryToJumpStart();
+            ASSERT_TRUE(rig.RunUntil([&] { return rig.player->nowState == PlayerState::Jumping; }, 0.2f));
+        }
+        const float t0 = Time::time();
+        float top = floor, topTime = t0;
+        rig.engine.RunFrames(2);
+        ASSERT_TRUE(rig.RunUntil(
+            [&] {
+                if (rig.Position().y > top) {
+                    top = rig.Position().y;
+                    topTime = Time::time();
+                }
+                return rig.Position().y <= floor + 0.02f;
+            },
+            3));
+        EXPECT_NEAR(top - floor, c.wantTop, 0.12f);
+        EXPECT_NEAR(topTime - t0, c.wantUp, 0.05f);
+        EXPECT_NEAR(Time::time() - topTime, c.wantDown, 0.06f);
+    }
+}
+
+// The shipped bean's jump is snappy at 60 and at 15 frames a second: the push at
+// most 3 frames after the button, the top of the arc within 0.42 s of the push,
+// at least 1.5 m up, and a standing jump down again within 0.95 s of the button.
+TEST(PlayerJump, TheShippedJumpIsQuickAtAnyFrameRate) {
+    for (float dt : {1.f / 60, 1.f / 15}) {
+        SCOPED_TRACE(dt);
+        PlayerRig rig;
+        for (int i = 0; i < 0.3f / dt; ++i) rig.engine.Step(dt);
+        ASSERT_TRUE(rig.player->isOnGround());
+        const float floor = rig.Position().y, pressed = Time::time();
+        rig.player->TryToJumpStart();
+        int frames = 0;
+        while (rig.player->nowState == PlayerState::JumpStart && frames < 10) {
+            rig.engine.Step(dt);
+            ++frames;
+        }
+        EXPECT_EQ(rig.player->nowState, PlayerState::Jumping);
+        EXPECT_LE(frames, 3);
+        const float pushed = Time::time();
+        float top = floor, topTime = pushed;
+        while (rig.player->nowState != PlayerState::FallEnd && Time::time() - pressed < 2) {
+            rig.engine.Step(dt);
+            if (rig.Position().y > top) {
+                top = rig.Position().y;
+                topTime = Time::time();
+            }
+        }
+        EXPECT_EQ(rig.player->nowState, PlayerState::FallEnd);
+        EXPECT_GE(top - floor, 1.5f);
+        EXPECT_LE(topTime - pushed, 0.42f + dt); // the top is seen at the frame after it
+        EXPECT_LE(Time::time() - pressed, 0.95f);
+    }
 }
 
 // A second knock-back during the first only adds its force; the longer time wins.

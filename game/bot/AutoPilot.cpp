@@ -72,17 +72,26 @@ const NavMesh* Mesh() {
 }
 
 // The thresholds below come from game/player/PlayerMetrics.md: 6 m/s, a jump
-// rises 1.6 m and carries 7 m, steps up to 0.41 m are walked.
+// rises 1.6 m and carries 4.8 m, steps up to 0.39 m are walked.
 constexpr float kWalkableStep = 0.35f;
-constexpr float kJumpableStep = 1.9f;
+constexpr float kJumpableStep = 1.85f;
 constexpr float kProbeAhead = 1.1f;
+// How near an edge the button goes down for a gap (the push comes 0.2 m on), so a
+// running jump carries close to its 5 m.
+constexpr float kEdgeProbe = 0.55f;
+// With nothing within a jump from there, it edges on to this near the edge (at a
+// creep, a fifth of its speed) before it waits or jumps.
+constexpr float kEdgeCreep = 0.3f;
+constexpr float kCreepStick = 0.2f;
 // A goal this far above the feet while they fall (down a shaft, not a jump's way down) is passed.
 constexpr float kFallenPast = 2.5f;
 constexpr float kReached = 0.7f;
-// Metres before a beam at which the button goes down (0.9 m pass before the push).
+// Metres before a beam at which the button goes down: the feet are above it from
+// about 1.1 m to 3.7 m past the push, which comes 0.2 m past the button.
 constexpr float kHopFrom = 2.6f;
-// Farthest landing a jump from the probe point is sure to reach (7 m carry, some margin).
-constexpr float kLandingReach = 6.5f;
+// Farthest landing, from the feet at the press, a jump is sure to reach (4.8 m carry
+// from the push, some margin).
+constexpr float kLandingReach = 4.65f;
 // How far past the near edge of a landing the jump aims.
 constexpr float kLandingPast = 1.2f;
 constexpr float kLongestEdgeWait = 15.f;
@@ -335,12 +344,12 @@ bool AutoPilot::Floor(const RaycastHit& hit) const {
 
 bool AutoPilot::LandingAhead(const Vector3& feet, const Vector3& dir) {
     RaycastHit hit;
-    for (float d = 2.f; d <= kLandingReach; d += 0.5f)
+    for (float d = 1.f; d <= kLandingReach + m_lead; d += 0.25f)
         if (Below(feet + dir * d + Vector3(0, 1.2f, 0), 3.f, hit) && hit.point.y > feet.y - 1.5f &&
             !MovingFloor(hit) && Floor(hit)) {
             // A ferry at rest with the goal beyond it: aim the jump a little past the near
             // edge, and no farther than the middle of the ferry along the way, so a jump that
-            // carries 7 m does not overshoot it. Elsewhere the goal is the aim.
+            // carries 4.8 m does not overshoot it. Elsewhere the goal is the aim.
             const float toGoal = m_hasGoal ? FlatDistance(feet, m_goal.point) : 0.f;
             m_landingSet = toGoal > d + 2 * kLandingPast && hit.collider &&
                            hit.collider->GetComponentInParent<AutoMoveFloor>();
@@ -468,6 +477,7 @@ bool AutoPilot::BraceForRocket(const Vector3& feet, Vector3& dir) {
 
 bool AutoPilot::ShouldJump(Player& player, const Vector3& feet, const Vector3& dir, const Vector3& waypoint) {
     m_waitAtEdge = false;
+    m_creep = false;
     if (!player.IsOnGround || m_jumpCooldown > 0) return false;
     // Riding a ferry on its way: stand still until it docks, firm floor a step or two ahead. A
     // leap from a moving floor leaves its carry behind and falls short.
@@ -483,19 +493,24 @@ bool AutoPilot::ShouldJump(Player& player, const Vector3& feet, const Vector3& d
     // A gap or a drop ahead: nothing solid under the next step. Jump when there is
     // ground to land on within a jump; step off toward a goal far below when the fall
     // is clear; otherwise wait at the edge for a ferry.
-    Vector3 probe = feet + dir * kProbeAhead + Vector3(0, 0.6f, 0);
+    Vector3 probe = feet + dir * (kEdgeProbe + m_lead) + Vector3(0, 0.6f, 0);
     RaycastHit hit;
     // A vanishing tile on its way out is no floor: wait for it to come back, or jump past it.
     if (!Below(probe, 2.0f, hit) || !Floor(hit)) {
         if (LandingAhead(feet, dir)) return true;
         if (SafeDrop(feet, dir)) return false;
+        // Not at the very edge yet: on slowly, so a jump from there has its whole length.
+        if (Below(feet + dir * kEdgeCreep + Vector3(0, 0.6f, 0), 2.0f, hit) && Floor(hit)) {
+            m_creep = true;
+            return false;
+        }
         m_waitAtEdge = true;
         return false;
     }
     // A laser beam across the way, low enough to hop: jump early enough that the
     // feet are at the top of the arc above it.
     // Slowed (sand), the arc is shorter: the button goes down nearer the beam.
-    if (HazardAhead(feet, dir, std::clamp(m_speed * 0.45f, 1.3f, kHopFrom))) return true;
+    if (HazardAhead(feet, dir, std::clamp(m_speed * 0.45f, 1.3f, kHopFrom) + m_lead)) return true;
     // A step too high to walk, close ahead.
     float rise = waypoint.y - feet.y;
     if (rise > kWalkableStep && rise < kJumpableStep && FlatDistance(feet, waypoint) < 2.5f) return true;
@@ -581,6 +596,9 @@ void AutoPilot::Step(ControllerPanel& hud, Player& player) {
     m_replanIn -= dt;
     m_jumpCooldown -= dt;
     m_pressIn -= dt;
+    // The push comes two frames after the press (and the press up to a frame after the
+    // moment): longer frames than a sixtieth carry the bean that much farther first.
+    m_lead = m_speed * 2.5f * std::max(0.f, dt - 1.f / 60);
     Wander(dt);
     for (auto it = m_seen.begin(); it != m_seen.end();)
         it = it->second.second < m_clock - kRememberHazard ? m_seen.erase(it) : std::next(it);
@@ -753,7 +771,7 @@ void AutoPilot::Step(ControllerPanel& hud, Player& player) {
         Look(hud, player, dir);
         return;
     }
-    Steer(hud, player, overLanding || stopShort ? Vector3(0) : dir);
+    Steer(hud, player, overLanding || stopShort ? Vector3(0) : m_creep ? dir * kCreepStick : dir);
     Look(hud, player, dir);
     if (jump) {
         hud.JumpBtnDown();

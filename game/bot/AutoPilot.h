@@ -123,6 +123,8 @@ private:
     Vector3 m_lastFeet{0};
     float m_slowTime = 0;
     float m_speed = 0; // mean flat speed, m/s
+    /// How much farther than at 60 frames a second the bean runs from a press to its push, m.
+    float m_lead = 0;
     float m_jumpCooldown = 0;
     float m_clock = 0;
     /// Sideways offset of the race's aim, metres, drawn from the seed.
@@ -140,6 +142,7 @@ private:
     Vector3 m_lastFirm{0};
     bool m_idle = false;
     bool m_waitAtEdge = false;
+    bool m_creep = false; // edging on toward the very edge of a gap
     float m_edgeWait = 0;
     bool m_stickHeld = false;
     bool m_lookHeld = false;

@@ -7,7 +7,8 @@
 // hidden map, whose door then appears on the plaza.
 //
 // Player metrics (game/player/PlayerMetrics.md): 6 m/s, a running jump clears
-// 7.7 m and rises 1.6 m; ordinary gaps here are <= 5 m, steps <= 1 m.
+// 5.06 m and rises 1.6 m; gaps here are <= 1.5 m (the bridge map's tiles), steps
+// <= 1 m, and the laser map's sky islands lie farther off than any jump reaches.
 #include "LevelKit.h"
 
 #include <initializer_list>

@@ -9,9 +9,9 @@
 // finish island. Clearing it opens the reward door there. A revive point stands
 // before every hard stretch.
 //
-// The bean (game/player/PlayerMetrics.md): runs 6 m/s, jumps 1.59 m high, a
-// running jump clears 7.7 m edge to edge and lasts 1.15 s, walks up 0.41 m.
-// So: ordinary gaps <= 5.4 m, hard ones <= 6.9 m; steps <= 1.1 m; the death
+// The bean (game/player/PlayerMetrics.md): runs 6 m/s, jumps 1.6 m high, a
+// running jump clears 5.06 m edge to edge and lasts 0.8 s, walks up 0.39 m.
+// So: ordinary gaps <= 3.5 m, hard ones <= 4.5 m; steps <= 1.1 m; the death
 // height is -0.5, every walkable top here is at y >= 0.
 #include "LevelKit.h"
 
@@ -22,7 +22,7 @@ using namespace levelkit;
 namespace {
 
 constexpr double gap = 3.0;     // an ordinary jump
-constexpr double hardGap = 5.0; // the two pits that ask for a run-up
+constexpr double hardGap = 4.0; // the two pits that ask for a run-up
 
 // Six quick vanishing stones zigzagging north from z over a pit, a bean on each,
 // 3 m apart and 1.2 m either side of x. Returns the z of the last stone.

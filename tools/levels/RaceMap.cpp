@@ -5,7 +5,8 @@
 // player's seat they leap the same gaps.
 //
 // Player metrics (game/player/PlayerMetrics.md): 6 m/s, a running jump clears
-// 7.7 m and rises 1.6 m; ordinary gaps here are <= 5.4 m, steps <= 1.1 m.
+// 5.06 m and rises 1.6 m; the two gaps here are 3.5 m (ordinary, <= 70 %) and
+// 4 m (hard, <= 90 %), steps <= 1.1 m.
 #include "LevelKit.h"
 
 using namespace levelkit;
@@ -142,16 +143,16 @@ LEVEL(RaceMap) {
     };
 
     // Stage 1: the start straight, two belts that carry forward, a first low laser to hop.
-    Floor(s, "Start floor", -4, 58);
-    Fences(s, -4, 58, 0);
+    Floor(s, "Start floor", -4, 58.5);
+    Fences(s, -4, 58.5, 0);
     s.Prefab("Traps/ConveyorBelt", "Belt left").At({-3, 0.01, 24});
     s.Prefab("Traps/ConveyorBelt", "Belt right").At({3, 0.01, 24});
     hurdle("Laser hurdle", 44);
     s.Prefab("Props/Balloon", "Balloon").At({-4.5, 0, 50});
     Obj& t11 = Target(s, "Stage 1", {0, 0, 40});
 
-    // Stage 2: a 4 m gap, then cannons firing across the path, then sand and a second beam.
-    RacerPath(s, 58, 62, 0);
+    // Stage 2: a 3.5 m gap, then cannons firing across the path, then sand and a second beam.
+    RacerPath(s, 58.5, 62, 0);
     Obj& jump21 = Target(s, "Stage 2 jump", {0, 0, 55}, "jump");
     s.Prefab("Levels/RevivePoint", "Revive stage 2").At({0, 0, 66});
     Floor(s, "Stage 2 floor", 62, 200);
@@ -168,7 +169,7 @@ LEVEL(RaceMap) {
     Obj& t22 = Target(s, "Stage 2 right", {3, 0, 190});
     Obj& t23 = Target(s, "Stage 2 middle", {0, 0, 196});
 
-    // Stage 3: up a ramp to a terrace 2 m high, rockets hovering over it, a 4.5 m gap on top,
+    // Stage 3: up a ramp to a terrace 2 m high, rockets hovering over it, a 4 m gap on top,
     // then a long terrace with cannons from the sides and a beam before the way down.
     Ramp(s, "Ramp up", 200, 0);
     s.Object("Ramp body")
@@ -180,10 +181,10 @@ LEVEL(RaceMap) {
     Floor(s, "Terrace", 208, 250, 2);
     Fences(s, 208, 250, 2);
     Obj& jump31 = Target(s, "Stage 3 jump", {0, 2, 247}, "jump");
-    RacerPath(s, 250, 254.5, 2);
+    RacerPath(s, 250, 254, 2);
     s.Prefab("Levels/RevivePoint", "Revive stage 3").At({0, 2, 258});
-    Floor(s, "Terrace 2", 254.5, 340, 2);
-    Fences(s, 254.5, 340, 2);
+    Floor(s, "Terrace 2", 254, 340, 2);
+    Fences(s, 254, 340, 2);
     s.Prefab("Traps/Rocket", "Rocket A").At({-4, 4.5, 226});
     s.Prefab("Traps/Rocket", "Rocket B").At({4, 4.5, 272});
     cannon(290, -1, 1.0, 2);

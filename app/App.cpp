@@ -37,6 +37,7 @@ struct Options {
     int frames = 0;
     float frameTime = 0; // 0: the engine's default
     std::string prefsPath;
+    bool sharedPrefs = false;
     std::string scene;
     bool checkScenes = false;
     std::vector<std::string> checkFiles;
@@ -62,8 +63,21 @@ EngineConfig MakeConfig(const Options& o, const ScriptSession& session) {
     config.headless = o.headless;
     if (o.frameTime > 0) config.fixedFrameTime = o.frameTime;
     config.prefsPath = o.prefsPath.empty() ? Preferences::DefaultPath() : o.prefsPath;
+    config.prefsShared = o.sharedPrefs;
     session.Configure(config);
     return config;
+}
+
+// One copy of the game per preference store: a second would overwrite the coins the
+// first earns (each writes the balance it holds). False, with one line, when another
+// process has the store.
+bool OwnsPreferences(Engine& engine) {
+    if (!engine.prefs().lockedOut()) return true;
+    std::fprintf(stderr,
+                 "pea-party: another copy of the game is using the preference store %s; close it, or give "
+                 "this one its own store with --prefs FILE\n",
+                 Printable(engine.prefs().path()).c_str());
+    return false;
 }
 
 // The game's first scene, as on the phone: every launch begins there.
@@ -122,7 +136,7 @@ int RunHeadless(const Options& o) {
     ScriptSession session(o.script);
     if (!session.Load()) return 2;
     Engine engine(MakeConfig(o, session));
-    if (!StartGame(o, session, false)) return 1;
+    if (!OwnsPreferences(engine) || !StartGame(o, session, false)) return 1;
     if (o.autoplay)
         return session.Finish(AttachAutoPlay(engine, o.bot) ? RunAutoPlayHeadless(engine, o.bot) : 1);
     const int n = o.frames > 0 ? o.frames : session.scripted() ? 0 : 1;
@@ -143,6 +157,7 @@ int RunWindowed(const Options& o) {
     ScriptSession& session = run->session;
     if (!session.Load()) return 2;
     Engine& engine = run->engine.emplace(MakeConfig(o, session));
+    if (!OwnsPreferences(engine)) return 1;
     RenderSystem& render = engine.System<RenderSystem>();
     render.shadowMapSize = o.shadowMap;
     if (!StartGame(o, session, true)) return 1;
@@ -270,6 +285,10 @@ int RunApp(int argc, char** argv) {
         ->check(CLI::Range(RenderSystem::kMinShadowMapSize, RenderSystem::kMaxShadowMapSize))
         ->excludes(headless);
     cli.add_option("--prefs", o.prefsPath, "preference file (default: $PEA_PREFS or the XDG data folder)");
+    cli.add_flag("--shared-prefs", o.sharedPrefs,
+                 "tests and tools: share the preference file with other copies started with --shared-prefs "
+                 "(without it a second copy on one file is refused; shared copies each write the coins they "
+                 "hold, so one overwrites what another earned)");
     AddScriptOptions(cli, o.script, headless);
     auto* autoplay = cli.add_flag("--autoplay", o.autoplay,
                                   "a bot plays the levels from the menu through the on-screen controls "

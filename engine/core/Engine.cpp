@@ -20,7 +20,9 @@ Engine::Engine(EngineConfig config) : random(config.seed), m_config(std::move(co
     g_current = this;
     m_lifecycle = std::make_unique<Lifecycle>();
     m_scheduler = std::make_unique<RoutineScheduler>(time);
-    m_prefs = std::make_unique<Preferences>(m_config.prefsPath);
+    m_prefs = std::make_unique<Preferences>(m_config.prefsPath, m_config.prefsShared
+                                                                    ? Preferences::Sharing::Shared
+                                                                    : Preferences::Sharing::Exclusive);
     m_persistent = std::make_unique<Scene>("DontDestroyOnLoad", 0);
     if (!m_config.headless) {
         std::time_t now = std::time(nullptr);

@@ -38,6 +38,10 @@ struct EngineConfig {
     uint32_t seed = 12345;
     /// Preference file; empty keeps preferences in memory.
     std::string prefsPath;
+    /// Shares the preference file with other processes that share it too (tests and
+    /// tools that run several copies at once); otherwise a store another process uses
+    /// is refused (Preferences::lockedOut).
+    bool prefsShared = false;
     /// Frame time used by RunFrames (headless runs are repeatable).
     float fixedFrameTime = 1.f / 60.f;
 };

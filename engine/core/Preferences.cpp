@@ -12,10 +12,12 @@
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
+#include <optional>
 #include <sstream>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 
 namespace pea {
 
@@ -151,15 +153,25 @@ size_t StoreBytes(const std::map<std::string, Preferences::Value>& values) {
     return n;
 }
 
-// Writers of one store take this lock on its folder, so a second running copy of
-// the game waits instead of interleaving its read-merge-write with ours. The lock
-// is on the folder, not a file in it, so nothing but the store appears there.
+// Shared writers of one store take this lock on its folder while they read, merge and
+// write, so they never interleave. The lock is on the folder, not a file in it, so
+// nothing but the store appears there. A writer waits a limited time: another user who
+// can read the folder can hold the lock, and a frame must not stall behind them.
 struct FolderLock {
     int fd = -1;
-    explicit FolderLock(const std::string& dir) {
+    bool held = false;
+    FolderLock(const std::string& dir, std::chrono::milliseconds wait) {
         fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
         if (fd < 0) return;
-        while (::flock(fd, LOCK_EX) != 0 && errno == EINTR) {
+        const auto until = std::chrono::steady_clock::now() + wait;
+        for (;;) {
+            if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
+                held = true;
+                return;
+            }
+            if (errno != EINTR && errno != EWOULDBLOCK) return;
+            if (std::chrono::steady_clock::now() >= until) return;
+            ::usleep(200);
         }
     }
     ~FolderLock() {
@@ -167,14 +179,35 @@ struct FolderLock {
     }
 };
 
+// A frame's write waits this long at most; the last write, as the store closes, longer.
+constexpr std::chrono::milliseconds kFolderLockWait{2000};
+constexpr std::chrono::milliseconds kClosingLockWait{10000};
+
 } // namespace
 
-Preferences::Preferences(std::string path) : m_path(std::move(path)) {
-    if (!m_path.empty()) Load();
+Preferences::Preferences(std::string path, Sharing sharing) : m_path(std::move(path)), m_sharing(sharing) {
+    if (!m_path.empty()) Open(sharing);
+}
+
+void Preferences::Open(Sharing sharing) {
+    std::string why;
+    bool busy = false;
+    m_lock = StoreLock::Take(m_path, sharing, why, busy);
+    if (busy) {
+        m_lockedOut = true; // the owner (the program) says so and stops
+        return;
+    }
+    Load();
+    if (!m_lock && m_saving) {
+        m_saving = false;
+        Log::Error("preferences {}: {}; settings are kept in memory only for this run", Printable(m_path),
+                   why);
+    }
 }
 
 Preferences::~Preferences() {
     m_holds = 0;
+    m_closing = true;
     Flush();
 }
 
@@ -199,8 +232,9 @@ void Preferences::Load() {
         m_values = std::move(*parsed);
         return;
     }
-    FolderLock lock(FolderOf(m_path));
-    // Another copy of the game may have replaced the file since it was read.
+    // Another shared user may have replaced the file since it was read.
+    std::optional<FolderLock> lock;
+    if (m_sharing == Sharing::Shared) lock.emplace(FolderOf(m_path), kFolderLockWait);
     std::string now, ignored;
     if (InputFile::Read(m_path, now, ignored, kMaxFileBytes) && now != text) {
         if (auto parsed = Parse(now, ignored)) {
@@ -240,13 +274,30 @@ void Preferences::ReleaseWrites() {
 
 void Preferences::Flush() {
     if (m_pending.size() == m_failedAt) return; // nothing new since the last write (or its failure)
-    std::error_code ec;
-    std::string dir = FolderOf(m_path);
-    fs::create_directories(dir, ec);
-    FolderLock lock(dir);
+    std::string dir = FolderOf(m_path), error;
+    if (!CreateFolders(dir, error)) {
+        Log::Error("preferences {}: {}", Printable(m_path), error);
+        m_lastWriteOk = false;
+        m_failedAt = m_pending.size();
+        return;
+    }
+    std::optional<FolderLock> lock;
+    if (m_sharing == Sharing::Shared) {
+        // After one wait in vain, later frames only try: the changes stay in memory until it is free.
+        lock.emplace(dir, m_closing          ? kClosingLockWait
+                          : m_saidFolderBusy ? std::chrono::milliseconds(0)
+                                             : kFolderLockWait);
+        if (!lock->held) {
+            if (!std::exchange(m_saidFolderBusy, true))
+                Log::Error("preferences {}: another program holds the folder's lock; changes wait in memory "
+                           "and are written once it lets go",
+                           Printable(m_path));
+            return;
+        }
+    }
     // Start from the file as it is now, so keys another copy wrote since we read it stay.
     std::map<std::string, Value> merged = m_values;
-    std::string text, error;
+    std::string text;
     if (InputFile::Read(m_path, text, error, kMaxFileBytes)) {
         if (auto parsed = Parse(text, error)) {
             merged = std::move(*parsed);
@@ -262,6 +313,7 @@ void Preferences::Flush() {
         return;
     }
     ++m_writes;
+    m_saidFolderBusy = false;
     m_values = std::move(merged);
     m_pending.clear();
     m_failedAt = 0;

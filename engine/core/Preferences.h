@@ -7,9 +7,14 @@
 // temporary file beside the real one, flushed to disk, renamed over it, and the
 // folder is flushed too, so a crash or power cut leaves the old file or the new
 // one, never a torn one (at worst a temporary beside it, which a later open
-// removes). Writers hold a lock on the folder and merge their own changes into
-// what is on disk, so two running copies of the game never tear the file or drop
-// each other's keys.
+// removes).
+//
+// One process uses a store at a time (StoreLock): a second copy of the game on the
+// same store is refused (lockedOut()), since each copy writes the coins it holds and
+// the later writer would win. Tests and tools that run several copies on purpose open
+// the store Shared; such writers also hold a lock on the folder while they write and
+// merge their own changes into what is on disk, so they never tear the file or drop
+// each other's keys (a key both write ends with the later value).
 //
 // A regular file that was read and does not parse is moved aside with one error
 // line and the store starts empty. Anything else at the path (a folder, a device,
@@ -17,8 +22,11 @@
 // and says so once.
 //
 // Keys and values may hold any bytes; they are escaped in the file.
+#include "engine/core/StoreLock.h"
+
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <variant>
@@ -28,8 +36,10 @@ namespace pea {
 
 class Preferences {
 public:
-    /// An empty path keeps the store in memory only (tests, benchmarks).
-    explicit Preferences(std::string path = {});
+    using Sharing = StoreLock::Mode;
+    /// An empty path keeps the store in memory only (tests, benchmarks). `Exclusive` (the
+    /// game) refuses a store another process uses; `Shared` shares it with other Shared users.
+    explicit Preferences(std::string path = {}, Sharing sharing = Sharing::Exclusive);
     ~Preferences();
     Preferences(const Preferences&) = delete;
     Preferences& operator=(const Preferences&) = delete;
@@ -48,6 +58,8 @@ public:
     const std::string& path() const { return m_path; }
     /// False when changes are kept in memory only (no path, or the path could not be used).
     bool saving() const { return m_saving; }
+    /// True when another process holds the store: nothing was read and nothing is written.
+    bool lockedOut() const { return m_lockedOut; }
     /// False after a write failed (reported once per failure).
     bool lastWriteOk() const { return m_lastWriteOk; }
 
@@ -80,12 +92,15 @@ private:
         std::string key;
         Value value;
     };
+    void Open(Sharing sharing);
     void Load();
     void Changed(Change c);
     void Flush();
     bool WriteFile(const std::string& text);
     bool Fits(const std::string& key, const Value& value) const;
     std::string m_path;
+    Sharing m_sharing = Sharing::Exclusive;
+    std::shared_ptr<StoreLock> m_lock;
     std::map<std::string, Value> m_values;
     std::vector<Change> m_pending;
     size_t m_failedAt = 0; // pending changes when the last write failed
@@ -93,6 +108,9 @@ private:
     int m_writes = 0;
     bool m_saving = false;
     bool m_lastWriteOk = true;
+    bool m_lockedOut = false;
+    bool m_saidFolderBusy = false;
+    bool m_closing = false;
     WriteObserver m_observer;
 };
 

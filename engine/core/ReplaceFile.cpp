@@ -1,6 +1,7 @@
 #include "engine/core/ReplaceFile.h"
 #include <cctype>
 #include <cerrno>
+#include <cstring>
 #include <ctime>
 #include <dirent.h>
 #include <fcntl.h>
@@ -60,6 +61,24 @@ bool RemoveIfStale(const std::string& file) {
 std::string FolderOf(const std::string& path) {
     std::filesystem::path p(path);
     return p.has_parent_path() ? p.parent_path().string() : ".";
+}
+
+bool CreateFolders(const std::string& dir, std::string& error) {
+    namespace fs = std::filesystem;
+    std::string at;
+    for (const fs::path& part : fs::path(dir)) {
+        at = at.empty() ? part.string() : (fs::path(at) / part).string();
+        if (part.empty() || part == "/") continue;
+        if (::mkdir(at.c_str(), 0700) == 0 || errno == EEXIST) {
+            struct stat st {};
+            if (::stat(at.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) continue;
+            error = "cannot create the folder " + at + ": a file of that name is in the way";
+            return false;
+        }
+        error = "cannot create the folder " + at + ": " + std::strerror(errno);
+        return false;
+    }
+    return true;
 }
 
 bool ReplaceFile(const std::string& path, const std::string& text, const char*& failedStep) {

@@ -9,6 +9,11 @@ namespace pea {
 /// The folder holding `path` ("." for a bare file name).
 std::string FolderOf(const std::string& path);
 
+/// Makes `dir` and any missing folder above it, each new one mode 0700 (the player's
+/// own: nobody else may read, lock or fill it). False with `error` set when a part
+/// cannot be made or is not a folder.
+bool CreateFolders(const std::string& dir, std::string& error);
+
 /// Writes `text` to a fresh temporary file beside `path` (`path` + ".tmp-" and six
 /// letters or digits, created exclusively, so a file or link already at that name is
 /// never written through), flushes it to disk, renames it over `path` and flushes the

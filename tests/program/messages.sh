@@ -34,4 +34,22 @@ nl='
 '
 expect "control characters" 'fake\n[error] injected' --headless --scene "fake${nl}[error] injected"
 if grep -q '^\[error\] injected' "$dir/err"; then echo "FAIL control characters printed raw"; failures=$((failures + 1)); fi
+# A second copy of the game on one preference store is refused while the first runs
+# (shared or not), and welcome once the first has been killed.
+"$bin" --headless --frames 2000000000 --prefs "$dir/prefs" >/dev/null 2>&1 &
+first=$!
+# Held once the kernel lists a lock on the file (probing with flock could take it first).
+for i in $(seq 100); do
+    [ -f "$dir/prefs.lock" ] && grep -q ":$(stat -c %i "$dir/prefs.lock") " /proc/locks && break
+    sleep 0.1
+done
+expect "second copy" "another copy of the game is using the preference store $dir/prefs" --headless --frames 1 --prefs "$dir/prefs"
+expect "second copy, shared" "another copy of the game is using" --headless --frames 1 --prefs "$dir/prefs" --shared-prefs
+kill -9 $first
+wait $first 2>/dev/null
+if ! "$bin" --headless --frames 1 --prefs "$dir/prefs" >"$dir/out" 2>&1; then
+    echo "FAIL the store stays locked after its copy died:"; cat "$dir/out"; failures=$((failures + 1))
+else
+    echo "ok   store free after the first copy died"
+fi
 exit $failures

@@ -32,7 +32,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: prefs-writer STORE NAME COUNT [each] | prefs-writer STORE --check\n");
         return 1;
     }
-    Preferences prefs(argv[1]);
+    // Several writers run on one store at once on purpose (kill-test.sh), so each says it shares it.
+    Preferences prefs(argv[1], Preferences::Sharing::Shared);
     const std::string name = argv[2];
     const int count = std::atoi(argv[3]);
     const bool each = argc == 5;

@@ -29,7 +29,8 @@ struct PreferencesTest : ::testing::Test {
     void TearDown() override { fs::remove_all(dir); }
     int FilesBeside() const {
         int n = 0;
-        for (auto& e : fs::directory_iterator(fs::path(path).parent_path())) n += e.is_regular_file();
+        for (auto& e : fs::directory_iterator(fs::path(path).parent_path()))
+            n += e.is_regular_file() && e.path() != StoreLock::FileFor(path);
         return n;
     }
 };
@@ -132,8 +133,8 @@ TEST_F(PreferencesTest, WhatIsNotARegularReadableStoreIsLeftAloneAndTheGameRunsI
         EXPECT_EQ(fs::status(path).type(), c.type) << "untouched";
         int entries = 0;
         for (auto& e : fs::directory_iterator(fs::path(path).parent_path()))
-            entries += e.path() != fs::path(path);
-        EXPECT_EQ(entries, 0) << "nothing moved aside or written beside";
+            entries += e.path() != fs::path(path) && e.path() != StoreLock::FileFor(path);
+        EXPECT_EQ(entries, 0) << "nothing moved aside or written beside (but the lock)";
     }
 }
 
@@ -159,7 +160,7 @@ TEST_F(PreferencesTest, TwoRunningCopiesNeverTearTheFileNorDropEachOthersKeys) {
         writers[w] = ::fork();
         ASSERT_GE(writers[w], 0);
         if (writers[w] == 0) {
-            Preferences p(path);
+            Preferences p(path, Preferences::Sharing::Shared);
             for (int i = 0; i < kWrites; ++i) {
                 p.SetInt(std::string(1, char('a' + w)) + std::to_string(i), i);
                 p.SetString("pad", std::string(static_cast<size_t>(i * 37 % 3000), char('a' + w)));
@@ -182,6 +183,45 @@ TEST_F(PreferencesTest, TwoRunningCopiesNeverTearTheFileNorDropEachOthersKeys) {
     EXPECT_EQ(missing, 0);
     EXPECT_TRUE(p.HasKey("shared"));
     EXPECT_EQ(FilesBeside(), 1) << "no temporaries left behind";
+}
+
+// Each copy writes the balance it holds, so a second process on the store would undo
+// the first one's coins: it is refused until the first is gone, however it went.
+TEST_F(PreferencesTest, ASecondProcessOnTheStoreIsLockedOutUntilTheFirstDies) {
+    int ready[2], hold[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    ASSERT_EQ(::pipe(hold), 0);
+    pid_t owner = ::fork();
+    ASSERT_GE(owner, 0);
+    if (owner == 0) {
+        Preferences p(path);
+        p.SetInt("coinNum", 1000);
+        char c = p.lockedOut() ? 'x' : 'y';
+        (void)!::write(ready[1], &c, 1);
+        (void)!::read(hold[0], &c, 1); // until killed
+        ::_exit(0);
+    }
+    char c = 0;
+    ASSERT_EQ(::read(ready[0], &c, 1), 1);
+    EXPECT_EQ(c, 'y');
+    for (auto sharing : {Preferences::Sharing::Exclusive, Preferences::Sharing::Shared}) {
+        LogCapture log;
+        Preferences second(path, sharing);
+        EXPECT_TRUE(second.lockedOut());
+        EXPECT_FALSE(second.HasKey("coinNum")) << "nothing is read";
+        second.SetInt("coinNum", 1);
+        EXPECT_FALSE(second.saving());
+    }
+    ::kill(owner, SIGKILL);
+    int status = 0;
+    ::waitpid(owner, &status, 0);
+    Preferences after(path);
+    EXPECT_FALSE(after.lockedOut());
+    EXPECT_EQ(after.GetInt("coinNum"), 1000);
+    // In one process the store is one copy of the game: a second handle shares the lock.
+    Preferences reread(path);
+    EXPECT_FALSE(reread.lockedOut());
+    for (int fd : {ready[0], ready[1], hold[0], hold[1]}) ::close(fd);
 }
 
 TEST_F(PreferencesTest, ChangesHeldForAFrameAreWrittenOnceWhenItEnds) {

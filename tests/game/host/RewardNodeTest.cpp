@@ -100,12 +100,12 @@ TEST_F(RewardNodeTest, BudanStoresAFlagUnderAKeyMadeOfTheArgumentAndNothingElse)
     Preferences reread(prefs);
     for (const char* key : {"budan7", "budan../evil", "budan/tmp/x\n;rm -rf ~", "budan"})
         EXPECT_EQ(reread.GetInt(key), 1) << key;
-    // Nothing but the store itself was written.
+    // Nothing but the store itself (and its lock) was written.
     std::vector<std::string> files;
     for (auto& e : fs::recursive_directory_iterator(dir))
         files.push_back(fs::relative(e.path(), dir).string());
     std::sort(files.begin(), files.end());
-    EXPECT_EQ(files, (std::vector<std::string>{"nest", "nest/prefs"}));
+    EXPECT_EQ(files, (std::vector<std::string>{"nest", "nest/prefs", "nest/prefs.lock"}));
     fs::remove_all(dir);
 }
 

@@ -1,5 +1,7 @@
 #include "engine/nav/NavMesh.h"
 
+#include "engine/nav/NavTileCheck.h"
+
 #include "DetourAlloc.h"
 #include "DetourNavMesh.h"
 #include "DetourNavMeshQuery.h"
@@ -24,6 +26,10 @@ NavMesh::NavMesh(const NavMeshData& data, std::string* error)
     : m_filter(std::make_unique<dtQueryFilter>()), m_agentRadius(data.agentRadius),
       m_agentHeight(data.agentHeight), m_stepHeight(data.stepHeight) {
     if (data.empty()) return;
+    if (std::string problem = NavTileCheck::GridProblem(data.grid, data.tiles.size()); !problem.empty()) {
+        if (error) *error = "unusable navmesh grid: " + problem;
+        return;
+    }
     m_mesh = dtAllocNavMesh();
     dtNavMeshParams params;
     std::memset(&params, 0, sizeof(params));
@@ -39,7 +45,15 @@ NavMesh::NavMesh(const NavMeshData& data, std::string* error)
         return;
     }
     int rejected = 0;
-    for (const auto& blob : data.tiles) {
+    std::string firstProblem;
+    for (size_t i = 0; i < data.tiles.size(); ++i) {
+        const auto& blob = data.tiles[i];
+        if (std::string problem = NavTileCheck::TileProblem(blob.data(), blob.size(), data.grid);
+            !problem.empty()) {
+            if (firstProblem.empty()) firstProblem = fmt::format(" (tile {}: {})", i, problem);
+            ++rejected;
+            continue;
+        }
         auto* copy = static_cast<unsigned char*>(dtAlloc(static_cast<int>(blob.size()), DT_ALLOC_PERM));
         std::memcpy(copy, blob.data(), blob.size());
         if (dtStatusFailed(
@@ -49,7 +63,8 @@ NavMesh::NavMesh(const NavMeshData& data, std::string* error)
         }
     }
     if (rejected && error)
-        *error = fmt::format("Detour rejected {} of {} navmesh tiles", rejected, data.tiles.size());
+        *error = fmt::format("Detour rejected {} of {} navmesh tiles{}", rejected, data.tiles.size(),
+                             firstProblem);
 
     const dtNavMesh* mesh = m_mesh;
     std::fill(m_bmin, m_bmin + 3, INFINITY);

@@ -21,9 +21,8 @@ namespace {
 // Bumped whenever a change here alters the baked output, so stale cache files miss.
 constexpr uint32_t kBakeCodeVersion = 2;
 constexpr unsigned short kWalkFlag = 1;
-// Detour's 32-bit polygon references leave 22 bits for tile and polygon indices.
-constexpr int kRefIndexBits = 22;
-constexpr int kMaxTileBits = 14;
+constexpr int kRefIndexBits = NavMeshGrid::kRefIndexBits;
+constexpr int kMaxTileBits = NavMeshGrid::kMaxTileBits;
 constexpr int kMaxTileSize = 1024;
 
 struct RecastDeleter {

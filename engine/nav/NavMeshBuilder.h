@@ -40,6 +40,10 @@ struct NavMeshBuildSettings {
 
 /// Placement of the tiles: Detour's grid parameters, kept free of Detour types.
 struct NavMeshGrid {
+    /// Detour's 32-bit polygon references leave 22 bits for tile and polygon indices;
+    /// the bake never makes more than 2^14 tiles.
+    static constexpr int kRefIndexBits = 22;
+    static constexpr int kMaxTileBits = 14;
     float origin[3] = {0, 0, 0};
     float tileWidth = 0, tileHeight = 0; // metres along x and z
     int maxTiles = 0;

@@ -1,14 +1,16 @@
 #include "engine/nav/NavMeshCache.h"
 
+#include "engine/core/InputFile.h"
+#include "engine/core/ReplaceFile.h"
+#include "engine/nav/NavTileCheck.h"
+
 #include <fmt/format.h>
 
+#include <cerrno>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
-#include <system_error>
-#include <unistd.h>
+#include <sys/stat.h>
 
 namespace pea {
 
@@ -68,19 +70,34 @@ std::string NavMeshCache::FileFor(const std::string& folder, uint64_t key) {
     return fmt::format("{}/{:016x}.navmesh", folder, key);
 }
 
-std::optional<NavMeshData> NavMeshCache::Load(const std::string& folder, uint64_t key) {
+std::optional<NavMeshData> NavMeshCache::Load(const std::string& folder, uint64_t key, std::string& error) {
+    error.clear();
     if (folder.empty()) return std::nullopt;
-    std::ifstream in(FileFor(folder, key), std::ios::binary);
-    if (!in) return std::nullopt;
-    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (bytes.size() < kHeaderSize || std::memcmp(bytes.data(), kMagic, sizeof(kMagic)) != 0)
+    const std::string path = FileFor(folder, key);
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) != 0) return std::nullopt; // none yet
+    std::string bytes;
+    if (!InputFile::Read(path, bytes, error, kMaxFileBytes)) return std::nullopt;
+    return Parse(bytes, key, error);
+}
+
+std::optional<NavMeshData> NavMeshCache::Parse(const std::string& bytes, uint64_t key, std::string& error) {
+    if (bytes.size() < kHeaderSize || std::memcmp(bytes.data(), kMagic, sizeof(kMagic)) != 0) {
+        error = "not a navmesh cache file";
         return std::nullopt;
+    }
     Reader r(bytes, sizeof(kMagic));
     uint64_t storedKey = 0, sum = 0;
     r.Get(storedKey);
     r.Get(sum);
-    if (storedKey != key || sum != Checksum(bytes, kHeaderSize)) return std::nullopt;
-
+    if (storedKey != key) {
+        error = "made for other geometry";
+        return std::nullopt;
+    }
+    if (sum != Checksum(bytes, kHeaderSize)) {
+        error = "damaged (checksum)";
+        return std::nullopt;
+    }
     NavMeshData d;
     uint32_t tiles = 0;
     bool ok =
@@ -89,7 +106,19 @@ std::optional<NavMeshData> NavMeshCache::Load(const std::string& folder, uint64_
         uint32_t size = 0;
         ok = r.Get(size) && size > 0 && r.Bytes(d.tiles.emplace_back(), size);
     }
-    if (!ok || !r.AtEnd() || d.tiles.empty()) return std::nullopt;
+    if (!ok || !r.AtEnd() || d.tiles.empty()) {
+        error = "truncated or malformed";
+        return std::nullopt;
+    }
+    for (float v : {d.agentRadius, d.agentHeight, d.stepHeight})
+        if (!std::isfinite(v) || v < 0) {
+            error = "an agent size is not a finite number";
+            return std::nullopt;
+        }
+    if (std::string problem = NavTileCheck::GridProblem(d.grid, d.tiles.size()); !problem.empty()) {
+        error = problem;
+        return std::nullopt;
+    }
     return d;
 }
 
@@ -100,9 +129,8 @@ bool NavMeshCache::Save(const std::string& folder, uint64_t key, const NavMeshDa
         return false;
     };
     if (folder.empty()) return fail("no cache folder");
-    std::error_code ec;
-    std::filesystem::create_directories(folder, ec);
-    if (ec) return fail(fmt::format("cannot create {}: {}", folder, ec.message()));
+    std::string made;
+    if (!CreateFolders(folder, made)) return fail(made);
 
     std::string bytes(kMagic, sizeof(kMagic));
     Put(bytes, key);
@@ -120,22 +148,9 @@ bool NavMeshCache::Save(const std::string& folder, uint64_t key, const NavMeshDa
     std::memcpy(bytes.data() + sizeof(kMagic) + sizeof(uint64_t), &sum, sizeof(sum));
 
     const std::string path = FileFor(folder, key);
-    const std::string temp = fmt::format("{}.{}.tmp", path, static_cast<long>(getpid()));
-    {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-        out.flush();
-        if (!out) {
-            std::filesystem::remove(temp, ec);
-            return fail(fmt::format("cannot write {}", temp));
-        }
-    }
-    std::filesystem::rename(temp, path, ec);
-    if (ec) {
-        std::string why = fmt::format("cannot write {}: {}", path, ec.message());
-        std::filesystem::remove(temp, ec);
-        return fail(why);
-    }
+    const char* step = nullptr;
+    if (!ReplaceFile(path, bytes, step))
+        return fail(fmt::format("cannot write {}: {} failed: {}", path, step, std::strerror(errno)));
     return true;
 }
 

@@ -4,8 +4,11 @@
 // not changed then loads its mesh instead of baking it again.
 //
 // The files live under the user's cache folder ($XDG_CACHE_HOME or ~/.cache,
-// then pea-party/navmesh), or under $PEA_CACHE_DIR when that is set. A file
-// that is damaged, truncated or from another bake is ignored and replaced.
+// then pea-party/navmesh), or under $PEA_CACHE_DIR when that is set; folders it
+// makes are the player's own (0700). A file from another bake is ignored and
+// replaced. A file that is not a regular file, too large, damaged or truncated, or
+// whose tiles fail the checks Detour needs (NavTileCheck), is reported, deleted and
+// baked again: nothing in it reaches Detour unchecked.
 #include "engine/nav/NavMeshBuilder.h"
 
 #include <cstdint>
@@ -20,10 +23,15 @@ public:
     static std::string DefaultFolder();
     /// The file for `key` inside `folder`.
     static std::string FileFor(const std::string& folder, uint64_t key);
-    /// The mesh stored for `key`, or nothing when there is no valid file for it.
-    static std::optional<NavMeshData> Load(const std::string& folder, uint64_t key);
-    /// Stores `data` for `key` (written to a temporary file, then renamed); false with `error` set on
-    /// failure.
+    /// Larger than any bake of ours; a bigger file is refused unread.
+    static constexpr size_t kMaxFileBytes = size_t(32) << 20;
+    /// The mesh stored for `key`, or nothing when there is no valid file for it; `error` then
+    /// says why when a file was there but is not usable (empty when there was none).
+    static std::optional<NavMeshData> Load(const std::string& folder, uint64_t key, std::string& error);
+    /// The mesh in a cache file's bytes (the same checks as Load, the tiles' own excepted).
+    static std::optional<NavMeshData> Parse(const std::string& bytes, uint64_t key, std::string& error);
+    /// Stores `data` for `key` (through ReplaceFile: a fresh temporary, never a link at a known
+    /// name); false with `error` set on failure.
     static bool Save(const std::string& folder, uint64_t key, const NavMeshData& data,
                      std::string* error = nullptr);
 };

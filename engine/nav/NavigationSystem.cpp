@@ -1,6 +1,7 @@
 #include "engine/nav/NavigationSystem.h"
 
 #include "engine/core/Engine.h"
+#include "engine/core/InputFile.h"
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
 #include "engine/nav/NavMeshAgent.h"
@@ -16,6 +17,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstring>
+#include <unistd.h>
 
 namespace pea {
 
@@ -90,7 +92,7 @@ bool NavigationSystem::BakeOrLoad(const std::vector<Vector3>& triangles,
 bool NavigationSystem::BakeOrLoadFor(const std::vector<Vector3>& triangles,
                                      const NavMeshBuildSettings& settings, const std::string& source) {
     const uint64_t key = NavMeshBuilder::InputHash(triangles, settings);
-    if (auto cached = NavMeshCache::Load(cacheFolder, key)) return Adopt(*cached, {}, source);
+    if (AdoptCached(key, source)) return true;
     auto started = std::chrono::steady_clock::now();
     std::string why;
     NavMeshData data = NavMeshBuilder::Build(triangles, settings, &why);
@@ -100,6 +102,24 @@ bool NavigationSystem::BakeOrLoadFor(const std::vector<Vector3>& triangles,
         !NavMeshCache::Save(cacheFolder, key, data, &saveError))
         Log::Info("navmesh cache: {}", saveError);
     return Adopt(data, why, source);
+}
+
+bool NavigationSystem::AdoptCached(uint64_t key, const std::string& source) {
+    std::string why;
+    if (auto cached = NavMeshCache::Load(cacheFolder, key, why)) {
+        auto mesh = std::make_shared<NavMesh>(*cached, &why);
+        if (why.empty() && !mesh->empty()) {
+            Install(mesh);
+            return true;
+        }
+        if (why.empty()) why = "no walkable polygon";
+    }
+    if (why.empty()) return false; // no file: bake
+    // A file that fails once fails every time: it goes, and the bake replaces it.
+    const std::string file = NavMeshCache::FileFor(cacheFolder, key);
+    ::unlink(file.c_str());
+    Log::Error("navmesh cache {}: {}; deleted, baking the mesh again", Printable(file), why);
+    return false;
 }
 
 bool NavigationSystem::Adopt(const NavMeshData& data, std::string why, const std::string& source) {

@@ -89,6 +89,9 @@ public:
     std::vector<Vector3> PathCorners(const NavMeshAgent& agent) const;
 
 private:
+    // The mesh cached for `key`, installed; false when there is none or it is unusable
+    // (then deleted, with one line).
+    bool AdoptCached(uint64_t key, const std::string& source);
     bool Adopt(const NavMeshData& data, std::string why, const std::string& source);
     bool BakeOrLoadFor(const std::vector<Vector3>& triangles, const NavMeshBuildSettings& settings,
                        const std::string& source);

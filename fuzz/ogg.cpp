@@ -1,5 +1,6 @@
-// Ogg Vorbis clips: opened from memory, decoded whole when short, else read as
-// a stream for a while and sought, as a playing voice would.
+// Ogg Vorbis clips: opened from memory, decoded whole when short (as a clip's samples
+// are), and streamed as an audio device plays a long one: started part-way in, read a
+// quarter of a second per buffer, looping back to the start at the end.
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -18,12 +19,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (double(stream->frames()) / stream->frequency() <= 8) {
         PcmData pcm;
         stream->ReadAll(pcm, error);
-        return 0;
     }
-    std::vector<int16_t> buffer(size_t(4096) * stream->channels());
-    for (int i = 0; i < 16 && stream->Read(buffer.data(), 4096) > 0; ++i) {
-    }
-    stream->Seek(0);
-    stream->Read(buffer.data(), 4096);
+    // Where the voice starts: a fraction of the clip taken from the last byte.
+    const int64_t start = stream->frames() * (size ? data[size - 1] : 0) / 256;
+    const int channels = stream->channels();
+    const int64_t perBuffer = stream->frequency() / 4;
+    std::vector<int16_t> buffer(size_t(perBuffer * channels));
+    stream->Seek(start);
+    bool ended = false;
+    for (int i = 0; i < 12 && !ended; ++i)
+        FillVoiceBuffer(*stream, buffer.data(), perBuffer, channels, true, ended);
     return 0;
 }

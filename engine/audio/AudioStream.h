@@ -32,4 +32,25 @@ public:
     virtual bool Seek(int64_t frame) = 0;
 };
 
+/// Fills one voice buffer of `frames` frames (`channels` samples each) from `stream`, as
+/// the audio device does: at the clip's end a looping voice goes on from the start in the
+/// same buffer, so the join is sample-exact. Returns the frames read; sets `ended` once
+/// nothing more will come.
+inline int64_t FillVoiceBuffer(AudioStream& stream, int16_t* out, int64_t frames, int channels, bool loop,
+                               bool& ended) {
+    int64_t got = 0;
+    bool justRewound = false;
+    while (got < frames) {
+        int64_t n = stream.Read(out + got * channels, frames - got);
+        got += n;
+        if (got == frames) break;
+        if (!loop || (n == 0 && justRewound) || !stream.Seek(0)) {
+            ended = true;
+            break;
+        }
+        justRewound = true;
+    }
+    return got;
+}
+
 } // namespace pea

@@ -1,5 +1,7 @@
 #include "engine/audio/OggVorbisStream.h"
 
+#include "engine/audio/VorbisHeaders.h"
+
 #include <ogg/ogg.h>
 #include <vorbis/vorbisfile.h>
 
@@ -111,6 +113,10 @@ std::unique_ptr<OggVorbisStream> OggVorbisStream::Open(Bytes bytes, std::string&
     f.memory.bytes = std::move(bytes);
     if (!OneLogicalStream(*f.memory.bytes)) {
         error = "chained or multiplexed streams are not supported (only one logical stream)";
+        return nullptr;
+    }
+    if (std::string problem = VorbisHeaders::Problem(*f.memory.bytes); !problem.empty()) {
+        error = problem;
         return nullptr;
     }
     ov_callbacks cb{MemRead, MemSeek, nullptr, MemTell};

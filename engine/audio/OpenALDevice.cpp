@@ -172,20 +172,7 @@ bool OpenALDevice::FillStream(Voice& v, unsigned buffer) {
     const int ch = v.clip->channels();
     const int64_t want = v.clip->frequency() / 4;
     m_scratch.resize(size_t(want * ch));
-    int64_t got = 0;
-    bool justRewound = false;
-    while (got < want) {
-        int64_t n = v.stream->Read(m_scratch.data() + got * ch, want - got);
-        got += n;
-        if (got == want) break;
-        // The end of the clip: a looping voice carries on from the start in the
-        // same buffer, so the join is sample-exact.
-        if (!v.loop || (n == 0 && justRewound) || !v.stream->Seek(0)) {
-            v.streamEnded = true;
-            break;
-        }
-        justRewound = true;
-    }
+    int64_t got = FillVoiceBuffer(*v.stream, m_scratch.data(), want, ch, v.loop, v.streamEnded);
     if (got == 0) return false;
     alBufferData(buffer, Format(ch), m_scratch.data(), ALsizei(got * ch * sizeof(int16_t)),
                  v.clip->frequency());

@@ -1,4 +1,5 @@
 #include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioStream.h"
 #include "engine/core/Log.h"
 #include "engine/scene/Resources.h"
 
@@ -8,6 +9,9 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <initializer_list>
+#include <ogg/ogg.h>
 #include <unistd.h>
 
 using namespace pea;
@@ -414,5 +418,107 @@ TEST(AudioClip, OggHeadersThatClaimMoreThanTheFileHoldsAreRefusedWithTheFile) {
             EXPECT_EQ(AudioClip::LoadFile(file, streamLongerThan), nullptr);
             EXPECT_EQ(log.errors(), std::vector<std::string>{"AudioClip: " + file + ": " + c.says});
         }
+    }
+}
+
+namespace {
+
+// A stream libvorbis opens without complaint and then divides by zero on at the first
+// audio packet: the stage codebook of its residue lists values for vectors of no length
+// (dimension 0). Everything else is the smallest setup the library takes: one floor with
+// no partitions, one type-0 residue of one partition, one mapping, one mode.
+std::vector<uint8_t> ZeroDimensionCodebookOgg() {
+    auto packet = [](const std::function<void(oggpack_buffer&)>& write) {
+        oggpack_buffer b;
+        oggpack_writeinit(&b);
+        write(b);
+        std::vector<uint8_t> out(oggpack_get_buffer(&b), oggpack_get_buffer(&b) + oggpack_bytes(&b));
+        oggpack_writeclear(&b);
+        return out;
+    };
+    auto put = [](oggpack_buffer& b, std::initializer_list<std::pair<unsigned long, int>> fields) {
+        for (auto [value, bits] : fields) oggpack_write(&b, value, bits);
+    };
+    auto tag = [&](oggpack_buffer& b, int type) {
+        put(b, {{unsigned(type), 8}});
+        for (char c : std::string("vorbis")) put(b, {{unsigned(c), 8}});
+    };
+    const std::vector<uint8_t> headers[] = {
+        packet([&](oggpack_buffer& b) { // mono, 8000 Hz, blocks of 64 and 256
+            tag(b, 1);
+            put(b, {{0, 32}, {1, 8}, {8000, 32}, {0, 32}, {0, 32}, {0, 32}, {6, 4}, {8, 4}, {1, 1}});
+        }),
+        packet([&](oggpack_buffer& b) {
+            tag(b, 3);
+            put(b, {{0, 32}, {0, 32}, {1, 1}});
+        }),
+        packet([&](oggpack_buffer& b) {
+            tag(b, 5);
+            put(b, {{1, 8}}); // two codebooks of two one-bit entries each:
+            put(b, {{0x564342, 24}, {1, 16}, {2, 24}, {0, 1}, {0, 1}, {0, 5}, {0, 5}, {0, 4}}); // partition
+                                                                                                // classes
+            put(b, {{0x564342, 24},
+                    {0, 16},
+                    {2, 24},
+                    {0, 1},
+                    {0, 1},
+                    {0, 5},
+                    {0, 5}, // values, dimension 0
+                    {2, 4},
+                    {0, 32},
+                    {0, 32},
+                    {0, 4},
+                    {0, 1}});
+            put(b, {{0, 6}, {0, 16}});                         // the time-domain placeholder
+            put(b, {{0, 6}, {1, 16}, {0, 5}, {0, 2}, {6, 4}}); // floor 1, no partitions
+            put(b, {{0, 6}, {0, 16}, {0, 24}, {32, 24}, {31, 24}, {0, 6}, {0, 8}, {1, 3}, {0, 1}, {1, 8}});
+            put(b, {{0, 6}, {0, 16}, {0, 1}, {0, 1}, {0, 2}, {0, 8}, {0, 8}, {0, 8}}); // the mapping
+            put(b, {{0, 6}, {0, 1}, {0, 16}, {0, 16}, {0, 8}, {1, 1}});                // the mode
+        }),
+    };
+    ogg_stream_state os;
+    ogg_stream_init(&os, 1);
+    std::vector<uint8_t> file;
+    ogg_page page;
+    auto drain = [&](bool flush) {
+        while (flush ? ogg_stream_flush(&os, &page) : ogg_stream_pageout(&os, &page)) {
+            file.insert(file.end(), page.header, page.header + page.header_len);
+            file.insert(file.end(), page.body, page.body + page.body_len);
+        }
+    };
+    int64_t number = 0;
+    for (const auto& h : headers) {
+        ogg_packet p{const_cast<unsigned char*>(h.data()), long(h.size()), number == 0, 0, 0, number};
+        ogg_stream_packetin(&os, &p);
+        ++number;
+    }
+    drain(true);
+    // Audio: a short block whose floor is in use, so the residue is decoded.
+    std::vector<uint8_t> audio(8, 0);
+    audio[0] = 0x02;
+    for (int k = 0; k < 20; ++k) {
+        ogg_packet p{audio.data(), long(audio.size()), 0, k == 19, 32 * k, number++};
+        ogg_stream_packetin(&os, &p);
+    }
+    drain(true);
+    ogg_stream_clear(&os);
+    return file;
+}
+
+} // namespace
+
+TEST(AudioClip, AStreamTheDecoderWouldDivideByZeroOnIsRefusedAtOpen) {
+    TempDir dir;
+    const std::string file = dir.Write("zero.ogg", ZeroDimensionCodebookOgg());
+    LogCapture log;
+    auto clip = AudioClip::LoadFile(file, 0); // streamed, as music is: decoded only when played
+    EXPECT_EQ(clip, nullptr);
+    EXPECT_EQ(log.errors(), std::vector<std::string>{"AudioClip: " + file +
+                                                     ": codebook 1 has values but vectors of no length"});
+    if (clip) { // before the check, a voice playing it died here with SIGFPE
+        auto stream = clip->OpenStream();
+        std::vector<int16_t> buffer(2000);
+        bool ended = false;
+        FillVoiceBuffer(*stream, buffer.data(), 2000, 1, true, ended);
     }
 }

@@ -36,10 +36,13 @@ bool ScriptSession::Load() {
     m_loaded = std::make_unique<Loaded>();
     m_loaded->script = Script::Load(m_o.script, errors);
     for (const std::string& e : errors) std::fprintf(stderr, "%s\n", e.c_str());
-    if (!errors.empty())
-        std::fprintf(stderr, "pea-party: the script has %zu fault%s; nothing was run\n", errors.size(),
-                     errors.size() == 1 ? "" : "s");
-    return errors.empty();
+    const int faults = m_loaded->script.faults;
+    if (faults > int(errors.size()))
+        std::fprintf(stderr, "pea-party: ... and %d more faults not shown\n", faults - int(errors.size()));
+    if (faults > 0)
+        std::fprintf(stderr, "pea-party: the script has %d fault%s; nothing was run\n", faults,
+                     faults == 1 ? "" : "s");
+    return faults == 0;
 }
 
 void ScriptSession::Configure(EngineConfig& config) const {

@@ -1,5 +1,6 @@
 #include "engine/script/Script.h"
 
+#include "engine/core/InputFile.h"
 #include "engine/script/ScriptWaits.h"
 
 #include <SDL_gamecontroller.h>
@@ -7,7 +8,6 @@
 
 #include <cmath>
 #include <fmt/format.h>
-#include <fstream>
 #include <sstream>
 
 namespace pea {
@@ -92,6 +92,12 @@ bool ToInt(const std::string& s, int& out) {
     return true;
 }
 
+// Every number a line carries is bounded, so nothing downstream converts or adds past its type.
+constexpr double kMaxFrames = 1e9;     // about six months of frames at 60 a second
+constexpr double kMaxSeconds = 1e7;    // about four months
+constexpr double kMaxFrameTime = 10;   // seconds; the engine counts a frame as 1/3 s at most anyway
+constexpr double kMaxCoordinate = 1e6; // pixels, far past any screen
+
 bool ToNumber(const std::string& s, double& out) {
     if (s.empty()) return false;
     char* end = nullptr;
@@ -137,12 +143,14 @@ public:
             if (w.size() != 2 && !(w.size() == 4 && w[2] == "dt"))
                 return Fail("expected \"frame N\" or \"frame N dt SECONDS\"");
             if (!ToInt(w[1], c.n) || c.n < 1) return Fail("the frame must be a whole number from 1");
-            if (w.size() == 4 && (!ToNumber(w[3], c.value) || c.value <= 0))
-                return Fail("the frame time must be a number of seconds above 0");
+            if (w.size() == 4 && (!ToNumber(w[3], c.value) || c.value <= 0 || c.value > kMaxFrameTime))
+                return Fail(fmt::format("the frame time must be a number of seconds above 0, at most {}",
+                                        kMaxFrameTime));
         } else if (op == "dt") {
             c.op = ScriptCommand::Op::FrameTime;
-            if (w.size() != 2 || !ToNumber(w[1], c.value) || c.value <= 0)
-                return Fail("expected \"dt SECONDS\" with seconds above 0");
+            if (w.size() != 2 || !ToNumber(w[1], c.value) || c.value <= 0 || c.value > kMaxFrameTime)
+                return Fail(
+                    fmt::format("expected \"dt SECONDS\" with seconds above 0, at most {}", kMaxFrameTime));
         } else if (op == "wait") {
             if (!Wait(words, c)) return;
         } else if (op == "key") {
@@ -237,7 +245,8 @@ public:
 
 private:
     void Fail(const std::string& message) {
-        m_errors.push_back(fmt::format("{}:{}: {}", m_script.file, m_line, message));
+        if (++m_script.faults <= Script::kMaxFaultsListed)
+            m_errors.push_back(fmt::format("{}:{}: {}", m_script.file, m_line, message));
     }
 
     static bool DownUp(const std::string& s, bool& down) {
@@ -252,14 +261,18 @@ private:
         if (w.size() == 3 && ToNumber(w[1], amount)) {
             if (w[2] == "frames" || w[2] == "frame") {
                 c.op = ScriptCommand::Op::WaitFrames;
-                if (amount < 0 || amount != std::floor(amount))
-                    return Fail("the frame count must be whole"), false;
+                if (amount < 0 || amount != std::floor(amount) || amount > kMaxFrames)
+                    return Fail(fmt::format("the frame count must be whole, from 0 to {:.0f}", kMaxFrames)),
+                           false;
                 c.n = int(amount);
                 return true;
             }
             if (w[2] == "seconds" || w[2] == "second" || w[2] == "s") {
                 c.op = ScriptCommand::Op::WaitSeconds;
-                if (amount < 0) return Fail("the seconds must not be negative"), false;
+                if (amount < 0 || amount > kMaxSeconds)
+                    return Fail(
+                               fmt::format("the seconds must not be negative nor above {:.0f}", kMaxSeconds)),
+                           false;
                 c.value = amount;
                 return true;
             }
@@ -287,6 +300,10 @@ private:
         const auto& w = words.w;
         double x = 0, y = 0;
         if (w.size() == at + 2 && ToNumber(w[at], x) && ToNumber(w[at + 1], y)) {
+            if (std::fabs(x) > kMaxCoordinate || std::fabs(y) > kMaxCoordinate)
+                return Fail(fmt::format("the point must lie within {:.0f} pixels of the corner",
+                                        kMaxCoordinate)),
+                       false;
             c.hasPoint = true;
             c.x = float(x);
             c.y = float(y);
@@ -342,14 +359,14 @@ Script Script::Parse(const std::string& text, const std::string& file, std::vect
 }
 
 Script Script::Load(const std::string& path, std::vector<std::string>& errors) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        errors.push_back(path + ": cannot read the script");
-        return {};
+    std::string text, why;
+    if (!InputFile::Read(path, text, why, kMaxFileBytes)) {
+        errors.push_back(path + ": cannot read the script: " + why);
+        Script s;
+        s.faults = 1;
+        return s;
     }
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return Parse(ss.str(), path, errors);
+    return Parse(text, path, errors);
 }
 
 std::string Script::KeyName(int sdlKey) { return NameOf(Keys(), sdlKey); }

@@ -41,10 +41,15 @@ struct ScriptCommand {
 struct Script {
     std::string file;
     std::vector<ScriptCommand> commands;
+    /// How many faults the text has; `errors` lists the first kMaxFaultsListed of them.
+    int faults = 0;
+    static constexpr int kMaxFaultsListed = 20;
+    /// Larger than any recording of hours of play; a bigger file is refused unread.
+    static constexpr size_t kMaxFileBytes = size_t(32) << 20;
 
-    /// Every fault, "file:line: message", in line order; empty when the script is good.
+    /// The first faults, "file:line: message", in line order; empty when the script is good.
     static Script Parse(const std::string& text, const std::string& file, std::vector<std::string>& errors);
-    /// Reads and parses a file; a file that cannot be read is one error.
+    /// Reads and parses a file; a file that cannot be read (not a regular file, too large) is one error.
     static Script Load(const std::string& path, std::vector<std::string>& errors);
 
     /// The script name of an SDL key code ("Space", "A", "Alpha1"), "" for a key scripts do not name.

@@ -1,7 +1,5 @@
 #include "engine/script/ScriptWaits.h"
 
-#include "engine/scene/SceneManager.h"
-
 #include <algorithm>
 
 namespace pea {
@@ -11,13 +9,6 @@ namespace {
 std::vector<ScriptWaits::Kind>& Kinds() {
     static std::vector<ScriptWaits::Kind> kinds;
     return kinds;
-}
-
-std::string NotEmpty(const std::string& a) { return a.empty() ? "needs a name" : ""; }
-
-bool SceneLoaded(const std::string& name) {
-    auto names = SceneManager::GetLoadedSceneNames();
-    return std::find(names.begin(), names.end(), name) != names.end();
 }
 
 } // namespace
@@ -36,9 +27,5 @@ std::vector<std::string> ScriptWaits::Names() {
     std::sort(out.begin(), out.end());
     return out;
 }
-
-// "log" is answered by the player itself, which sees every line; it is listed here so it parses.
-PEA_SCRIPT_WAIT("scene", NotEmpty, SceneLoaded);
-PEA_SCRIPT_WAIT("log", NotEmpty, nullptr);
 
 } // namespace pea

@@ -56,6 +56,14 @@ TEST(ScriptParse, EachFaultNamesItsFileLineAndWhat) {
         {"clock 61", "from 0 to 59"},
         {"seed -3", "expected \"seed N\""},
         {"quit now", "takes nothing"},
+        // Numbers past what the run can count or place.
+        {"wait 2147483648 frames", "from 0 to 1000000000"},
+        {"wait 1e300 seconds", "nor above"},
+        {"pointer down 1e39 5", "within 1000000 pixels"},
+        {"touch move 3 5 -2e6", "within 1000000 pixels"},
+        {"frame 3 dt 1e39", "at most 10"},
+        {"dt 86400", "at most 10"},
+        {"touch down 4294967296 5 5", "the finger must be 0 to 9"},
     };
     for (const Case& c : cases) {
         auto errors = Faults(std::string("# a comment\n\nwait 1 frames\n") + c.line + "\n");
@@ -72,11 +80,24 @@ TEST(ScriptParse, EveryFaultIsReportedNotOnlyTheFirst) {
     EXPECT_THAT(errors[1], HasSubstr("s.txt:4:"));
 }
 
-TEST(ScriptParse, AMissingFileIsOneFault) {
+TEST(ScriptParse, AFileThatCannotBeReadIsOneFault) {
+    for (const char* path : {"/nonexistent/script.txt", "/dev/zero", "/tmp"}) {
+        std::vector<std::string> errors;
+        Script s = Script::Load(path, errors);
+        ASSERT_EQ(errors.size(), 1u) << path;
+        EXPECT_EQ(s.faults, 1) << path;
+        EXPECT_THAT(errors[0], HasSubstr(std::string(path) + ": cannot read the script: ")) << path;
+    }
+}
+
+TEST(ScriptParse, AFileOfFaultsListsTheFirstAndCountsTheRest) {
+    std::string text;
+    for (int i = 0; i < 5000; ++i) text += "garbage\n";
     std::vector<std::string> errors;
-    Script::Load("/nonexistent/script.txt", errors);
-    ASSERT_EQ(errors.size(), 1u);
-    EXPECT_THAT(errors[0], HasSubstr("/nonexistent/script.txt: cannot read the script"));
+    Script s = Script::Parse(text, "s.txt", errors);
+    EXPECT_EQ(s.faults, 5000);
+    ASSERT_EQ(errors.size(), size_t(Script::kMaxFaultsListed));
+    EXPECT_THAT(errors.back(), HasSubstr("s.txt:20:"));
 }
 
 TEST(ScriptParse, EveryFormReads) {

@@ -22,6 +22,7 @@
 
 #include <CLI/CLI.hpp>
 
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <optional>
@@ -66,6 +67,21 @@ EngineConfig MakeConfig(const Options& o, const ScriptSession& session) {
     config.prefsShared = o.sharedPrefs;
     session.Configure(config);
     return config;
+}
+
+// What the parser cannot tell is wrong with the options: "" when nothing, else the one line
+// that says which and why (status 2, as a parse fault).
+std::string OptionProblem(const Options& o, const CLI::App& cli) {
+    if (cli.get_option("--prefs")->count() > 0 && o.prefsPath.empty())
+        return "--prefs needs a file name (it was given an empty one; the player's own store is not used)";
+    if (!o.screenshot.empty() && std::filesystem::is_directory(o.screenshot))
+        return "--screenshot " + Printable(o.screenshot) + " is a folder; name the PNG file to write";
+    for (const auto* point : {&o.camera, &o.target})
+        for (float v : *point)
+            if (!std::isfinite(v))
+                return std::string(point == &o.camera ? "--camera" : "--target") +
+                       " needs three finite numbers X,Y,Z";
+    return {};
 }
 
 // One copy of the game per preference store: a second would overwrite the coins the
@@ -319,6 +335,10 @@ int RunApp(int argc, char** argv) {
     }
     if (scene->count() > 0 && o.scene.empty()) {
         std::fputs("pea-party: --scene needs a scene name (it was given an empty one)\n", stderr);
+        return 2;
+    }
+    if (std::string problem = OptionProblem(o, cli); !problem.empty()) {
+        std::fprintf(stderr, "pea-party: %s\n", problem.c_str());
         return 2;
     }
     o.checkScenes = check->count() > 0;

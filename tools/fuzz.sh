@@ -4,7 +4,7 @@
 # for SECONDS on JOBS cores at a time. Exits non-zero if any target crashed.
 #   tools/fuzz.sh [SECONDS] [JOBS] [TARGET...]     (defaults: 30 s, 2 at a time, all)
 # Crashes and the run logs are left in build-fuzz/runs/. PEA_FUZZ_ALL=OFF builds only
-# the small targets (json_text prefs wav ogg), as CI does.
+# the small targets (json_text prefs wav ogg navmesh script), as CI does.
 set -e
 cd "$(dirname "$0")/.."
 seconds=${1:-30}
@@ -14,7 +14,7 @@ out=${PEA_FUZZ_BUILD:-build-fuzz} # a folder at the top of the checkout
 cmake -S fuzz -B $out -G Ninja -DPEA_FUZZ_ALL="${PEA_FUZZ_ALL:-ON}" >/dev/null
 cmake --build $out -j "$jobs"
 
-all="json_text prefs wav ogg"
+all="json_text prefs wav ogg navmesh script"
 [ "${PEA_FUZZ_ALL:-ON}" = OFF ] || all="$all scene scene_wake image sprite material anim_clip anim_controller physics_settings lang_table host_messages gltf"
 targets=${*:-$all}
 seeds=$out/seeds
@@ -41,7 +41,9 @@ seed scene_wake -- $scenes
 seed json_text -- $scenes $(find assets tests/data -name '*.*.json')
 seed prefs -- fuzz/seeds/prefs/*
 seed wav -- fuzz/seeds/wav/*
-seed ogg -- $(find assets tests/data -name '*.ogg')
+seed ogg -- $(find assets tests/data -name '*.ogg') fuzz/seeds/ogg/*
+seed navmesh -- fuzz/seeds/navmesh/*
+seed script -- $(find tests/data/script -name '*.txt')
 seed image -- $(find assets tests/data -name '*.png')
 seed sprite -- $(find assets tests/data -name '*.sprite.json')
 seed material -- $(find assets tests/data -name '*.mat.json')
@@ -59,7 +61,10 @@ run() {
     mkdir -p $runs/$t/corpus
     cd $runs/$t
     # A fresh corpus folder receives what the run finds; the seeds stay as they are.
-    ../../fuzz-$t -dict=../../../fuzz/json.dict -max_total_time="$seconds" -rss_limit_mb=2560 -timeout=20 \
+    # A target's own dictionary when it has one (fuzz/NAME.dict), else the JSON words.
+    dict=../../../fuzz/$t.dict
+    [ -f "$dict" ] || dict=../../../fuzz/json.dict
+    ../../fuzz-$t -dict="$dict" -max_total_time="$seconds" -rss_limit_mb=2560 -timeout=20 \
         -max_len=262144 -print_final_stats=1 corpus ../../seeds/$t >log 2>&1
     if grep -q "^Done [0-9]* runs" log; then
         echo "ok     $t: $(grep -m1 stat::number_of_executed_units log | awk '{print $2}') runs, 0 crashes"

@@ -38,6 +38,13 @@ status "bad number" 2 "--frames" --headless --frames many
 status "option without its value" 2 "--prefs" --headless --prefs
 status "excluded pair" 2 "excludes" --headless --screenshot x.png
 status "faulty script" 2 "bad.txt:2:" --headless --script "$dir/bad.txt"
+mkdir "$dir/empty"
+status "script folder" 2 "$dir/empty: cannot read the script: is a folder" --headless --script "$dir/empty"
+status "screenshot folder" 2 "--screenshot $dir/empty is a folder" --screenshot "$dir/empty" --frames 1
+[ -d "$dir/empty" ] || fail "screenshot folder: the folder was removed"
+status "empty prefs" 2 "--prefs needs a file name" --headless --prefs '' --frames 1
+status "camera not a number" 2 "--camera needs three finite numbers" --headless --camera nan,nan,nan --target 0,0,0
+status "target not a number" 2 "--target needs three finite numbers" --headless --camera 0,0,0 --target 1,inf,0
 status "missing scene" 1 "Missing" --headless --scene Missing --frames 1
 status "unwritable log" 1 "cannot write the log file $dir/bad.txt/run.log" --headless --log "$dir/bad.txt/run.log"
 

@@ -63,7 +63,7 @@ bool ScriptSession::Begin(bool windowed) {
     }
     ScriptRecorder* recorder = nullptr;
     if (!m_o.record.empty()) {
-        recorder = &engine.System<ScriptRecorder>();
+        recorder = m_recorder = &engine.System<ScriptRecorder>();
         if (!recorder->Open(m_o.record, &why)) {
             Log::Error("{}", why);
             return false;
@@ -99,7 +99,15 @@ int ScriptSession::Finish(int status) {
             status = 1;
         }
     }
+    if (m_recorder && !m_recorder->writeError().empty()) {
+        Log::Error("{}", m_recorder->writeError());
+        status = 1;
+    }
     Trace::Close();
+    if (!Trace::writeError().empty()) {
+        Log::Error("{}", Trace::writeError());
+        status = 1;
+    }
     return status;
 }
 

@@ -14,6 +14,7 @@
 namespace pea {
 
 class ScriptPlayer;
+class ScriptRecorder;
 
 struct ScriptOptions {
     std::string script;
@@ -46,6 +47,7 @@ private:
     struct Loaded;
     std::unique_ptr<Loaded> m_loaded;
     ScriptPlayer* m_player = nullptr;
+    ScriptRecorder* m_recorder = nullptr;
 };
 
 } // namespace pea

@@ -1,5 +1,8 @@
 #include "engine/script/ScriptRecorder.h"
 
+#include <cerrno>
+#include <cstring>
+
 #include "engine/core/Engine.h"
 #include "engine/script/Script.h"
 
@@ -17,6 +20,7 @@ ScriptRecorder::~ScriptRecorder() {
 }
 
 bool ScriptRecorder::Open(const std::string& path, std::string* why) {
+    m_path = path;
     m_file.open(path, std::ios::binary | std::ios::trunc);
     if (!m_file) {
         if (why) *why = "cannot write the recording " + path;
@@ -136,6 +140,10 @@ void ScriptRecorder::Input() {
     }
     for (const std::string& l : lines) Write(l);
     m_file.flush();
+    if (!m_file && m_writeError.empty()) {
+        m_writeError = fmt::format("cannot write the recording {}: {}", m_path, std::strerror(errno));
+        Engine::Current().Quit();
+    }
 }
 
 } // namespace pea

@@ -21,6 +21,9 @@ public:
     ~ScriptRecorder() override;
     /// Starts listening to the window's events; false, with the reason, when the file cannot be written.
     bool Open(const std::string& path, std::string* why);
+    /// The first write to the file that failed, "" while none has; after one the engine is
+    /// asked to quit, as a recording with a hole in it would play back something else.
+    const std::string& writeError() const { return m_writeError; }
     /// A host message a script sent (the real host's own messages come again on playback).
     void HostMessage(const pea::HostMessage& m);
     /// The event as a script line ("" for one scripts do not carry).
@@ -34,6 +37,7 @@ private:
     void Write(const std::string& line);
 
     std::ofstream m_file;
+    std::string m_path, m_writeError;
     std::mutex m_mutex;
     std::vector<std::string> m_pending;
     std::map<int64_t, int> m_fingers;

@@ -4,6 +4,9 @@
 #include "engine/core/EngineSystem.h"
 #include "engine/core/Log.h"
 
+#include <cerrno>
+#include <cstring>
+#include <fmt/format.h>
 #include <fstream>
 #include <mutex>
 #include <vector>
@@ -27,6 +30,7 @@ struct State {
     bool open = false;
     bool inMemory = false;
     std::ofstream file;
+    std::string path, writeError;
     std::vector<std::string> lines;
     std::vector<Trace::Poll> polls;
     int logSink = -1;
@@ -76,6 +80,8 @@ bool Trace::Open(const std::string& path, std::string* why) {
     }
     s.inMemory = false;
     s.open = true;
+    s.path = path;
+    s.writeError.clear();
     Hook(Engine::Current());
     return true;
 }
@@ -99,8 +105,13 @@ void Trace::Close() {
     s.polls.clear();
     std::lock_guard lock(s.mutex);
     s.open = false;
-    if (s.file.is_open()) s.file.close();
+    if (s.file.is_open()) {
+        s.file.close();
+        if (s.file.fail() && s.writeError.empty()) s.writeError = "cannot write the trace file " + s.path;
+    }
 }
+
+const std::string& Trace::writeError() { return S().writeError; }
 
 bool Trace::active() { return S().open; }
 
@@ -120,9 +131,13 @@ void Trace::Emit(const std::string& event, nlohmann::ordered_json fields) {
     std::lock_guard lock(s.mutex);
     if (!s.open) return;
     if (s.inMemory) s.lines.push_back(std::move(text));
-    else {
+    else if (s.writeError.empty()) {
         s.file << text << '\n';
         s.file.flush(); // a crash keeps everything up to it
+        if (!s.file) {
+            s.writeError = fmt::format("cannot write the trace file {}: {}", s.path, std::strerror(errno));
+            if (e) e->Quit();
+        }
     }
 }
 

@@ -37,6 +37,10 @@ public:
     static void OpenInMemory();
     static void Close();
     static bool active();
+    /// The first write to the trace file that failed (a full disk, /dev/full), "" while none has.
+    /// After one, nothing more is written and the engine is asked to quit: a trace with a hole
+    /// in it would be taken for the whole run.
+    static const std::string& writeError();
     /// The lines written so far when tracing to memory.
     static const std::vector<std::string>& lines();
 

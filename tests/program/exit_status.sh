@@ -45,6 +45,7 @@ status "screenshot folder" 2 "--screenshot $dir/empty is a folder" --screenshot 
 status "empty prefs" 2 "--prefs needs a file name" --headless --prefs '' --frames 1
 status "camera not a number" 2 "--camera needs three finite numbers" --headless --camera nan,nan,nan --target 0,0,0
 status "target not a number" 2 "--target needs three finite numbers" --headless --camera 0,0,0 --target 1,inf,0
+status "trace on a full disk" 1 "cannot write the trace file /dev/full" --headless --scene Good --frames 30 --trace /dev/full
 status "missing scene" 1 "Missing" --headless --scene Missing --frames 1
 status "unwritable log" 1 "cannot write the log file $dir/bad.txt/run.log" --headless --log "$dir/bad.txt/run.log"
 

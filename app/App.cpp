@@ -104,6 +104,8 @@ constexpr const char* kStartupScene = "health";
 // that replaces it.
 bool StartGame(const Options& o, ScriptSession& session, bool windowed) {
     Engine::Current().devKeys = o.dev;
+    // A desktop has keys and a mouse: the HUD shows their prompts until a finger or a pad is used.
+    Engine::Current().controls.scheme = InputScheme::Keyboard;
     if (!session.Begin(windowed)) return false;
     DesktopHostSettings host;
     host.channel = o.channel;

@@ -10,8 +10,8 @@ namespace pea {
 namespace {
 
 constexpr const char* kActionNames[int(Action::Count)] = {
-    "move_up",    "move_down", "move_left", "move_right", "look_left",
-    "look_right", "jump",      "back",      "submit",     "settings"};
+    "move_up", "move_down", "move_left", "move_right", "look_left", "look_right",
+    "jump",    "back",      "submit",    "settings",   "reset"};
 
 struct NamedKey {
     KeyCode code;
@@ -56,6 +56,7 @@ KeyMap::KeyMap() {
     (*this)[Action::Back] = {KeyCode::Escape};
     (*this)[Action::Submit] = {KeyCode::Return};
     (*this)[Action::Settings] = {};
+    (*this)[Action::Reset] = {KeyCode::R};
 }
 
 const char* KeyMap::ActionName(Action a) { return kActionNames[int(a)]; }
@@ -84,6 +85,26 @@ KeyCode KeyByName(const std::string& name) {
     for (int i = int(KeyCode::A); i <= int(KeyCode::Delete); ++i)
         if (KeyName(KeyCode(i)) == name) return KeyCode(i);
     return KeyCode::None;
+}
+
+std::string KeyCap(KeyCode k) {
+    switch (k) {
+    case KeyCode::Return: return "Enter";
+    case KeyCode::Escape: return "Esc";
+    case KeyCode::Backspace: return "Backspace";
+    case KeyCode::Delete: return "Del";
+    case KeyCode::LeftShift:
+    case KeyCode::RightShift: return "Shift";
+    case KeyCode::LeftControl:
+    case KeyCode::RightControl: return "Ctrl";
+    case KeyCode::LeftAlt:
+    case KeyCode::RightAlt: return "Alt";
+    case KeyCode::UpArrow: return "↑";
+    case KeyCode::DownArrow: return "↓";
+    case KeyCode::LeftArrow: return "←";
+    case KeyCode::RightArrow: return "→";
+    default: return KeyName(k);
+    }
 }
 
 bool Controls::KeyHeld(const Engine& e, Action a) const {
@@ -131,6 +152,7 @@ int PadButton(Action a) {
     case Action::Submit: return GamepadState::South;
     case Action::Back: return GamepadState::East;
     case Action::Settings: return GamepadState::Start;
+    case Action::Reset: return GamepadState::North;
     default: return -1;
     }
 }
@@ -154,6 +176,28 @@ void Controls::EndFrame(const Engine& e) {
     std::erase_if(m_takenKeys, [&](KeyCode k) { return !e.keyboard.GetKey(k); });
     for (int b = 0; b < GamepadState::Count; ++b)
         if (!e.gamepad.held[b]) m_takenPad[b] = false;
+}
+
+const char* SchemeName(InputScheme s) {
+    switch (s) {
+    case InputScheme::Touch: return "touch";
+    case InputScheme::Keyboard: return "keyboard";
+    case InputScheme::Gamepad: return "gamepad";
+    }
+    return "touch";
+}
+
+void Controls::NoteDevices(Engine& e) {
+    auto [mouse, touch] = e.pointers.TakeUse();
+    const GamepadState& g = e.gamepad;
+    bool pad = std::any_of(g.down.begin(), g.down.end(), [](bool d) { return d; }) ||
+               RadialDeadZone(g.leftStick, settings.deadZone) != Vector2(0) ||
+               RadialDeadZone(g.rightStick, settings.deadZone) != Vector2(0) || g.leftTrigger > 0.5f ||
+               g.rightTrigger > 0.5f;
+    bool keys = e.keyboard.FirstDown() != KeyCode::None || mouse || e.mouse.delta != Vector2(0);
+    if (touch) scheme = InputScheme::Touch;
+    else if (pad) scheme = InputScheme::Gamepad;
+    else if (keys) scheme = InputScheme::Keyboard;
 }
 
 NavDirection Controls::Navigate(const Engine& e) const {

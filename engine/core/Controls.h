@@ -29,13 +29,15 @@ enum class Action {
     Back,
     Submit,
     Settings,
+    /// Put the player back (the HUD's reset button).
+    Reset,
     Count
 };
 
 /// Keys for each action (any of them triggers it).
 struct KeyMap {
     std::vector<KeyCode> keys[int(Action::Count)];
-    KeyMap(); // the defaults: WASD and arrows, Q/E, Space, Esc, Enter
+    KeyMap(); // the defaults: WASD and arrows, Q/E, Space, Esc, Enter, R
     std::vector<KeyCode>& operator[](Action a) { return keys[int(a)]; }
     const std::vector<KeyCode>& operator[](Action a) const { return keys[int(a)]; }
     bool operator==(const KeyMap&) const = default;
@@ -49,6 +51,8 @@ struct KeyMap {
 std::string KeyName(KeyCode k);
 /// KeyCode::None for a name that is not a key.
 KeyCode KeyByName(const std::string& name);
+/// A key as a key cap reads, for prompts: "W", "Space", "Esc", "Enter", "↑".
+std::string KeyCap(KeyCode k);
 
 /// The player's input settings (loaded from the desktop settings file).
 struct ControlSettings {
@@ -63,9 +67,23 @@ struct ControlSettings {
 
 enum class NavDirection { None, Up, Down, Left, Right };
 
+/// The kind of device the player used last, which decides what the HUD draws: the
+/// touch controls, or prompts for the keys or the pad.
+enum class InputScheme { Touch, Keyboard, Gamepad };
+/// "touch", "keyboard", "gamepad".
+const char* SchemeName(InputScheme s);
+
 class Controls {
 public:
     ControlSettings settings;
+    /// The device used last; a phone's touch until something else is used.
+    InputScheme scheme = InputScheme::Touch;
+
+    /// Once a frame, after every input source has been read (the window, a script, a
+    /// browser): the kind of device behind this frame's input, if any, becomes the scheme.
+    /// A key or the mouse is the keyboard's, a button or a stick past the dead zone the
+    /// pad's, a finger touch.
+    void NoteDevices(Engine& e);
 
     /// Steering from keys and the left stick, each component in -1..1, length at most 1.
     Vector2 Move(const Engine& e) const;
@@ -81,6 +99,8 @@ public:
     /// other action bound to them (A both presses and jumps) sees them go down,
     /// this frame or after a scene change, until they are pressed again.
     void Consume(const Engine& e, Action a);
+    /// The key went down for something else this frame (a key being bound): no action sees it.
+    void TakeKey(KeyCode k) { m_takenKeys.insert(k); }
     /// End of frame: a taken key or button that is no longer held is free again.
     void EndFrame(const Engine& e);
     /// Arrow keys, D-pad or a left-stick flick this frame, for the menu focus.

@@ -177,6 +177,7 @@ void Engine::Step(float frameSeconds) {
     if (time.fixedAccumulator < 0) time.fixedAccumulator = 0;
 
     EachSystem([](EngineSystem& s) { s.Input(); });
+    controls.NoteDevices(*this);
     KeepFullScreenChoice();
     life.FlushStarts();
     life.Run(Lifecycle::kUpdate);

@@ -83,6 +83,8 @@ public:
     bool GetKey(KeyCode k) const { return m_held.count(k) > 0; }
     bool GetKeyDown(KeyCode k) const { return m_down.count(k) > 0; }
     bool GetKeyUp(KeyCode k) const { return m_up.count(k) > 0; }
+    /// Some key went down this frame; KeyCode::None when none did (the first in key order otherwise).
+    KeyCode FirstDown() const { return m_down.empty() ? KeyCode::None : *m_down.begin(); }
     void EndFrame();
 
 private:

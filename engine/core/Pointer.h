@@ -21,12 +21,22 @@ struct PointerEvent {
 /// Events of this frame, in arrival order; the UI takes them in its Input phase.
 class PointerQueue {
 public:
-    void Push(PointerEvent e) { m_events.push_back(e); }
+    void Push(PointerEvent e) {
+        m_events.push_back(e);
+        if (e.kind == PointerEvent::Kind::Down || e.kind == PointerEvent::Kind::Move)
+            (e.id < 0 ? m_mouseUsed : m_touchUsed) = true;
+    }
     std::vector<PointerEvent> TakeAll() { return std::exchange(m_events, {}); }
     bool empty() const { return m_events.empty(); }
+    /// Whether the mouse, or a finger, pressed or moved since the last call (whoever took
+    /// the events); a let-go or a cancel counts as neither. Controls asks once a frame.
+    std::pair<bool, bool> TakeUse() {
+        return {std::exchange(m_mouseUsed, false), std::exchange(m_touchUsed, false)};
+    }
 
 private:
     std::vector<PointerEvent> m_events;
+    bool m_mouseUsed = false, m_touchUsed = false;
 };
 
 /// Size of the drawable area in pixels; headless runs keep a fixed size.

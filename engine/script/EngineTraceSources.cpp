@@ -1,5 +1,5 @@
-// The engine's own polled trace sources: the active scene, the time scale, the pause and
-// the keyboard and gamepad focus.
+// The engine's own polled trace sources: the active scene, the time scale, the pause, the
+// input scheme and the keyboard and gamepad focus.
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/script/Trace.h"
@@ -48,6 +48,15 @@ Trace::Poll PauseSource() {
     };
 }
 PEA_TRACE_SOURCE(PauseSource);
+
+// The kind of device the player used last (what the HUD draws controls for).
+Trace::Poll SchemeSource() {
+    return [watch = TraceWatch<InputScheme>{}]() mutable {
+        InputScheme now = Engine::Current().controls.scheme;
+        if (watch.Changed(now)) Trace::Emit("input.scheme", {{"scheme", SchemeName(now)}});
+    };
+}
+PEA_TRACE_SOURCE(SchemeSource);
 
 // The button the keys and the pad would press, by its object's name; null when
 // there is none (no key or pad used yet, a pointer pressed, the level is played).

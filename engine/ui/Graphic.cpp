@@ -3,6 +3,7 @@
 #include "engine/core/Field.h"
 #include "engine/core/Transform.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/RectTransform.h"
 
 namespace pea {
@@ -20,7 +21,9 @@ RectTransform* Graphic::rectTransform() const {
 Canvas* Graphic::canvas() const { return GetComponentInParent<Canvas>(true); }
 
 Color Graphic::DrawColor() const {
-    return {color.r * stateTint.r, color.g * stateTint.g, color.b * stateTint.b, color.a * stateTint.a};
+    float fade = CanvasGroup::AlphaAt(gameObject());
+    return {color.r * stateTint.r, color.g * stateTint.g, color.b * stateTint.b,
+            color.a * stateTint.a * fade};
 }
 
 } // namespace pea

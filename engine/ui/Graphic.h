@@ -35,7 +35,7 @@ class Graphic : public Component {
     /// Whether an overlay draws it shifted onto whole pixels (glyphs rendered at
     /// their screen size stay sharp only there).
     virtual bool snapsToPixels() const { return false; }
-    /// The colour vertices get: colour times state tint.
+    /// The colour vertices get: colour times state tint, faded by the CanvasGroups above.
     Color DrawColor() const;
 
 private:

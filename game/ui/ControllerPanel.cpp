@@ -5,6 +5,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UISystem.h"
@@ -50,6 +51,9 @@ PEA_REGISTER(ControllerPanel) {
     t.Field("vedioPeaInsY", &ControllerPanel::vedioPeaInsY);
     t.Field("testText", &ControllerPanel::testText);
     t.Field("pausedNotice", &ControllerPanel::pausedNotice);
+    t.Field("touchPictures", &ControllerPanel::touchPictures);
+    t.Field("keyPrompts", &ControllerPanel::keyPrompts);
+    t.Field("padPrompts", &ControllerPanel::padPrompts);
     t.Operation("JumpBtnDown", &ControllerPanel::JumpBtnDown);
     t.Operation("ChangePlayerSpeed", &ControllerPanel::ChangePlayerSpeed);
     t.Operation("CloseLockHintPanel", &ControllerPanel::CloseLockHintPanel);
@@ -179,11 +183,20 @@ void ControllerPanel::Update() {
     const Engine& engine = Engine::Current();
     bool settingsOpen = settingPanel && settingPanel->gameObject()->activeSelf();
     SetActive(pausedNotice.get(), engine.time.windowPaused && !settingsOpen);
+    ShowControlsFor(engine.controls.scheme);
     bool back = ActionPressed(Action::Back), settings = ActionPressed(Action::Settings);
     if ((back || settings) && BackOutOfDialog(settings)) return;
     if (DialogOpen()) return;
     if ((back || settings) && PressButton(settingBtn.get())) return;
     if (ActionPressed(Action::Jump)) JumpBtnDown();
+    if (ActionPressed(Action::Reset)) PressButton(resetBtn.get());
+}
+
+void ControllerPanel::ShowControlsFor(InputScheme scheme) {
+    for (const Ref<CanvasGroup>& pictures : touchPictures)
+        if (pictures) pictures->alpha = scheme == InputScheme::Touch ? 1.f : 0.f;
+    SetActive(keyPrompts.get(), scheme == InputScheme::Keyboard);
+    SetActive(padPrompts.get(), scheme == InputScheme::Gamepad);
 }
 
 bool ControllerPanel::BackOutOfDialog(bool settingsKey) {
@@ -204,6 +217,7 @@ bool ControllerPanel::BackOutOfDialog(bool settingsKey) {
         return true;
     }
     if (settingPanel && open(settingPanel->gameObject())) {
+        if (settingPanel->ControlsOpen()) return true; // the page of controls takes its own Esc
         if (!PressButton(settingPanel->closeSettingBtn.get())) SetActive(settingPanel, false);
         return true;
     }

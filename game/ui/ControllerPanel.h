@@ -6,13 +6,17 @@
 // the dialogs that open over the level (hints, locked map, death, settings).
 // The score and countdown labels are written by the level; the HUD only shows
 // or hides them.
+#include "engine/core/Controls.h"
 #include "game/player/MoveJoyType.h"
 #include "game/ui/HintType.h"
 #include "game/ui/PanelBase.h"
 
+#include <vector>
+
 namespace pea {
 
 class Button;
+class CanvasGroup;
 class DeathHintPanel;
 class FixedJoystick;
 class FloatingJoystick;
@@ -57,6 +61,13 @@ class ControllerPanel : public PanelBase {
     /// "Paused", over the level while the window has lost its focus (the settings
     /// dialog, the other pause, says so itself).
     Ref<GameObject> pausedNotice;
+    /// The touch controls' pictures (the sticks, the jump button): seen only while touch is
+    /// the device used last. Beneath, they keep working for every device (the keys and the
+    /// pad drive the same stick and look pad), and a finger brings them back at once.
+    std::vector<Ref<CanvasGroup>> touchPictures;
+    /// Prompts for the keys and mouse, and for a pad, shown while that device is in use.
+    Ref<GameObject> keyPrompts;
+    Ref<GameObject> padPrompts;
 
     void Init() override;
     /// Opens the first-time hint of `type` unless it has shown in this run.
@@ -91,6 +102,8 @@ class ControllerPanel : public PanelBase {
     /// Jump, and Esc / Start opening the settings or backing out of the open dialog.
     void Update() override;
     void OnDisable() override;
+    /// Draws the controls of `scheme`: the touch pictures, or one device's prompts.
+    void ShowControlsFor(InputScheme scheme);
     /// A dialog (settings, hint, locked map, death) is open over the level.
     bool DialogOpen() const;
     /// Esc or B (or, for the settings, Start) leaves the topmost open dialog the

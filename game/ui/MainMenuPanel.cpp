@@ -64,6 +64,7 @@ void MainMenuPanel::Update() {
     if (!back && !settings) return;
     GameObject* dialog = settingPanel ? settingPanel->gameObject() : nullptr;
     if (dialog && dialog->activeSelf()) {
+        if (settingPanel->ControlsOpen()) return; // the page of controls takes its own Esc
         if (!PressButton(settingPanel->closeSettingBtn.get())) dialog->SetActive(false);
     } else if (settings) {
         PressButton(settingBtn.get());

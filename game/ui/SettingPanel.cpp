@@ -8,6 +8,7 @@
 #include "engine/ui/Text.h"
 #include "game/core/GameManager.h"
 #include "game/localization/LocalizationManager.h"
+#include "game/ui/ControlsPanel.h"
 #include "game/ui/PanelManager.h"
 #include "game/ui/UiButtons.h"
 
@@ -33,6 +34,8 @@ PEA_REGISTER(SettingPanel) {
     t.Field("fullScreenSwitchBtn", &SettingPanel::fullScreenSwitchBtn);
     t.Field("fullScreenSwitchText", &SettingPanel::fullScreenSwitchText);
     t.Field("pausedNotice", &SettingPanel::pausedNotice);
+    t.Field("controlsBtn", &SettingPanel::controlsBtn);
+    t.Field("controlsPanel", &SettingPanel::controlsPanel);
     t.Operation("UnderBtnClick", &SettingPanel::UnderBtnClick);
 }
 
@@ -102,12 +105,16 @@ void SettingPanel::ShowDesktopSettings() {
                swtichDefaultSprite);
 }
 
+bool SettingPanel::ControlsOpen() const { return controlsPanel && controlsPanel->gameObject()->activeSelf(); }
+
 bool SettingPanel::PausesTheGame() const {
     return parentPanel == PanelType::ControllerPanel && Engine::Current().desktopSettings.pauseInSettings;
 }
 
 void SettingPanel::OnEnable() {
     Engine& engine = Engine::Current();
+    // The dialog always opens on its own page.
+    if (controlsPanel) controlsPanel->gameObject()->SetActive(false);
     if (PausesTheGame()) engine.time.menuPaused = true;
     // The switches' words follow a language changed since they were last written.
     if (GameManager::instance) {
@@ -147,6 +154,9 @@ void SettingPanel::Start() {
     });
     WireButton(fullScreenSwitchBtn.get(), [self] {
         if (self) self->ToggleFullScreen();
+    });
+    WireButton(controlsBtn.get(), [self] {
+        if (self && self->controlsPanel) self->controlsPanel->gameObject()->SetActive(true);
     });
     WireButton(closeSettingBtn.get(), [self] {
         if (self) self->gameObject()->SetActive(false);

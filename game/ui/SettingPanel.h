@@ -17,6 +17,7 @@
 namespace pea {
 
 class Button;
+class ControlsPanel;
 class Image;
 class Sprite;
 class Text;
@@ -43,6 +44,11 @@ class SettingPanel : public Component {
     Ref<Text> fullScreenSwitchText;
     /// "Paused": shown while no game time passes under the dialog.
     Ref<GameObject> pausedNotice;
+    /// Opens the page of controls (the device in use, the keys' rebinding).
+    Ref<Button> controlsBtn;
+    Ref<ControlsPanel> controlsPanel;
+    /// The page of controls is open over the dialog: Esc and B are its own.
+    bool ControlsOpen() const;
 
     /// The HUD's dialog is the game's pause menu (unless the player turned that off):
     /// while it is open the frame loop stands still, as for a lost focus.

@@ -3,15 +3,22 @@
 // and writes a screenshot. Usage:
 //   panelshot START.json STATE OUT.png [WIDTH HEIGHT] [COURSE.json]
 // STATE: start, menu, settings, loading, hud, hudsettings, hint, clearhint, lock,
-//        death, lost, clear, over; with "@en" after it (menu@en), in English.
+//        death, lost, clear, over, hudtouch, hudkeys, hudpad (the HUD with each device's
+//        controls), pause (the settings over a level), controls (their page of controls),
+//        video (the stand-in host's video playing), privacy; with "@en" after it
+//        (menu@en), in English.
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/host/DesktopHost.h"
+#include "engine/host/HostSystem.h"
 #include "engine/render/Desktop.h"
 #include "engine/scene/SceneLoader.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "game/core/GameManager.h"
 #include "game/core/LevelBase.h"
+#include "game/host/Constant.h"
+#include "game/host/HostStandIn.h"
 #include "game/localization/LocalizationManager.h"
 #include "game/ui/PanelManager.h"
 #include "game/ui/Panels.h"
@@ -50,6 +57,15 @@ bool Enter(Engine& engine, const std::string& state) {
         if (state == "settings") pm->mainMenuPanel->settingBtn->onClick.Invoke();
         return true;
     }
+    if (state == "video" || state == "privacy") {
+        // The desktop's stand-in host, as the game has it: its video plays over the menu.
+        HostSystem::Get().Attach(std::make_shared<DesktopHost>());
+        if (Constant::instance) Constant::instance->isTest = false;
+        open(PanelType::MainMenuPanel);
+        if (state == "video") pm->mainMenuPanel->addCoinBtn->onClick.Invoke();
+        else HostStandIn::OpenPrivacy();
+        return true;
+    }
     if (state == "loading") {
         open(PanelType::LoadingPanel);
         return true;
@@ -67,10 +83,24 @@ bool Enter(Engine& engine, const std::string& state) {
     // A moment in the middle of a run: some beans, time running, the buff on.
     if (hud->peaNowScoreText) hud->peaNowScoreText->text("12/");
     if (hud->peaFullScoreText) hud->peaFullScoreText->text("50");
-    if (hud->countDownText) hud->countDownText->text("倒计时  02:18");
+    if (hud->countDownText)
+        hud->countDownText->text(LocalizationManager::CodeText("hud_countdown", "倒计时") + "  02:18");
     hud->InfinityJumpUISwtich(true);
     hud->UpdateInifinityJumpTime(11.4f);
     if (state == "hud") return true;
+    if (state == "hudtouch" || state == "hudkeys" || state == "hudpad") {
+        engine.controls.scheme = state == "hudtouch"  ? InputScheme::Touch
+                                 : state == "hudkeys" ? InputScheme::Keyboard
+                                                      : InputScheme::Gamepad;
+        return true;
+    }
+    if (state == "pause" || state == "controls") {
+        engine.controls.scheme = InputScheme::Keyboard;
+        hud->settingBtn->onClick.Invoke();
+        engine.RunFrames(1);
+        if (state == "controls") hud->settingPanel->controlsBtn->onClick.Invoke();
+        return true;
+    }
     if (state == "hudsettings") hud->settingBtn->onClick.Invoke();
     else if (state == "hint") hud->TryToOpenHintPanel(HintType::挖矿提示);
     else if (state == "clearhint") hud->TryToOpenHintPanel(HintType::通关提示);

@@ -174,8 +174,74 @@ def call(target, operation, argument=None):
 
 
 # ---------------------------------------------------------------------------------------------
-SETTINGS_ROW_Y = [-216, -346, -476, -606]  # row centres from the card's top
+SETTINGS_ROW_Y = [-210, -316, -422, -528, -634]  # row centres from the card's top
 SENSITIVITY_STEPS = 8  # pips on the camera speed row; SettingPanel holds the values
+
+
+# The keys' page: two columns of actions, each with the button that rebinds it; the mouse's one use
+# takes the last place of the first column.
+KEY_ROWS = [[("move_up", "向前", "controls_move_up"), ("move_down", "向后", "controls_move_down"),
+             ("move_left", "向左", "controls_move_left"), ("move_right", "向右", "controls_move_right")],
+            [("look_left", "镜头左转", "controls_look_left"), ("look_right", "镜头右转", "controls_look_right"),
+             ("jump", "跳跃", "hud_jump"), ("reset", "回到起点", "hud_reset"), ("back", "暂停", "prompt_pause")]]
+CONTROLS_ROW_Y = [-204, -308, -412, -516, -620]
+
+
+def controls_panel(p, parent):
+    """The settings' page of controls, over the settings card: the device in use, the keys rebindable."""
+    root = add_dim(p, "ControlsPanel", parent)
+    card = add_card(p, root, (1560, 900))
+    head = p.add("Header", card, rect((0.5, 1), (0, -36), (520, 110), (0.5, 1)), image(LAVENDER, BAR, raycast=False))
+    add_label(p, head, "操作按键", 60, "settings_controls", color=WHITE)
+    close = add_button(p, card, "CloseButton", rect((1, 1), (-28, -28), (110, 110), (1, 1)), CORAL, "×", 80,
+                       sprite=CIRCLE, first=True)
+
+    def row(page, col, i, text, key, width=700):
+        r = p.add("Row", page, rect((0.5, 1), ((col - 0.5) * 740, CONTROLS_ROW_Y[i]), (width, 100), (0.5, 0.5)),
+                  image(SKY_LIGHT, BAR, raycast=False))
+        add_label(p, r, text, 44, key, rect((0, 0.5), (40, 0), (380, 90), (0, 0.5)), INK, "MiddleLeft")
+        return r
+
+    keys = p.add("KeyboardPage", card, stretch())
+    buttons = []
+    for col, rows in enumerate(KEY_ROWS):
+        for i, (action, text, key) in enumerate(rows):
+            r = row(keys, col, i, text, key)
+            b = add_button(p, r, "KeyButton", rect((1, 0.5), (-16, 0), (220, 96), (1, 0.5)), WHITE, "W", 44,
+                           text_color=INK, sprite=BAR)
+            lab = next(o for o in p.objects if o.get("parent") == b)
+            lab["components"].append({"$type": "ControlPrompt", "actions": [action]})
+            buttons.append(b)
+    mouse = row(keys, 0, 4, "镜头：按住右键拖动", "prompt_camera_mouse")
+    del mouse
+    listening = p.add("Listening", keys, rect((0.5, 0), (0, 186), (760, 64)), image(YELLOW, BAR, raycast=False),
+                      active=False)
+    add_label(p, listening, "请按下新按键（Esc 取消）", 38, "controls_press_key", color=INK)
+    restore = add_button(p, keys, "RestoreButton", rect((1, 0), (-60, 40), (420, 110), (1, 0)), MINT, "恢复默认", 40,
+                         "controls_restore")
+
+    pad = p.add("PadPage", card, stretch(), active=False)
+    for i, (cap, _, text, key) in enumerate(PAD_PROMPTS):
+        r = row(pad, 0.5, i, text, key, width=900)
+        box = p.add("Cap", r, rect((1, 0.5), (-20, 0), (220, 76), (1, 0.5)), image(INK, BAR, raycast=False))
+        p.add("KeyCap", box, rect((0.5, 0.5), (0, 2), (0, 0)), label(cap, 40, WHITE))
+    touch = p.add("TouchPage", card, stretch(), active=False)
+    for i, (text, key) in enumerate([("左下摇杆：移动", "controls_touch_move"), ("右侧滑动：转动镜头", "controls_touch_look"),
+                                     ("跳跃按钮：跳跃", "controls_touch_jump")]):
+        row(touch, 0.5, i + 1, text, key, width=900)
+
+    # The pause switch stays on every page: it is the desktop's setting, not a device's.
+    pause = p.add("PauseRow", card, rect((0, 0), (60, 40), (760, 110), (0, 0)), image(SKY_LIGHT, BAR, raycast=False))
+    add_label(p, pause, "打开设置时暂停", 40, "controls_pause_in_settings", rect((0, 0.5), (40, 0), (400, 90), (0, 0.5)),
+              INK, "MiddleLeft")
+    sw = p.add("PauseSwitch", pause, rect((1, 0.5), (-150, 0), (200, 100), (1, 0.5)), image(MINT, "UI/switch_on"),
+               {"$type": "Button"})
+    state = p.add("PauseState", pause, rect((1, 0.5), (-30, 0), (110, 100), (1, 0.5)), label("开", 44, INK))
+    p.objects[root - 1]["components"].append({
+        "$type": "ControlsPanel", "keyboardPage": keys, "padPage": pad, "touchPage": touch, "keyButtons": buttons,
+        "restoreBtn": restore, "closeBtn": close, "listeningNotice": listening, "pauseSwitchBtn": sw,
+        "pauseSwitchText": state, "swtichDefaultSprite": "UI/switch_off", "swtichSelectSprite": "UI/switch_on"})
+    return root
 
 
 def setting_panel():
@@ -192,7 +258,7 @@ def setting_panel():
     add_label(p, paused, "已暂停", 42, "paused", color=INK)
 
     def add_row(i, name, text, key):
-        row = p.add(name + "Row", card, rect((0.5, 1), (0, SETTINGS_ROW_Y[i]), (960, 112), (0.5, 0.5)),
+        row = p.add(name + "Row", card, rect((0.5, 1), (0, SETTINGS_ROW_Y[i]), (960, 100), (0.5, 0.5)),
                     image(SKY_LIGHT, BAR, raycast=False))
         add_label(p, row, text, 52, key, rect((0, 0.5), (60, 0), (340, 100), (0, 0.5)), INK, "MiddleLeft")
         return row
@@ -217,13 +283,17 @@ def setting_panel():
     faster = add_button(p, cam, "FasterButton", rect((1, 0.5), (-40, 0), (96, 96), (1, 0.5)), LAVENDER, "+", 64,
                         sprite=CIRCLE)
     full = add_switch(3, "FullScreen", "全屏", "settings_fullscreen")
+    keys_row = add_row(4, "Controls", "操作按键", "settings_controls")
+    controls_btn = add_button(p, keys_row, "ControlsButton", rect((1, 0.5), (-30, 0), (240, 96), (1, 0.5)), LAVENDER,
+                              "查看", 44, "settings_controls_open")
 
     reset = add_button(p, card, "ResetButton", rect((0.5, 0), (-215, 60), (390, 120), (0.5, 0)), MINT, "回到起点",
                        50, "hud_reset")
     under = add_button(p, card, "MenuButton", rect((0.5, 0), (215, 60), (390, 120), (0.5, 0)), PINK, "返回主菜单",
                        50, "settings_to_menu")
+    controls = controls_panel(p, root)
     p.objects[root - 1]["components"].append({
-        "$type": "SettingPanel", "closeSettingBtn": close,
+        "$type": "SettingPanel", "closeSettingBtn": close, "controlsBtn": controls_btn, "controlsPanel": controls,
         "voiceSwtichBtn": rows["Music"][0], "voiceSwtichText": rows["Music"][1],
         "soundSwtichBtn": rows["Sound"][0], "soundSwtichText": rows["Sound"][1],
         "swtichDefaultSprite": "UI/switch_off", "swtichSelectSprite": "UI/switch_on", "underBtn": under,
@@ -295,9 +365,39 @@ def stick(p, parent, name, kind, active):
     p.add("Ring", bg, stretch(26), image("#FFFFFF59", CIRCLE, raycast=False))
     handle = p.add("Handle", bg, rect((0.5, 0.5), (0, 0), (150, 150)), image(PINK, CIRCLE, raycast=False))
     p.add("Shine", handle, rect((0.5, 0.5), (-18, 22), (56, 56)), image("#FFFFFF80", CIRCLE, raycast=False))
-    p.objects[area - 1]["components"].append({"$type": kind, "handleRange": 1, "deadZone": 0.05,
-                                              "background": bg, "handle": handle})
+    p.objects[area - 1]["components"].extend([{"$type": kind, "handleRange": 1, "deadZone": 0.05,
+                                               "background": bg, "handle": handle}, {"$type": "CanvasGroup"}])
     return area
+
+
+# The prompts for keys and mouse, and for a pad: (key cap, the actions it names, text, text key). A cap
+# that names actions shows the keys bound to them now; a pad's are fixed.
+KEY_PROMPTS = [("W A S D", ["move_up", "move_left", "move_down", "move_right"], "移动", "prompt_move"),
+               ("Q E", ["look_left", "look_right"], "镜头 · 右键拖动", "prompt_camera_keys"),
+               ("Space", ["jump"], "跳跃", "hud_jump"),
+               ("R", ["reset"], "回到起点", "hud_reset"),
+               ("Esc", ["back"], "暂停", "prompt_pause")]
+PAD_PROMPTS = [("LS", None, "移动", "prompt_move"),
+               ("RS", None, "转动镜头", "prompt_camera"),
+               ("A", None, "跳跃", "hud_jump"),
+               ("Y", None, "回到起点", "hud_reset"),
+               ("Start", None, "暂停", "prompt_pause")]
+
+
+def prompts(p, parent, name, rows, pos=(40, 40)):
+    """One device's prompts, a column of small pills at the lower left where a finger's stick is drawn."""
+    step = 82
+    group = p.add(name, parent, rect((0, 0), pos, (560, step * len(rows)), (0, 0)), active=False)
+    for i, (cap, actions, text, key) in enumerate(rows):
+        row = p.add("Row%d" % (i + 1), group, rect((0, 1), (0, -i * step), (560, 72), (0, 1)),
+                    image("#FFFFFFD9", BAR, raycast=False))
+        box = p.add("Cap", row, rect((0, 0.5), (8, 0), (196, 58), (0, 0.5)), image(INK, BAR, raycast=False))
+        cap_label = p.add("KeyCap", box, rect((0.5, 0.5), (0, 2), (0, 0)), label(cap, 32, WHITE))
+        if actions:
+            p.objects[cap_label - 1]["components"].append({"$type": "ControlPrompt", "actions": actions})
+        add_label(p, row, text, 32, key, rect((0, 0.5), (222, 0), (320, 60), (0, 0.5)), INK, "MiddleLeft")
+    return group
+
 
 
 def controller_panel(settings):
@@ -344,9 +444,13 @@ def controller_panel(settings):
     jump = p.add("JumpButton", hud, rect((1, 0), (-70, 70), (290, 290), (1, 0)), image(YELLOW, CIRCLE),
                  {"$type": "Button"},
                  {"$type": "EventTrigger", "onPointerDown": [call(hud, "JumpBtnDown")], "onPointerUp": [],
-                  "onPointerClick": [], "onPointerExit": []})
+                  "onPointerClick": [], "onPointerExit": []}, {"$type": "CanvasGroup"})
     p.add("Ring", jump, stretch(18), image("#FFFFFF55", CIRCLE, raycast=False))
     add_label(p, jump, "跳跃", 72, "hud_jump", rect((0.5, 0.5), (0, 4), (0, 0)), INK)
+
+    # What keys and a pad do, in place of the touch controls' pictures while one of them is in use.
+    key_prompts = prompts(p, hud, "KeyPrompts", KEY_PROMPTS)
+    pad_prompts = prompts(p, hud, "PadPrompts", PAD_PROMPTS)
 
     # Speed tuning for the developer: hidden in the shipped layout.
     tune = p.add("SpeedTuning", hud, rect((0, 0.5), (40, 120), (230, 260), (0, 0.5)),
@@ -373,7 +477,9 @@ def controller_panel(settings):
         "getPeaBtn": get_pea, "resetBtn": reset, "resetBtnInSetting": "%d/%d" % (sp, settings["reset"]),
         "settingBtn": setting_btn, "settingPanel": sp, "countDownText": count, "hintPanel": hint,
         "LockHintPanel": lock, "deathHintPanel": death, "vedioPeas": {"prefab": "UI/VideoPeas"},
-        "vedioPeaInsY": 6, "testText": test, "pausedNotice": notice})
+        "vedioPeaInsY": 6, "testText": test, "pausedNotice": notice,
+        "touchPictures": [fixed, floating, jump],
+        "keyPrompts": key_prompts, "padPrompts": pad_prompts})
     return p
 
 

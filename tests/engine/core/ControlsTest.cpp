@@ -1,6 +1,8 @@
 // Keys, mouse and gamepad mapped to steering, camera turns and actions.
 #include "engine/core/Engine.h"
 
+#include <functional>
+
 #include <gtest/gtest.h>
 
 using namespace pea;
@@ -164,6 +166,67 @@ TEST_F(ControlsTest, MenuNavigationFromArrowsDpadAndAStickFlick) {
     engine.gamepad.SetLeftStick({0, 0});
     engine.gamepad.SetLeftStick({0.1f, 0.8f});
     EXPECT_EQ(engine.controls.Navigate(engine), NavDirection::Up);
+}
+
+// The device behind each frame's input becomes the scheme the HUD draws for; a frame
+// with nothing new (a let-go, a stick resting in its dead zone) leaves it.
+TEST_F(ControlsTest, TheSchemeFollowsTheDeviceUsedLast) {
+    struct Case {
+        const char* what;
+        std::function<void(Engine&)> use;
+        InputScheme expected;
+    };
+    const Case cases[] = {
+        {"a finger",
+         [](Engine& e) {
+             e.pointers.Push({PointerEvent::Kind::Down, 0, {5, 5}});
+         },
+         InputScheme::Touch},
+        {"a key", [](Engine& e) { e.keyboard.Press(KeyCode::W); }, InputScheme::Keyboard},
+        {"a pad button", [](Engine& e) { e.gamepad.Set(GamepadState::South, true); }, InputScheme::Gamepad},
+        {"the finger moving",
+         [](Engine& e) {
+             e.pointers.Push({PointerEvent::Kind::Move, 0, {6, 6}});
+         },
+         InputScheme::Touch},
+        {"the mouse moving",
+         [](Engine& e) {
+             e.pointers.Push({PointerEvent::Kind::Move, -1, {6, 6}});
+         },
+         InputScheme::Keyboard},
+        {"the right stick past its dead zone",
+         [](Engine& e) {
+             e.gamepad.rightStick = {0.6f, 0};
+         },
+         InputScheme::Gamepad},
+        {"the finger let go",
+         [](Engine& e) {
+             e.pointers.Push({PointerEvent::Kind::Up, 0, {6, 6}});
+         },
+         InputScheme::Gamepad},
+        {"the mouse turning the camera",
+         [](Engine& e) {
+             e.mouse.delta = {12, 0};
+         },
+         InputScheme::Keyboard},
+        {"a stick resting in its dead zone",
+         [](Engine& e) {
+             e.gamepad.leftStick = {0.1f, 0};
+         },
+         InputScheme::Keyboard},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.use(engine);
+        engine.controls.NoteDevices(engine);
+        EXPECT_EQ(engine.controls.scheme, c.expected);
+        engine.gamepad.ReleaseAll();
+        engine.gamepad.EndFrame();
+        engine.keyboard.ReleaseAll();
+        engine.keyboard.EndFrame();
+        engine.mouse = MouseState{};
+        engine.pointers.TakeAll();
+    }
 }
 
 TEST(WindowPause, GameTimeStopsWithoutTouchingTheTimeScale) {

@@ -4,6 +4,7 @@
 #include "engine/ui/UISystem.h"
 #include "game/levels/PeaLevelBase.h"
 #include "game/localization/LocalizationManager.h"
+#include "game/ui/ControlPrompt.h"
 #include "game/ui/UiRig.h"
 
 #include <functional>
@@ -148,6 +149,8 @@ TEST(EveryPanel, ShowsOnlyTheLanguageChosenEvenWhenItChangedBeforeThePanelOpened
             for (Text* t : root->GetComponentsInChildren<Text>()) {
                 if (!t->gameObject()->activeInHierarchy() || t->text().empty()) continue;
                 ++shown;
+                // Key caps read as the keys and pad buttons are printed, in any language.
+                if (t->gameObject()->name() == "KeyCap" || t->GetComponent<ControlPrompt>()) continue;
                 EXPECT_FALSE(english ? HasChinese(t->text()) : HasEnglishWord(t->text()))
                     << t->gameObject()->name() << ": \"" << t->text() << "\"";
             }

@@ -1,9 +1,11 @@
 #include "engine/core/Transform.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/PointerDriver.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UISystem.h"
 #include "game/core/ToolsManager.h"
 #include "game/levels/PeaLevelBase.h"
+#include "game/ui/ControlPrompt.h"
 #include "game/ui/UiRig.h"
 
 #include <cmath>
@@ -461,4 +463,83 @@ TEST_F(HudTest, WithThePauseTurnedOffTheGameRunsUnderTheSettingsAndALostFocusSay
     rig.engine.time.windowPaused = false;
     rig.engine.RunFrames(2);
     EXPECT_FALSE(UiRig::Shown(hud->pausedNotice.get()));
+}
+
+// The touch controls are drawn only while touch is the device used last; keys and a pad
+// get their own prompts instead, switching the moment another device is used, and the
+// controls beneath keep working: a finger on the unseen stick steers (and shows it again).
+TEST_F(HudTest, TheHudDrawsTheControlsOfTheDeviceUsedLast) {
+    rig.Level("PeaLevel2", "PeaMap2");
+    rig.Play();
+    rig.RunSeconds(0.2f);
+    Joystick* stick = hud->moveJoystick.get();
+    ASSERT_FALSE(hud->touchPictures.empty());
+    auto drawn = [&] {
+        for (const Ref<CanvasGroup>& g : hud->touchPictures)
+            if (!g || g->alpha != 1.f) return false;
+        return true;
+    };
+    auto hidden = [&] {
+        for (const Ref<CanvasGroup>& g : hud->touchPictures)
+            if (!g || g->alpha != 0.f) return false;
+        return true;
+    };
+    rig.engine.keyboard.Press(KeyCode::W);
+    rig.engine.RunFrames(2);
+    EXPECT_EQ(rig.engine.controls.scheme, InputScheme::Keyboard);
+    EXPECT_TRUE(hidden());
+    EXPECT_TRUE(UiRig::Shown(hud->keyPrompts.get()));
+    EXPECT_FALSE(UiRig::Shown(hud->padPrompts.get()));
+    EXPECT_TRUE(stick->Held()) << "the keys still drive the unseen stick";
+    rig.engine.keyboard.Release(KeyCode::W);
+
+    rig.engine.gamepad.Set(GamepadState::North, true); // Y: the pad's reset
+    rig.engine.RunFrames(1);
+    rig.engine.gamepad.Set(GamepadState::North, false);
+    rig.engine.RunFrames(1);
+    EXPECT_EQ(rig.engine.controls.scheme, InputScheme::Gamepad);
+    EXPECT_TRUE(hidden());
+    EXPECT_TRUE(UiRig::Shown(hud->padPrompts.get()));
+    EXPECT_FALSE(UiRig::Shown(hud->keyPrompts.get()));
+
+    // A finger pressed where the stick is takes it, though it was not drawn.
+    PointerDriver finger(rig.engine);
+    auto corners = stick->background->GetWorldCorners(); // the HUD is a screen overlay: pixels
+    Vector2 at{(corners[0].x + corners[2].x) / 2, (corners[0].y + corners[2].y) / 2};
+    finger.Down(0, at);
+    rig.engine.RunFrames(1);
+    finger.MoveTo(0, at + Vector2(150, 0));
+    rig.engine.RunFrames(2);
+    EXPECT_EQ(rig.engine.controls.scheme, InputScheme::Touch);
+    EXPECT_TRUE(drawn());
+    EXPECT_FALSE(UiRig::Shown(hud->keyPrompts.get()));
+    EXPECT_FALSE(UiRig::Shown(hud->padPrompts.get()));
+    EXPECT_TRUE(stick->Held());
+    EXPECT_GT(stick->Direction().x, 0.5f);
+    finger.Up(0);
+    rig.engine.RunFrames(1);
+}
+
+// The key caps on the HUD name the keys bound now, and R (or the pad's Y) puts the player back.
+TEST_F(HudTest, TheKeyPromptsNameTheBoundKeysAndRResets) {
+    rig.Level("PeaLevel2", "PeaMap2");
+    rig.Play();
+    rig.engine.controls.scheme = InputScheme::Keyboard;
+    rig.engine.RunFrames(1);
+    std::vector<std::string> caps;
+    for (ControlPrompt* p : hud->keyPrompts->GetComponentsInChildren<ControlPrompt>())
+        caps.push_back(p->GetComponent<Text>()->text());
+    EXPECT_EQ(caps, (std::vector<std::string>{"W A S D", "Q E", "Space", "R", "Esc"}));
+    rig.engine.controls.settings.keys[Action::Jump] = {KeyCode::J};
+    rig.engine.RunFrames(1);
+    EXPECT_EQ(hud->keyPrompts->GetComponentsInChildren<ControlPrompt>()[2]->GetComponent<Text>()->text(),
+              "J");
+
+    Player* player = rig.gm->m_Player.get();
+    player->transform()->position({6, 0.02f, 6});
+    rig.engine.keyboard.Press(KeyCode::R);
+    rig.engine.RunFrames(1);
+    rig.engine.keyboard.Release(KeyCode::R);
+    rig.engine.RunFrames(2);
+    EXPECT_NEAR(player->transform()->position().z, -5, 0.1f) << "back at the level's start";
 }

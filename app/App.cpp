@@ -249,7 +249,7 @@ bool LocateAssets() {
 } // namespace
 
 int RunApp(int argc, char** argv) {
-    CLI::App cli{"Pea Party: a 3D party platformer"};
+    CLI::App cli{"Pea Party: a 3D party platformer", "pea-party"};
     Options o;
     bool version = false;
     auto* headless =

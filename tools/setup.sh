@@ -6,8 +6,9 @@ PKGS="cmake ninja-build g++ pkg-config ccache
 libgtest-dev libgmock-dev libbenchmark-dev
 libsdl2-dev libepoxy-dev libglm-dev libbullet-dev librecast-dev
 libopenal-dev libvorbis-dev libogg-dev
-nlohmann-json3-dev libtinygltf-dev libfreetype-dev libstb-dev libfmt-dev libcli11-dev zlib1g-dev
-fonts-wqy-microhei xvfb xauth libgl1-mesa-dri"
+nlohmann-json3-dev libtinygltf-dev libfreetype-dev libstb-dev libfmt-dev libcli11-dev libpng-dev
+fonts-wqy-microhei xvfb xauth libgl1-mesa-dri
+help2man dpkg-dev file lintian"
 # "setup.sh fuzz" adds what the fuzz targets build with: clang and its libFuzzer runtime.
 [ "${1:-}" = fuzz ] && PKGS="$PKGS clang libclang-rt-14-dev"
 # "setup.sh format" adds the formatter tools/check-format.sh runs.

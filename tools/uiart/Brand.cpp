@@ -123,6 +123,17 @@ void AddBrand(std::vector<Picture>& out) {
     out.push_back({"UIArt/Icon", "Title", "the window icon: the bean under a rainbow", {0, 0, 0, 0}, [] {
                        return Icon();
                    }});
+    // The desktop's icon theme wants it at smaller sizes too, filtered down from the big one.
+    for (int size : {128, 64})
+        out.push_back({"UIArt/Icon_" + std::to_string(size),
+                       "Title",
+                       "the icon at " + std::to_string(size) + " pixels (the desktop's menus)",
+                       {0, 0, 0, 0},
+                       [size] {
+                           Canvas c(size, size);
+                           c.Paste(Icon(), vec2(0), size / 256.f);
+                           return c;
+                       }});
     struct Age {
         int age;
         const char* hex;

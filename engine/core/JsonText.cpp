@@ -3,29 +3,43 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <utility>
+#include <vector>
 
 namespace pea {
 
 namespace {
 
-// The library's tree builder, told to record where and why parsing stopped
-// instead of throwing: its range errors (1e400) carry no position of their own.
-template <class J> struct LocatingSax : nlohmann::detail::json_sax_dom_parser<J> {
-    using Base = nlohmann::detail::json_sax_dom_parser<J>;
-    explicit LocatingSax(J& root) : Base(root, false) {}
+// Builds the tree from the library's public event interface, recording where and
+// why parsing stopped instead of throwing: its range errors (1e400) carry no
+// position of their own. A container's place stays put while it is open, since
+// values are only ever added to the innermost one.
+template <class J> class LocatingSax final : public nlohmann::json_sax<J> {
+public:
+    using Int = typename J::number_integer_t;
+    using Unsigned = typename J::number_unsigned_t;
+    using Float = typename J::number_float_t;
+    using String = typename J::string_t;
+    using Binary = typename J::binary_t;
 
-    bool start_object(std::size_t n) { return Deeper() && Base::start_object(n); }
-    bool start_array(std::size_t n) { return Deeper() && Base::start_array(n); }
-    bool end_object() {
-        --depth;
-        return Base::end_object();
+    explicit LocatingSax(J& root) : m_root(root) {}
+
+    bool null() override { return Add(nullptr); }
+    bool boolean(bool v) override { return Add(v); }
+    bool number_integer(Int v) override { return Add(v); }
+    bool number_unsigned(Unsigned v) override { return Add(v); }
+    bool number_float(Float v, const String&) override { return Add(v); }
+    bool string(String& v) override { return Add(std::move(v)); }
+    bool binary(Binary& v) override { return Add(J::binary(std::move(v))); }
+    bool start_object(std::size_t) override { return Deeper() && Open(J::value_t::object); }
+    bool key(String& k) override {
+        m_key = std::move(k);
+        return true;
     }
-    bool end_array() {
-        --depth;
-        return Base::end_array();
-    }
-    template <class Exception>
-    bool parse_error(std::size_t position, const std::string&, const Exception& ex) {
+    bool end_object() override { return Close(); }
+    bool start_array(std::size_t) override { return Deeper() && Open(J::value_t::array); }
+    bool end_array() override { return Close(); }
+    bool parse_error(std::size_t position, const std::string&, const typename J::exception& ex) override {
         if (!failed) Fail(position, Reason(ex.what()));
         return false;
     }
@@ -58,6 +72,41 @@ template <class J> struct LocatingSax : nlohmann::detail::json_sax_dom_parser<J>
     std::size_t at = 0;
     bool tooDeep = false;
     std::string reason;
+
+private:
+    // Puts a value in the innermost open container (under the last key, in an
+    // object; a repeated key keeps its place and takes the later value), or at the root.
+    template <class V> J* Place(V&& v) {
+        if (m_open.empty()) {
+            m_root = J(std::forward<V>(v));
+            return &m_root;
+        }
+        J& top = *m_open.back();
+        if (top.is_array()) {
+            top.emplace_back(std::forward<V>(v));
+            return &top.back();
+        }
+        J& slot = top[m_key];
+        slot = J(std::forward<V>(v));
+        return &slot;
+    }
+    template <class V> bool Add(V&& v) {
+        Place(std::forward<V>(v));
+        return true;
+    }
+    bool Open(typename J::value_t kind) {
+        m_open.push_back(Place(J(kind)));
+        return true;
+    }
+    bool Close() {
+        --depth;
+        m_open.pop_back();
+        return true;
+    }
+
+    J& m_root;
+    std::vector<J*> m_open;
+    String m_key;
 };
 
 // Where the nesting first goes deeper than the limit: the parser does not say

@@ -234,6 +234,19 @@ Obj& Dressing(Scene& s, const std::string& model, const std::string& name, V3 at
     Obj& o = s.Object(name).At(at).Euler({0, yaw, 0}).Scale(scale);
     if (parent) o.Parent(*parent);
     o.Add("MeshRenderer", {{"model", "Models/" + model}});
+    return Solid(s, o, model);
+}
+
+Obj& Solid(Scene& s, Obj& o, const std::string& model) {
+    // Dressing that looks like something to bump into is solid: a flag's pole, an arch's posts.
+    if (model.rfind("Props/Flag", 0) == 0)
+        o.Add("BoxCollider", {{"center", ToJson({0, 1.3, 0})}, {"size", ToJson({0.25, 2.6, 0.25})}});
+    if (model == "Props/FinishArch")
+        for (int side : {-1, 1})
+            s.Object("Post")
+                .Parent(o)
+                .At({side * 3.45, 0, 0})
+                .Add("BoxCollider", {{"center", ToJson({0, 1.5, 0})}, {"size", ToJson({0.64, 3, 0.64})}});
     return o;
 }
 

@@ -107,6 +107,9 @@ std::vector<Obj*> Tiles(Scene& s, const std::string& size, const std::string& na
 /// A `Traps/MovingPlatform` resting at `at` that travels by `travel` and back, taking `seconds` each way.
 Obj& MovingPlatform(Scene& s, const std::string& name, V3 at, V3 travel, double seconds = 3, double wait = 1);
 /// A model drawn for show (dressing): no collider.
+/// Gives a dressing object drawing `model` (under Models/) the colliders of what looks solid
+/// in it: a flag's pole, an arch's posts; nothing for other models.
+Obj& Solid(Scene& s, Obj& o, const std::string& model);
 Obj& Dressing(Scene& s, const std::string& model, const std::string& name, V3 at, double yaw = 0,
               double scale = 1, const Obj* parent = nullptr);
 

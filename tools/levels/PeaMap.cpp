@@ -44,6 +44,7 @@ struct Hub {
             .Add("BoxCollider", {{"center", ToJson({0, -0.3, 0})}, {"size", ToJson({2, 0.6, 2})}})
             .Add("MeshRenderer", {{"model", "Models/Platforms/Tile_2x2"}});
     }
+    /// Fences along both sides, with a rail behind each side that makes them solid.
     void Fences(Obj& map, double x0, double x1, double z0, double z1, double y = 0) {
         for (double z = z0 + 1; z < z1; z += 2)
             for (double x : {x0, x1})
@@ -52,6 +53,11 @@ struct Hub {
                     .At({x, y, z})
                     .Euler({0, 90, 0})
                     .Add("MeshRenderer", {{"model", "Models/Dressing/Fence"}});
+        for (double x : {x0, x1})
+            s.Object("Rail")
+                .Parent(map)
+                .At({x, y, (z0 + z1) / 2})
+                .Add("BoxCollider", {{"center", ToJson({0, 0.5, 0})}, {"size", ToJson({0.3, 1, z1 - z0})}});
     }
     Obj& Bean(Obj& map, const char* prefab, V3 at, int value = 1) {
         Obj& b = s.Prefab(prefab, "Bean").Parent(map).At(at);

@@ -228,14 +228,20 @@ LEVEL(RaceMap) {
     hurdle("Laser hurdle 6", 676);
     s.Prefab("Traps/ConveyorBelt", "Belt home").At({0, 0.01, 705});
     Obj& finish = Target(s, "Finish", {0, 0, kFinishZ + 1}, "finish");
-    s.Object("Finish arch")
-        .At({0, 0, kFinishZ - 1})
-        .Scale({1.45, 1, 1})
-        .Add("MeshRenderer", {{"model", "Models/Props/FinishArch"}});
-    for (int side : {-1, 1})
-        s.Object("Finish flag")
-            .At({side * 7.5, 0, kFinishZ - 5})
-            .Add("MeshRenderer", {{"model", side < 0 ? "Models/Props/Flag" : "Models/Props/Flag_Blue"}});
+    Solid(s,
+          s.Object("Finish arch")
+              .At({0, 0, kFinishZ - 1})
+              .Scale({1.45, 1, 1})
+              .Add("MeshRenderer", {{"model", "Models/Props/FinishArch"}}),
+          "Props/FinishArch");
+    for (int side : {-1, 1}) {
+        const char* flag = side < 0 ? "Props/Flag" : "Props/Flag_Blue";
+        Solid(s,
+              s.Object("Finish flag")
+                  .At({side * 7.5, 0, kFinishZ - 5})
+                  .Add("MeshRenderer", {{"model", std::string("Models/") + flag}}),
+              flag);
+    }
 
     Dressing(s, -4, 730);
 

@@ -1,4 +1,5 @@
 #include "PhysicsFixture.h"
+#include "engine/scene/SceneManager.h"
 
 #include <fmt/format.h>
 
@@ -408,6 +409,38 @@ TEST_F(PhysicsTest, UnloadingAScenesEndsItsPairsForTheSurvivorsOnly) {
     engine.DestroyScene(level);
     EXPECT_EQ(playerLog->Count("CollisionExit:floor"), 1) << "the survivor hears the floor go";
     EXPECT_EQ(floorHeardAfterUnload, 0) << "objects of the unloading scene hear nothing";
+}
+
+// From the moment its unload is asked for until it goes at the end of the frame, a
+// scene's objects are still awake and touching, but they hear nothing: neither the
+// physics steps in between nor their own leaving. The survivor beside them still hears.
+TEST_F(PhysicsTest, ObjectsOfASceneBeingUnloadedHearNoContactsBeforeItGoes) {
+    Scene& level = engine.CreateScene("Level");
+    engine.SetActiveScene(level);
+    int levelHeard = 0;
+    bool unloading = false;
+    auto count = [&](const std::string&, Collider&) { levelHeard += unloading; };
+    LogOf(Floor())->onEvent = count;
+    LogOf(DynamicBox("crate", {3, 0.5f, 0}))->onEvent = count;
+    BoxCollider* pickup = Box("pickup", {-3, 0.5f, 0}, Vector3(1), true);
+    LogOf(pickup)->onEvent = count;
+    Rigidbody* player = DynamicBox("player", {-3, 0.4f, 0}, Vector3(0.8f));
+    DontDestroyOnLoad(player->gameObject());
+    ContactLog* playerLog = LogOf(player);
+    Steps(5);
+    ASSERT_EQ(playerLog->Count("CollisionEnter:floor"), 1);
+    ASSERT_EQ(playerLog->Count("TriggerEnter:pickup"), 1);
+
+    const int stays = playerLog->Count("CollisionStay:floor");
+    unloading = true;
+    SceneManager::UnloadSceneAsync("Level"); // between frames: it goes at the end of the next one
+    ASSERT_FALSE(level.isLoaded);
+    Steps(1); // one physics step with the level still there, then the unload
+    EXPECT_TRUE(engine.FindScene("Level") == nullptr);
+    EXPECT_EQ(levelHeard, 0) << "objects of the unloading scene heard contacts";
+    EXPECT_EQ(playerLog->Count("CollisionStay:floor"), stays + 1) << "the survivor goes on hearing the floor";
+    EXPECT_EQ(playerLog->Count("CollisionExit:floor"), 1);
+    EXPECT_EQ(playerLog->Count("TriggerExit:pickup"), 1);
 }
 
 // Each collider keeps the list of its own pairs (and its Bullet proxy that of its

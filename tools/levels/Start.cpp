@@ -141,6 +141,20 @@ LEVEL(Start) {
     Obj& ui = s.Prefab("UI/UIRoot", "UI");
     for (const char* screen : {"4/2", "4/3", "5/2", "5/3"}) ui.Override(screen, {{"active", false}});
 
+    // The game's own mute switch: a speaker in the start screen's corner, shown struck
+    // through while the game is silent; each press sets the stored switch the other way.
     Obj& mute = s.Object("MusicManager");
-    mute.Add("MusicManager");
+    const std::string screen = std::to_string(ui.id()) + "/4/"; // the start screen inside the UI
+    mute.Add("MusicManager", {{"music_on", screen + "21"}, {"music_off", screen + "23"}});
+    for (auto [button, value] : {std::pair{"4/21", "0"}, std::pair{"4/23", "1"}})
+        ui.Override(button,
+                    {{"components",
+                      Json::array({Json{
+                          {"$type", "Button"},
+                          {"onClick",
+                           Json::array({
+                               Json{{"target", audio.Ref()}, {"operation", "ButtonClickSoundInvoke"}},
+                               Json{{"target", mute.Ref()}, {"operation", "setMusic"}, {"argument", value}},
+                           })},
+                      }})}});
 }

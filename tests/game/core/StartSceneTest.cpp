@@ -1,9 +1,11 @@
 // The shipped start of the game: "health" passes to the start scene, which opens
 // the start screen; its start button leads to the main menu; from there into PeaMap2 and back.
+#include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Preferences.h"
 #include "engine/host/DesktopHost.h"
 #include "engine/host/HostSystem.h"
 #include "engine/render/Light.h"
@@ -117,6 +119,36 @@ TEST(StartSceneTest, TheStartScreenStaysUntilItsStartButtonIsPressed) {
     game.engine.RunFrames(600);
     EXPECT_TRUE(game.Open(PanelType::NewMenuPanel));
     EXPECT_EQ(game.log.ErrorCount(), 0) << Errors(game.log);
+}
+
+TEST(StartSceneTest, TheStartScreensSpeakerMutesTheWholeGameAndTheChoiceSurvivesARestart) {
+    std::string prefs = (std::filesystem::temp_directory_path() / "pea-start-scene-mute.prefs").string();
+    std::filesystem::remove(prefs);
+
+    for (bool audible : {true, false}) {
+        SCOPED_TRACE(audible ? "a first start: audible" : "restarted after muting");
+        Launch game(prefs);
+        ASSERT_GE(game.RunUntil([&] { return game.Open(PanelType::NewMenuPanel); }, 300), 0);
+        game.engine.RunFrames(1);
+        ASSERT_TRUE(game.StartScreen());
+        Transform* on = game.StartScreen()->transform()->Find("SoundOnButton");
+        Transform* off = game.StartScreen()->transform()->Find("SoundOffButton");
+        ASSERT_TRUE(on && off);
+        // The speaker while the game is audible, the struck-through one while it is muted.
+        EXPECT_EQ(on->gameObject()->activeSelf(), audible);
+        EXPECT_EQ(off->gameObject()->activeSelf(), !audible);
+        EXPECT_EQ(AudioListener::volume(), audible ? 1.f : 0.f);
+        Button* press = (audible ? on : off)->gameObject()->GetComponent<Button>();
+        ASSERT_TRUE(press);
+        press->onClick.Invoke();
+        game.engine.RunFrames(1);
+        EXPECT_EQ(PlayerPrefs::GetInt("music", -1), audible ? 0 : 1);
+        EXPECT_EQ(AudioListener::volume(), audible ? 0.f : 1.f);
+        EXPECT_EQ(on->gameObject()->activeSelf(), !audible);
+        EXPECT_EQ(off->gameObject()->activeSelf(), audible);
+        EXPECT_EQ(game.log.ErrorCount(), 0) << Errors(game.log);
+    }
+    std::filesystem::remove(prefs);
 }
 
 TEST(StartSceneTest, BothSwitchesSurviveARestartAndTheSoundSourcesFollowTheStoredSwitch) {

@@ -602,16 +602,17 @@ LEVEL(PeaMap2) {
         .Add("Viewpoint", {{"viewName", "Finish"}});
 
     // --- The level and the player --------------------------------------------------------
-    // The full score needs the finish island's beans (258 of the course's 283): the bot clears at
-    // the split bean in 160-171 s on seeds 1-5 (pea-party --headless --autoplay --autoplay-level
-    // PeaMap2 --seed N); a good run, some 590 m at 6 m/s and six ferry waits, takes about 130 s
-    // and keeps a third of the countdown.
-    const double fullTime = 200;
+    // Set with the newcomer-like bot (pea-party --headless --autoplay --autoplay-skill novice
+    // --autoplay-level PeaMap2 --seed N): it gathers some 1.3 beans a second, dying now and then,
+    // and reaches 210 of the course's 283 in 140-180 s on seeds 1-5, so it clears with a third
+    // of the countdown or more left; the expert bot clears in about 110 s.
+    const double fullTime = 280;
+    const int fullScore = 210;
     level.Add("PeaLevel2", {{"thisType", "PeaMap2"},
                             {"originalPointT", start.Ref()},
                             {"rewardDoor", door.Ref()},
                             {"rewardMap", rewardMap.Ref()},
-                            {"FullScoreNum", 258},
+                            {"FullScoreNum", fullScore},
                             {"fullTimeNum", fullTime},
                             {"rewardMapTPPoint", arrive.Ref()},
                             {"animPea", showPea.Ref()}});

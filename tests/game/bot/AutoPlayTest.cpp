@@ -52,16 +52,23 @@ TEST_F(AutoPlayTest, RunsTheRaceToTheFinishFromTheMenuOnAFixedSeed) {
     EXPECT_EQ(rig.gm->nowMapSceneName, SceneName::无);
 }
 
-// The shipped second map: its score fills inside its 200 s countdown.
-TEST_F(AutoPlayTest, ClearsTheSecondMapInsideItsCountdownOnAFixedSeed) {
+// The shipped second map: its score fills with a third of its countdown left,
+// for the expert and for the newcomer-like novice (the level is tuned with it).
+TEST_F(AutoPlayTest, ClearsTheSecondMapWithAThirdOfItsCountdownLeft) {
     bot->levels = {SceneName::PeaMap2};
-    bot->seed = 2;
-    PlayUntil(1, 240);
-    ASSERT_EQ(bot->runs().size(), 1u) << Trace();
-    const LevelRun& run = bot->runs()[0];
-    EXPECT_TRUE(run.cleared) << run.why << "\n" << Trace();
-    EXPECT_LT(run.seconds, 200) << Trace();
-    EXPECT_GT(run.jumps, 0);
+    const std::pair<BotSkill, int> players[] = {{BotSkill::expert, 2}, {BotSkill::novice, 1}};
+    for (auto [skill, seed] : players) {
+        SCOPED_TRACE(EnumName(skill));
+        bot->skill = skill;
+        bot->seed = seed;
+        const size_t before = bot->runs().size();
+        PlayUntil(before + 1, 330);
+        ASSERT_EQ(bot->runs().size(), before + 1) << Trace();
+        const LevelRun& run = bot->runs().back();
+        EXPECT_TRUE(run.cleared) << run.why << "\n" << Trace();
+        EXPECT_GT(run.timeLeft, (run.seconds + run.timeLeft) / 3) << Trace();
+        EXPECT_GT(run.jumps, 0);
+    }
 }
 
 // A small collection level: three beans, one on a block too high to walk onto,

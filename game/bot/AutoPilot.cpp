@@ -764,9 +764,19 @@ void AutoPilot::Step(ControllerPanel& hud, Player& player) {
                              std::abs(beyond.point.y - below.point.y) < 0.5f && Floor(beyond));
     // The button does nothing until the landing before is over (the player's state lags
     // the ground flag by a frame): hold still for it rather than walk on over the edge.
-    const bool canTakeOff = player.nowState == PlayerState::Idle || player.nowState == PlayerState::Move ||
-                            player.nowState == PlayerState::FallEnd || player.infiJumpTime > 0;
+    // (The button's own rule: on the ground standing, running or landing; in the air
+    // rising or falling with the buff. The revive's buff does not help in the frame
+    // the landing ends, which lasts four times as long at 15 frames a second.)
+    const PlayerState state = player.nowState;
+    const bool canTakeOff =
+        ((state == PlayerState::Idle || state == PlayerState::Move || state == PlayerState::FallEnd) &&
+         player.IsOnGround) ||
+        ((state == PlayerState::Jumping || state == PlayerState::Falling) && player.infiJumpTime > 0);
     if (jump && !canTakeOff) {
+        if (novice) { // it presses again once the button works
+            m_pressing = true;
+            m_pressIn = 0;
+        }
         Steer(hud, player, Vector3(0));
         Look(hud, player, dir);
         return;

@@ -604,10 +604,10 @@ LEVEL(PeaMap2) {
     // --- The level and the player --------------------------------------------------------
     // Set with the newcomer-like bot (pea-party --headless --autoplay --autoplay-skill novice
     // --autoplay-level PeaMap2 --seed N): it gathers some 1.3 beans a second, dying now and then,
-    // and reaches 210 of the course's 283 in 140-180 s on seeds 1-5, so it clears with a third
-    // of the countdown or more left; the expert bot clears in about 110 s.
-    const double fullTime = 280;
-    const int fullScore = 210;
+    // and reaches 200 of the course's 283 in 140-200 s on seeds 1-5, so it clears with a third
+    // of the countdown or more left; the expert bot clears in about 105 s.
+    const double fullTime = 300;
+    const int fullScore = 200;
     level.Add("PeaLevel2", {{"thisType", "PeaMap2"},
                             {"originalPointT", start.Ref()},
                             {"rewardDoor", door.Ref()},

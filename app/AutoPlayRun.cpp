@@ -116,10 +116,11 @@ int RunAutoPlayHeadless(Engine& engine, const AutoPlayOptions& o) {
         (r.cleared ? cleared : failed) += 1;
         std::string left = r.timeLeft >= 0 ? fmt::format(", {:.1f} s left", r.timeLeft) : "";
         std::printf("%-8s seed %d %s, frames of %.4f s: %s in %.1f s%s, %d jumps, %d deaths, %d goals given "
-                    "up, %.1f MB%s\n",
+                    "up, the bean hidden at most %.2f s%s, %.1f MB%s\n",
                     EnumName(r.level).c_str(), o.seed, EnumName(o.skill).c_str(),
                     engine.config().fixedFrameTime, r.cleared ? "cleared" : "NOT cleared", r.seconds,
-                    left.c_str(), r.jumps, r.deaths, r.givenUp, ResidentMegabytes(),
+                    left.c_str(), r.jumps, r.deaths, r.givenUp, r.longestHidden,
+                    r.longestHidden > 0.5f ? " (hidden too long)" : "", ResidentMegabytes(),
                     r.why.empty() ? "" : (" (" + r.why + ")").c_str());
         std::fflush(stdout);
     };

@@ -6,6 +6,9 @@
 #include "engine/core/Log.h"
 #include "engine/render/RenderSystem.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace pea {
 
 struct MeshRendererFields {
@@ -114,6 +117,33 @@ Vector4 MeshRenderer::worldBoundingSphere() const {
     Vector3 c = Vector3(w * Vector4(m->boundsCenter(), 1));
     float s = std::max({glm::length(Vector3(w[0])), glm::length(Vector3(w[1])), glm::length(Vector3(w[2]))});
     return Vector4(c, m->boundsRadius * s);
+}
+
+bool MeshRenderer::SegmentCrossesBounds(const Vector3& a, const Vector3& b) const {
+    const auto& m = sharedMesh();
+    if (!m) return false;
+    // Cheap first: the bounding sphere against the segment.
+    const Vector4 sphere = worldBoundingSphere();
+    const Vector3 c(sphere), ab = b - a;
+    const float len2 = glm::dot(ab, ab);
+    const float t = len2 > 0 ? Clamp01(glm::dot(c - a, ab) / len2) : 0;
+    if (glm::distance(a + ab * t, c) > sphere.w) return false;
+    // Then the box, by slabs in the mesh's own space.
+    const Matrix4 toLocal = glm::inverse(transform()->localToWorldMatrix());
+    const Vector3 p = Vector3(toLocal * Vector4(a, 1)), d = Vector3(toLocal * Vector4(b, 1)) - p;
+    float t0 = 0, t1 = 1;
+    for (int k = 0; k < 3; ++k) {
+        if (std::fabs(d[k]) < 1e-8f) {
+            if (p[k] < m->boundsMin[k] || p[k] > m->boundsMax[k]) return false;
+            continue;
+        }
+        float e0 = (m->boundsMin[k] - p[k]) / d[k], e1 = (m->boundsMax[k] - p[k]) / d[k];
+        if (e0 > e1) std::swap(e0, e1);
+        t0 = std::max(t0, e0);
+        t1 = std::min(t1, e1);
+        if (t0 > t1) return false;
+    }
+    return true;
 }
 
 void MeshRenderer::OnEnable() { Engine::Current().System<RenderSystem>().Register(this); }

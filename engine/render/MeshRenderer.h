@@ -67,6 +67,9 @@ class MeshRenderer : public Component {
 
     /// World-space bounding sphere (centre, radius), from the mesh and the transform.
     Vector4 worldBoundingSphere() const;
+    /// Whether the segment from `a` to `b` (world points) passes through the mesh's bounding
+    /// box, taken in the renderer's own frame so a turned or stretched model keeps its shape.
+    bool SegmentCrossesBounds(const Vector3& a, const Vector3& b) const;
 
     void OnEnable() override;
     void OnDisable() override;

@@ -12,6 +12,7 @@
 #include "game/core/GameManager.h"
 #include "game/core/LevelBase.h"
 #include "game/levels/PeaLevelBase.h"
+#include "game/player/CameraSight.h"
 #include "game/player/Player.h"
 #include "game/ui/ControllerPanel.h"
 #include "game/ui/DeathHintPanel.h"
@@ -120,6 +121,7 @@ void AutoPlay::StartNextLevel() {
     m_run = LevelRun{};
     m_run.level = next;
     m_levelTime = 0;
+    m_hiddenFor = 0;
     m_atFinishTime = 0;
     m_leaving = false;
     m_rewardTapped = false;
@@ -129,6 +131,13 @@ void AutoPlay::StartNextLevel() {
     if (button && Shown(button)) Click(button, "the level's button");
     else if (GameManager::instance) GameManager::instance->LoadLevel(next); // a menu without the button
     m_wait = kTapPause;
+}
+
+void AutoPlay::WatchSight(const Player& player) {
+    if (!player.cameraT) return;
+    bool hidden = CameraSight::Hidden(player.cameraT->position(), player.SightPoint(), player.gameObject());
+    m_hiddenFor = hidden ? m_hiddenFor + Time::deltaTime() : 0;
+    m_run.longestHidden = std::max(m_run.longestHidden, m_hiddenFor);
 }
 
 void AutoPlay::Finish(bool cleared, std::string why) {
@@ -197,6 +206,7 @@ void AutoPlay::Update() {
     }
     if (!m_pilot) m_pilot = std::make_unique<AutoPilot>(seed, skill, trace);
     m_levelTime += Time::deltaTime();
+    WatchSight(*player);
     if (PeaLevelBase* pea = level->thisType == LevelType::RaceMap ? nullptr : level->FindPeaBase())
         m_run.timeLeft = pea->residueTimeIndex;
     if (CloseDialogs()) {

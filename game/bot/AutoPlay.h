@@ -18,6 +18,8 @@
 
 namespace pea {
 
+class Player;
+
 class Button;
 
 /// One level played to its end.
@@ -29,6 +31,9 @@ struct LevelRun {
     int jumps = 0;
     int deaths = 0;
     int givenUp = 0;
+    /// The longest stretch, game seconds, in which level geometry or a model drawn at full
+    /// opacity stood between the player's camera and the bean.
+    float longestHidden = 0;
     /// Countdown seconds left at the end; negative for a level without a countdown (the race).
     float timeLeft = -1;
     /// Why it did not clear ("countdown ran out", ...), empty when cleared.
@@ -60,6 +65,8 @@ private:
     void StartNextLevel();
     void Finish(bool cleared, std::string why);
     bool CloseDialogs();
+    /// Times how long the bean stays hidden from the camera, for the run's figure.
+    void WatchSight(const Player& player);
 
     std::unique_ptr<AutoPilot> m_pilot;
     std::vector<LevelRun> m_runs;
@@ -68,6 +75,7 @@ private:
     LevelRun m_run;
     float m_levelTime = 0;
     float m_atFinishTime = 0;
+    float m_hiddenFor = 0;
     float m_wait = 0;
     bool m_leaving = false;
     bool m_wasDead = false;

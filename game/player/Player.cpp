@@ -405,12 +405,13 @@ void Player::ChangeMoveSpeed(float num) {
 
 void Player::ChangeMoveSpeedRatio(float ratio) { moveSpeedRatio *= ratio; }
 
-void Player::LateUpdate() { KeepCameraOutOfWalls(); }
+void Player::LateUpdate() {
+    KeepCameraOutOfWalls();
+    if (cameraT) m_sight.Update(cameraT->position(), SightPoint(), gameObject(), Time::deltaTime());
+}
 
-// The racers' paths over gaps are invisible and solid for nobody: the camera looks through them.
-static int CameraBlockers() {
-    int racerPath = LayerMask::NameToLayer("RacerPath"); // absent from projects without a race
-    return racerPath < 0 ? Physics::AllLayers : Physics::AllLayers & ~(1 << racerPath);
+Vector3 Player::SightPoint() const {
+    return centerTrans ? centerTrans->position() : transform()->position() + Vector3(0, 0.5f, 0);
 }
 
 void Player::KeepCameraOutOfWalls() {
@@ -426,10 +427,9 @@ void Player::KeepCameraOutOfWalls() {
     const Vector3 dir = toRest / dist;
     // Level geometry only: the bean's own colliders, other moving bodies and
     // trigger volumes never push the camera in.
-    for (const RaycastHit& hit :
-         Physics::RaycastAll(origin, dir, dist, CameraBlockers(), QueryTriggerInteraction::Ignore)) {
-        Rigidbody* body = hit.collider ? hit.collider->attachedRigidbody() : nullptr;
-        if (body && (body == thisRigd.get() || !body->isKinematic)) continue;
+    for (const RaycastHit& hit : Physics::RaycastAll(origin, dir, dist, CameraSight::BlockerLayers(),
+                                                     QueryTriggerInteraction::Ignore)) {
+        if (!CameraSight::Blocks(hit.collider, gameObject())) continue;
         constexpr float kMargin = 0.2f; // keeps the near plane out of the wall
         cameraT->position(origin + dir * std::max(0.f, hit.distance - kMargin));
         return;

@@ -12,6 +12,7 @@
 // pitch (cameraVertRotT) below it.
 #include "engine/core/Event.h"
 #include "game/levels/MapType.h"
+#include "game/player/CameraSight.h"
 #include "game/player/Character.h"
 #include "game/player/PlayerState.h"
 
@@ -118,6 +119,8 @@ class Player : public Character {
     /// The jump's own pull beyond the world's gravity, for this physics step.
     void ApplyJumpGravity();
     void LateUpdate() override;
+    /// The point of the bean the camera keeps in sight (its centre).
+    Vector3 SightPoint() const;
     void OnCollisionEnter(const Collision& collision) override;
     void OnTriggerEnter(Collider& other) override;
 
@@ -130,6 +133,7 @@ private:
 
     Vector3 m_cameraRest{0};
     bool m_hasCameraRest = false;
+    CameraSight m_sight;
 };
 
 } // namespace pea

@@ -230,6 +230,7 @@ void Preferences::Load() {
     m_saving = true;
     if (auto parsed = Parse(text, error)) {
         m_values = std::move(*parsed);
+        m_bytes = kUncounted;
         return;
     }
     // Another shared user may have replaced the file since it was read.
@@ -239,6 +240,7 @@ void Preferences::Load() {
     if (InputFile::Read(m_path, now, ignored, kMaxFileBytes) && now != text) {
         if (auto parsed = Parse(now, ignored)) {
             m_values = std::move(*parsed);
+            m_bytes = kUncounted;
             return;
         }
     }
@@ -253,10 +255,18 @@ void Preferences::Load() {
                ec ? std::string("(could not move: ") + ec.message() + ")" : Printable(aside));
 }
 
-bool Preferences::Fits(const std::string& key, const Value& value) const {
-    size_t bytes = StoreBytes(m_values) + EntryBytes(key, value);
-    if (auto it = m_values.find(key); it != m_values.end()) bytes -= EntryBytes(key, it->second);
-    if (bytes <= kMaxFileBytes) return true;
+size_t Preferences::Bytes() const {
+    // Kept up to date by the setters and recounted only after the whole map was replaced,
+    // so a flood of changes in one frame (20,000 host notices) costs each one a look-up,
+    // not a walk over every key.
+    if (m_bytes == kUncounted) m_bytes = StoreBytes(m_values);
+    return m_bytes;
+}
+
+bool Preferences::Fits(const std::string& key, const Value& value, size_t& after) const {
+    after = Bytes() + EntryBytes(key, value);
+    if (auto it = m_values.find(key); it != m_values.end()) after -= EntryBytes(key, it->second);
+    if (after <= kMaxFileBytes) return true;
     Log::Error("preferences: the change to \"{}\" is refused: the store would pass {} bytes",
                Printable(key, 64), kMaxFileBytes);
     return false;
@@ -315,6 +325,7 @@ void Preferences::Flush() {
     ++m_writes;
     m_saidFolderBusy = false;
     m_values = std::move(merged);
+    m_bytes = kUncounted;
     m_pending.clear();
     m_failedAt = 0;
     m_lastWriteOk = true;
@@ -342,8 +353,10 @@ void Preferences::SetInt(const std::string& key, int value) {
     }
     auto it = m_values.find(key);
     if (it != m_values.end() && std::get_if<int>(&it->second) && std::get<int>(it->second) == value) return;
-    if (!Fits(key, value)) return;
+    size_t after = 0;
+    if (!Fits(key, value, after)) return;
     m_values[key] = value;
+    m_bytes = after;
     Changed({Change::Set, key, value});
 }
 
@@ -363,8 +376,10 @@ void Preferences::SetString(const std::string& key, const std::string& value) {
     if (it != m_values.end() && std::get_if<std::string>(&it->second) &&
         std::get<std::string>(it->second) == value)
         return;
-    if (!Fits(key, value)) return;
+    size_t after = 0;
+    if (!Fits(key, value, after)) return;
     m_values[key] = value;
+    m_bytes = after;
     Changed({Change::Set, key, value});
 }
 
@@ -372,12 +387,17 @@ bool Preferences::HasKey(const std::string& key) const { return m_values.count(k
 
 void Preferences::DeleteKey(const std::string& key) {
     if (m_observer) m_observer(key, nullptr);
-    if (m_values.erase(key)) Changed({Change::Erase, key, 0});
+    auto it = m_values.find(key);
+    if (it == m_values.end()) return;
+    if (m_bytes != kUncounted) m_bytes -= EntryBytes(key, it->second);
+    m_values.erase(it);
+    Changed({Change::Erase, key, 0});
 }
 
 void Preferences::DeleteAll() {
     if (m_observer) m_observer({}, nullptr);
     m_values.clear();
+    m_bytes = kUncounted;
     Changed({Change::Clear, {}, 0});
 }
 

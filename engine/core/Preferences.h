@@ -97,7 +97,11 @@ private:
     void Changed(Change c);
     void Flush();
     bool WriteFile(const std::string& text);
-    bool Fits(const std::string& key, const Value& value) const;
+    // Whether the store stays within kMaxFileBytes with `value` under `key`; `after` is its size then.
+    bool Fits(const std::string& key, const Value& value, size_t& after) const;
+    size_t Bytes() const;
+    static constexpr size_t kUncounted = size_t(-1);
+    mutable size_t m_bytes = kUncounted; // the file's size as Serialize would write m_values
     std::string m_path;
     Sharing m_sharing = Sharing::Exclusive;
     std::shared_ptr<StoreLock> m_lock;

@@ -1,5 +1,7 @@
 #include "engine/core/DesktopSettings.h"
 
+#include "engine/core/InputFile.h"
+
 #include "engine/core/Log.h"
 #include "engine/core/ReplaceFile.h"
 
@@ -38,8 +40,10 @@ bool ParseFloat(const std::string& v, float& out) {
 
 bool ParseInt(const std::string& v, int& out) {
     char* end = nullptr;
-    long n = std::strtol(v.c_str(), &end, 10);
-    if (v.empty() || *end) return false;
+    errno = 0;
+    long long n = std::strtoll(v.c_str(), &end, 10);
+    // Past an int it is no setting anyone meant (4294968576 must not come back as 1280).
+    if (v.empty() || *end || errno == ERANGE || n < INT_MIN || n > INT_MAX) return false;
     out = int(n);
     return true;
 }
@@ -146,18 +150,21 @@ DesktopSettings DesktopSettings::Load(const std::string& path, std::vector<std::
     // A copy of the game killed while saving left its temporary beside the file.
     RemoveStaleTemporaries(path);
     std::error_code ec;
-    if (!fs::exists(path, ec)) return {};
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        out.push_back(path + ": cannot be read; the default settings are used");
+    if (!fs::exists(fs::symlink_status(path, ec))) return {};
+    std::string text, why;
+    // Regular files only, never waiting on a pipe, and no larger than a settings file can be.
+    if (!InputFile::Read(path, text, why, kMaxFileBytes)) {
+        out.push_back(path + ": " + why + "; the default settings are used");
         Log::Error(out.back());
         return {};
     }
-    std::stringstream text;
-    text << in.rdbuf();
     size_t before = out.size();
-    DesktopSettings s = Parse(text.str(), path, out);
-    for (size_t i = before; i < out.size(); ++i) Log::Error(out[i]);
+    DesktopSettings s = Parse(text, path, out);
+    // A file of garbage says what is wrong with its first lines and how much more there is.
+    constexpr size_t kListed = 20;
+    for (size_t i = before; i < out.size() && i < before + kListed; ++i) Log::Error(out[i]);
+    if (out.size() - before > kListed)
+        Log::Error("{}: {} more problems not listed", path, out.size() - before - kListed);
     return s;
 }
 

@@ -39,6 +39,8 @@ struct DesktopSettings {
     static DesktopSettings Parse(const std::string& text, const std::string& fileName,
                                  std::vector<std::string>& problems);
 
+    /// Far larger than any settings file; a bigger one is refused unread.
+    static constexpr size_t kMaxFileBytes = size_t(1) << 20;
     // The ranges values are held to.
     static constexpr float kMinSensitivity = 0.1f, kMaxSensitivity = 5.f;
     static constexpr float kMaxDeadZone = 0.9f;

@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <sys/stat.h>
 
 using namespace pea;
 
@@ -93,7 +94,8 @@ TEST_F(DesktopSettingsTest, BrokenAndUnknownLinesAreReportedWithFileAndLineAndKe
           "key.fly = F\n"
           "just some words\n"
           "key.move_up = I\n"
-          "antialiasing = 3\n");
+          "antialiasing = 3\n"
+          "window_height = 4294968576\n"); // past an int: it must not wrap to 1280
     std::vector<std::string> problems;
     DesktopSettings s = DesktopSettings::Load(path, &problems);
     EXPECT_EQ(s.controls.cameraSensitivity, 2);
@@ -103,15 +105,32 @@ TEST_F(DesktopSettingsTest, BrokenAndUnknownLinesAreReportedWithFileAndLineAndKe
     EXPECT_EQ(s.controls.invertLook, defaults.controls.invertLook);
     EXPECT_EQ(s.controls.deadZone, defaults.controls.deadZone);
     EXPECT_EQ(s.antialiasing, defaults.antialiasing);
+    EXPECT_EQ(s.windowHeight, defaults.windowHeight);
     EXPECT_EQ(s.controls.keys[Action::Jump], defaults.controls.keys[Action::Jump]);
     const std::vector<std::pair<int, std::string>> expected = {
-        {3, "invert_look"}, {5, "dead_zone"},        {7, "colour"},       {8, "Banana"},
-        {9, "fly"},         {10, "just some words"}, {12, "antialiasing"}};
+        {3, "invert_look"}, {5, "dead_zone"},        {7, "colour"},        {8, "Banana"},
+        {9, "fly"},         {10, "just some words"}, {12, "antialiasing"}, {13, "window_height"}};
     ASSERT_EQ(problems.size(), expected.size());
     for (size_t i = 0; i < expected.size(); ++i) {
         EXPECT_EQ(problems[i].rfind(path + ":" + std::to_string(expected[i].first) + ": ", 0), 0u)
             << problems[i];
         EXPECT_NE(problems[i].find(expected[i].second), std::string::npos) << problems[i];
+    }
+}
+
+// Not a regular file (a pipe would block the start for ever, a device never ends) or
+// larger than settings can be: one line, and the defaults.
+TEST_F(DesktopSettingsTest, WhatIsNotASettingsFileIsRefusedUnreadWithTheDefaults) {
+    std::filesystem::create_directories(dir / "pea-party");
+    ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
+    const std::string big = (dir / "big.ini").string();
+    std::ofstream(big) << std::string(DesktopSettings::kMaxFileBytes + 1, '#');
+    for (const std::string& file : {path, std::string("/dev/zero"), big}) {
+        std::vector<std::string> problems;
+        EXPECT_EQ(DesktopSettings::Load(file, &problems), DesktopSettings{}) << file;
+        ASSERT_EQ(problems.size(), 1u) << file;
+        EXPECT_EQ(problems[0].rfind(file + ": ", 0), 0u) << problems[0];
+        EXPECT_NE(problems[0].find("the default settings are used"), std::string::npos) << problems[0];
     }
 }
 

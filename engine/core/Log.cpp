@@ -19,7 +19,37 @@ struct LogState {
     FILE* file = nullptr;
     bool quiet = false;
     bool toStderr = true;
+    // The last line printed and how many times it came again since. A line that repeats
+    // every frame (a missing object looked for) is printed once, and the count when
+    // another line comes: it depends on the lines alone, never on the clock, so two runs
+    // of one script print the same.
+    std::string last;
+    LogLevel lastLevel = LogLevel::Info;
+    long repeats = 0;
 };
+
+void Print(LogState& s, LogLevel level, const std::string& printed) {
+    const char* tag = level == LogLevel::Error ? "[error] " : "[info] ";
+    if (s.toStderr && (level == LogLevel::Error || !s.quiet)) {
+        std::fputs(tag, stderr);
+        std::fputs(printed.c_str(), stderr);
+        std::fputc('\n', stderr);
+    }
+    if (s.file) {
+        std::fputs(tag, s.file);
+        std::fputs(printed.c_str(), s.file);
+        std::fputc('\n', s.file);
+        std::fflush(s.file);
+    }
+}
+
+// Says how many times the last line came again, if it did.
+void EndRepeats(LogState& s) {
+    if (s.repeats == 0) return;
+    Print(s, s.lastLevel,
+          "... repeated " + std::to_string(s.repeats) + (s.repeats == 1 ? " time" : " times"));
+    s.repeats = 0;
+}
 LogState& State() {
     static LogState s;
     return s;
@@ -31,22 +61,18 @@ void Log::Write(LogLevel level, const std::string& line) {
     std::map<int, Sink> sinks;
     {
         std::lock_guard lock(s.mutex);
-        const char* tag = level == LogLevel::Error ? "[error] " : "[info] ";
         // Text from outside (names, host arguments) may hold control characters: printed
         // raw, a newline would start a line that looks like one of ours.
-        const std::string printed = Printable(line, std::string::npos);
-        if (s.toStderr && (level == LogLevel::Error || !s.quiet)) {
-            std::fputs(tag, stderr);
-            std::fputs(printed.c_str(), stderr);
-            std::fputc('\n', stderr);
+        std::string printed = Printable(line, std::string::npos);
+        if (level == s.lastLevel && printed == s.last) {
+            ++s.repeats;
+        } else {
+            EndRepeats(s);
+            Print(s, level, printed);
+            s.last = std::move(printed);
+            s.lastLevel = level;
         }
-        if (s.file) {
-            std::fputs(tag, s.file);
-            std::fputs(printed.c_str(), s.file);
-            std::fputc('\n', s.file);
-            std::fflush(s.file);
-        }
-        sinks = s.sinks;
+        sinks = s.sinks; // every line reaches the sinks (tests, the trace), folded or not
     }
     for (auto& [id, sink] : sinks) sink(level, line);
 }
@@ -68,6 +94,8 @@ void Log::RemoveSink(int id) {
 bool Log::SetFile(const std::string& path) {
     auto& s = State();
     std::lock_guard lock(s.mutex);
+    EndRepeats(s);
+    s.last.clear();
     if (s.file) std::fclose(s.file);
     s.file = path.empty() ? nullptr : std::fopen(path.c_str(), "a");
     return path.empty() || s.file != nullptr;
@@ -91,6 +119,13 @@ std::string Log::DefaultRunFilePath() {
     else if (const char* h = std::getenv("HOME"); h && *h) base = std::string(h) + "/.local/state";
     else return {};
     return base + "/pea-party/pea-party.log";
+}
+
+void Log::Flush() {
+    auto& s = State();
+    std::lock_guard lock(s.mutex);
+    EndRepeats(s);
+    s.last.clear();
 }
 
 void Log::SetQuiet(bool quiet) { State().quiet = quiet; }

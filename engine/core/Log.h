@@ -36,6 +36,10 @@ public:
     /// Where a run's log goes by default: $XDG_STATE_HOME/pea-party/pea-party.log, else
     /// ~/.local/state/pea-party/pea-party.log; "" when neither folder is known.
     static std::string DefaultRunFilePath();
+    /// A line printed again straight after itself is not printed again: once another line
+    /// comes (or Flush is called, as the program ends) "... repeated N times" says how often
+    /// it came. Sinks see every line.
+    static void Flush();
     /// Information lines on stderr are dropped when quiet; errors always show.
     static void SetQuiet(bool quiet);
     static void SetStderr(bool on);

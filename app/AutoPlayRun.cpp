@@ -1,5 +1,7 @@
 #include "app/AutoPlayRun.h"
 
+#include "engine/core/FrameHistogram.h"
+
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
@@ -66,18 +68,6 @@ double PeakMegabytes() {
     return u.ru_maxrss / 1024.0; // kilobytes on Linux
 }
 
-struct FrameCosts {
-    std::vector<float> ms;
-    void Add(float v) { ms.push_back(v); }
-    float Median() {
-        if (ms.empty()) return 0;
-        auto mid = ms.begin() + static_cast<long>(ms.size() / 2);
-        std::nth_element(ms.begin(), mid, ms.end());
-        return *mid;
-    }
-    float Worst() const { return ms.empty() ? 0 : *std::max_element(ms.begin(), ms.end()); }
-};
-
 } // namespace
 
 bool AttachAutoPlay(Engine& engine, const AutoPlayOptions& o) {
@@ -109,8 +99,8 @@ bool AttachAutoPlay(Engine& engine, const AutoPlayOptions& o) {
 int RunAutoPlayHeadless(Engine& engine, const AutoPlayOptions& o) {
     if (!g_bot) return 1;
     const double startMb = ResidentMegabytes();
-    std::map<SceneName, FrameCosts> perLevel;
-    FrameCosts all;
+    std::map<SceneName, FrameHistogram> perLevel;
+    FrameHistogram all;
     int cleared = 0, failed = 0;
     g_bot->onRun = [&](const LevelRun& r) {
         (r.cleared ? cleared : failed) += 1;
@@ -148,8 +138,9 @@ int RunAutoPlayHeadless(Engine& engine, const AutoPlayOptions& o) {
                 PeakMegabytes());
     for (auto& [level, costs] : perLevel)
         std::printf("frame cost %-8s: median %.3f ms, slowest %.3f ms over %zu frames\n",
-                    EnumName(level).c_str(), costs.Median(), costs.Worst(), costs.ms.size());
-    std::printf("frame cost overall : median %.3f ms, slowest %.3f ms\n", all.Median(), all.Worst());
+                    EnumName(level).c_str(), costs.Median(), costs.worst(),
+                    static_cast<size_t>(costs.count()));
+    std::printf("frame cost overall : median %.3f ms, slowest %.3f ms\n", all.Median(), all.worst());
     return failed == 0 && cleared > 0 ? 0 : 1;
 }
 

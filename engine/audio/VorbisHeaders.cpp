@@ -25,7 +25,10 @@ std::vector<std::vector<uint8_t>> HeaderPackets(const std::vector<uint8_t>& byte
         ogg_sync_wrote(&sync, long(bytes.size()));
     }
     ogg_page page;
-    while (packets.size() < 3 && ogg_sync_pageout(&sync, &page) == 1) {
+    // -1 is bytes skipped to find the next page (garbage, a page whose checksum fails): the
+    // library reads on past them, and so must this.
+    for (int got; packets.size() < 3 && (got = ogg_sync_pageout(&sync, &page)) != 0;) {
+        if (got < 0) continue;
         if (!streaming) {
             ogg_stream_init(&stream, ogg_page_serialno(&page));
             streaming = true;

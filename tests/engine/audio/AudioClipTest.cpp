@@ -508,17 +508,25 @@ std::vector<uint8_t> ZeroDimensionCodebookOgg() {
 } // namespace
 
 TEST(AudioClip, AStreamTheDecoderWouldDivideByZeroOnIsRefusedAtOpen) {
+    const std::vector<uint8_t> stream = ZeroDimensionCodebookOgg();
+    // The same behind bytes that are no page (the library skips them, and reads on).
+    std::vector<uint8_t> behindJunk = stream;
+    const size_t firstPage = 27 + 1 + stream[27];
+    behindJunk.insert(behindJunk.begin() + long(firstPage), {'O', 'g', 'g', 'S', 0, 0, 1, 2, 3, 4, 5, 6, 7});
     TempDir dir;
-    const std::string file = dir.Write("zero.ogg", ZeroDimensionCodebookOgg());
-    LogCapture log;
-    auto clip = AudioClip::LoadFile(file, 0); // streamed, as music is: decoded only when played
-    EXPECT_EQ(clip, nullptr);
-    EXPECT_EQ(log.errors(), std::vector<std::string>{"AudioClip: " + file +
-                                                     ": codebook 1 has values but vectors of no length"});
-    if (clip) { // before the check, a voice playing it died here with SIGFPE
-        auto stream = clip->OpenStream();
-        std::vector<int16_t> buffer(2000);
-        bool ended = false;
-        FillVoiceBuffer(*stream, buffer.data(), 2000, 1, true, ended);
+    for (const auto& [name, bytes] : {std::pair{"zero.ogg", stream}, std::pair{"junk.ogg", behindJunk}}) {
+        SCOPED_TRACE(name);
+        const std::string file = dir.Write(name, bytes);
+        LogCapture log;
+        auto clip = AudioClip::LoadFile(file, 0); // streamed, as music is: decoded only when played
+        EXPECT_EQ(clip, nullptr);
+        EXPECT_EQ(log.errors(), std::vector<std::string>{"AudioClip: " + file +
+                                                         ": codebook 1 has values but vectors of no length"});
+        if (clip) { // before the check, a voice playing it died here with SIGFPE
+            auto voice = clip->OpenStream();
+            std::vector<int16_t> buffer(2000);
+            bool ended = false;
+            FillVoiceBuffer(*voice, buffer.data(), 2000, 1, true, ended);
+        }
     }
 }

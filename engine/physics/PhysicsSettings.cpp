@@ -182,7 +182,9 @@ const PhysicsSettings& PhysicsSettings::Project() {
         cachedPath = path;
         cached = PhysicsSettings();
         // Bad entries keep their defaults; the errors are already logged.
-        if (std::filesystem::exists(path)) Load(path, cached);
+        std::error_code ec;
+        if (std::filesystem::exists(std::filesystem::symlink_status(path, ec))) Load(path, cached);
+        else Log::Info("{}: not there; the default layers and collision matrix are used", path);
     }
     return cached;
 }

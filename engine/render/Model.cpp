@@ -1,5 +1,6 @@
 #include "engine/render/Model.h"
 
+#include "engine/core/InputFile.h"
 #include "engine/core/Log.h"
 #include "engine/render/GltfLoader.h"
 
@@ -50,12 +51,14 @@ std::shared_ptr<Texture2D> ResolvePicture(const std::string& modelResource, cons
 } // namespace
 
 std::shared_ptr<Model> Model::LoadFile(const std::string& filePath) {
-    std::ifstream in(filePath, std::ios::binary);
-    if (!in) {
-        Log::Error("{}: cannot read the file", filePath);
+    // Regular files only, never waiting on a pipe, and no larger than any model we ship.
+    std::string raw, why;
+    if (!InputFile::Read(filePath, raw, why)) {
+        Log::Error("{}: {}", filePath, why);
         return Fallback();
     }
-    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::vector<uint8_t> bytes(raw.begin(), raw.end());
+    raw = {};
     const std::string self = ResourcePathOf(filePath);
     GltfResult r = ParseGltf(bytes.data(), bytes.size(), filePath,
                              [&](const std::string& uri) { return ResolvePicture(self, uri); });

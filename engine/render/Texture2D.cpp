@@ -53,6 +53,14 @@ bool CheckHeader(const void* data, size_t size, const std::string& what, int& w,
                    Texture2D::kMaxSize);
         return false;
     }
+    // Every PNG ends with its IEND chunk; without it the file was cut short, and the
+    // decoder would fill the missing rows in silence.
+    static const unsigned char kEnd[12] = {0, 0, 0, 0, 'I', 'E', 'N', 'D', 0xae, 0x42, 0x60, 0x82};
+    if (size < sizeof kPng + sizeof kEnd ||
+        std::memcmp(static_cast<const unsigned char*>(data) + size - sizeof kEnd, kEnd, sizeof kEnd) != 0) {
+        Log::Error("{}: the PNG is cut short (it does not end with its IEND chunk)", what);
+        return false;
+    }
     return true;
 }
 

@@ -2,6 +2,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/EngineSystem.h"
+#include "engine/core/InputFile.h"
 #include "engine/core/JsonText.h"
 #include "engine/core/Log.h"
 #include "engine/core/TypeInfo.h"
@@ -60,14 +61,13 @@ const StartOrder::Table& StartOrder::Project() {
     if (path != cachedPath) {
         cachedPath = path;
         cached.clear();
-        std::ifstream in(path, std::ios::binary);
-        if (in) {
-            std::stringstream ss;
-            ss << in.rdbuf();
-            cached = Parse(ss.str(), path);
-        } else if (std::filesystem::exists(path)) {
-            Log::Error("{}: cannot be read", path);
-        }
+        std::string text, why;
+        std::error_code ec;
+        if (!std::filesystem::exists(std::filesystem::symlink_status(path, ec)))
+            Log::Info("{}: not there; every object starts in the default order", path);
+        else if (!InputFile::Read(path, text, why, kMaxFileBytes))
+            Log::Error("{}: {}; every object starts in the default order", path, why);
+        else cached = Parse(text, path);
     }
     return cached;
 }

@@ -19,6 +19,8 @@ public:
     static Table Parse(const std::string& text, const std::string& path);
     /// The project's table (empty when the file is absent), read once per assets folder.
     static const Table& Project();
+    /// Far larger than any start-order table; a bigger one is refused unread.
+    static constexpr size_t kMaxFileBytes = size_t(1) << 20;
     static std::string ProjectPath();
 };
 

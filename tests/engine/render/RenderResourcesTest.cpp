@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
+
 using namespace pea;
 
 namespace {
@@ -120,7 +123,15 @@ TEST(Texture2DLimits, OnlyPngIsDecodedAndTheHeaderSizeIsCheckedFirst) {
         b += std::string("\x08\0\0\0\0\0\0\0\0", 9); // 8-bit grey, then a checksum
         return b;
     };
+    // A real picture cut in half: its header reads, its rows are missing.
+    std::ifstream png(std::string(PEA_TEST_DATA) + "/game/ui/Resources/HintSprite/通关提示.png",
+                      std::ios::binary);
+    const std::string whole((std::istreambuf_iterator<char>(png)), std::istreambuf_iterator<char>());
+    ASSERT_GT(whole.size(), 100u);
+    ASSERT_TRUE(Texture2D::LoadMemory(whole.data(), whole.size(), "whole.png"));
     const std::pair<std::string, const char*> cases[] = {
+        {whole.substr(0, whole.size() / 2),
+         "pic.png: the PNG is cut short (it does not end with its IEND chunk)"},
         {header(23170, 23170), "pic.png: the image is 23170x23170; at most 8192x8192 is allowed"},
         {header(8193, 1), "pic.png: the image is 8193x1; at most 8192x8192 is allowed"},
         {std::string("\xff\xd8\xff\xe0\0\x10JFIF\0", 11), "pic.png: not a PNG image"},

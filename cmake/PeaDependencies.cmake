@@ -11,7 +11,7 @@ find_package(Bullet REQUIRED)
 find_package(SDL2 REQUIRED)
 find_package(OpenAL REQUIRED)
 find_package(Freetype REQUIRED)
-find_package(ZLIB REQUIRED)
+find_package(PNG REQUIRED)
 find_package(CLI11 CONFIG REQUIRED)
 # glTF models; Debian builds tinygltf as a shared library, so no source of ours defines TINYGLTF_IMPLEMENTATION.
 find_package(TinyGLTF REQUIRED)

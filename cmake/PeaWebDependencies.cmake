@@ -41,6 +41,7 @@ pea_web_target(recast INCLUDES ${S}/include/recastnavigation LIBS DetourCrowd De
 pea_web_target(SDL2::SDL2 INCLUDES ${S}/include/SDL2 LIBS SDL2)
 pea_web_target(Freetype::Freetype INCLUDES ${S}/include/freetype2 LIBS freetype)
 pea_web_target(ZLIB::ZLIB INCLUDES ${S}/include LIBS z)
+pea_web_target(PNG::PNG INCLUDES ${S}/include LIBS png16 z)
 pea_web_target(stb INCLUDES ${S}/include/stb LIBS stb)
 pea_web_target(TinyGLTF::TinyGLTF INCLUDES ${S}/include LIBS tinygltf)
 pea_web_target(PkgConfig::VORBIS INCLUDES ${S}/include LIBS vorbisfile vorbisenc vorbis ogg)

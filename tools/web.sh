@@ -187,6 +187,9 @@ EOF
 
 build_sysroot() {
     zlib_lib
+    # The screenshot writer's libpng, on our zlib; no SIMD paths for wasm.
+    cmake_lib libpng1.6 -DPNG_SHARED=OFF -DPNG_STATIC=ON -DPNG_TESTS=OFF -DPNG_EXECUTABLES=OFF \
+        -DPNG_HARDWARE_OPTIMIZATIONS=OFF -DZLIB_ROOT="$SYSROOT"
     cmake_lib libogg -DINSTALL_DOCS=OFF -DBUILD_TESTING=OFF
     cmake_lib libvorbis -DBUILD_TESTING=OFF
     # zlib: ours, not the copy FreeType would build in (the two would clash at the link).

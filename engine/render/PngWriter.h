@@ -1,13 +1,13 @@
 #pragma once
-// Writes an 8-bit RGBA PNG a row at a time, compressing as it goes: a screenshot
-// then needs a strip of rows in memory, not the whole image, its filtered copy and
-// the compressed file besides (12 MB at 1280x720 the other way).
+// Writes an 8-bit RGBA PNG a row at a time through libpng's row writer, which
+// compresses as it goes: a screenshot then needs a strip of rows in memory, not
+// the whole image and the compressed file besides.
 #include <cstdint>
 #include <cstdio>
 #include <string>
-#include <vector>
 
-struct z_stream_s;
+struct png_struct_def;
+struct png_info_def;
 
 namespace pea {
 
@@ -27,17 +27,16 @@ public:
     bool Finish();
 
 private:
-    bool Deflate(const uint8_t* data, size_t size, bool last);
-    bool WriteChunk(const char type[4], const uint8_t* data, size_t size);
+    static void OnError(png_struct_def* png, const char* message);
     void Abandon();
 
     std::string m_path;
+    std::string m_error; // libpng's last complaint
     std::FILE* m_file = nullptr;
-    z_stream_s* m_zip = nullptr;
-    int m_width = 0, m_height = 0, m_rows = 0;
-    size_t m_held = 0; // compressed bytes waiting in m_out
+    png_struct_def* m_png = nullptr;
+    png_info_def* m_info = nullptr;
+    int m_height = 0, m_rows = 0;
     bool m_failed = false;
-    std::vector<uint8_t> m_previous, m_filtered, m_best, m_out;
 };
 
 } // namespace pea

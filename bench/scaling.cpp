@@ -416,8 +416,8 @@ void BM_ShellsInFlight(benchmark::State& state) {
                               ->transform());
     std::mt19937 rng(5);
     std::uniform_real_distribution<float> angle(0, 6.2832f);
-    auto refill = [&] {
-        for (int i = 0; i < count; ++i) {
+    auto refill = [&](int upTo) {
+        for (int i = 0; i < upTo; ++i) {
             if (flying[i] && flying[i]->gameObject()->activeSelf()) continue;
             PoolObjBase* obj = pool->SpawnFromPool(PoolObjType::炮弹, muzzles[i], false);
             flying[i] = obj ? obj->GetComponent<Shell>() : nullptr;
@@ -425,26 +425,47 @@ void BM_ShellsInFlight(benchmark::State& state) {
             if (flying[i]) flying[i]->Shot({std::cos(a), 0.3f, std::sin(a)}, 700);
         }
     };
-    for (int i = 0; i < 120; ++i) { // every shell fired and the pool grown to size
-        refill();
+    // Fired in turn over the first 4 s (a shell's life), so that from then on shells are
+    // at every stage of a flight at once, and the pool has grown to size.
+    constexpr int kStagger = 240;
+    for (int f = 0; f < 2 * kStagger; ++f) {
+        refill(std::min(count, count * (f + 1) / kStagger));
         engine.RunFrames(1);
     }
     constexpr int kFrames = 300;
     double seconds = 0;
     for (auto _ : state)
         for (int i = 0; i < kFrames; ++i) {
-            refill();
+            refill(count);
             double t0 = ThreadSeconds();
             engine.RunFrames(1);
             seconds += ThreadSeconds() - t0;
         }
     const double frames = kFrames * static_cast<double>(state.iterations());
     const double frameMs = seconds / frames * 1e3;
+    // Where a frame goes, from a further run with the physics step's parts timed.
+    PhysicsWorld::StepStats& stats = PhysicsWorld::Current().stats();
+    stats.phases = true;
+    stats.Clear();
+    double partsSeconds = 0;
+    for (int i = 0; i < kFrames / 3; ++i) {
+        refill(count);
+        double t0 = ThreadSeconds();
+        engine.RunFrames(1);
+        partsSeconds += ThreadSeconds() - t0;
+    }
+    const PhysicsWorld::StepStats parts = stats;
+    stats.phases = false;
+    const double partFrames = kFrames / 3, perFrame = 1e3 / partFrames;
+    state.counters["bullet_ms"] = parts.BulletSeconds() * perFrame;
+    state.counters["physics_own_ms"] = (parts.OwnSeconds() - parts.hookSeconds) * perFrame;
+    state.counters["hooks_ms"] = parts.hookSeconds * perFrame;
+    state.counters["rest_of_frame_ms"] = (partsSeconds - parts.stepSeconds) * perFrame;
     state.SetLabel("no bare side: the goal is the figure (1k shells <= 2 ms a frame)");
     state.counters["shells"] = count;
     state.counters["frame_ms"] = frameMs;
     state.counters["us_per_shell"] = frameMs * 1e3 / count;
-    state.counters["pairs"] = PhysicsWorld::Current().stats().pairs;
+    state.counters["touching_pairs"] = parts.pairs;
     if (count == 1000) {
         state.counters["goal_ms"] = 2;
         state.counters["met_goal"] = frameMs <= 2 ? 1 : 0;

@@ -16,6 +16,8 @@
 //
 //   build/bench/bench-pool
 //   PEA_TRACE_ALLOC=1 build/bench/bench-pool   (a stack for each allocation of one spawn)
+#include "CountingAllocator.h"
+
 #include "engine/core/Engine.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/BoxCollider.h"
@@ -31,47 +33,8 @@
 
 #include <LinearMath/btAlignedAllocator.h>
 
-#include <atomic>
 #include <cstdlib>
-#include <execinfo.h>
-#include <new>
-#include <unistd.h>
 
-namespace {
-std::atomic<long> g_allocations{0};
-std::atomic<long> g_bulletAllocations{0};
-bool g_trace = false;
-void Trace() {
-    if (!g_trace) return;
-    g_trace = false;
-    void* frames[14];
-    int n = backtrace(frames, 14);
-    backtrace_symbols_fd(frames, n, 2);
-    write(2, "----\n", 5);
-    g_trace = true;
-}
-// Bullet allocates through its own hooks, not operator new: count those too.
-void* BulletAlloc(size_t n) {
-    g_bulletAllocations.fetch_add(1, std::memory_order_relaxed);
-    Trace();
-    return std::malloc(n);
-}
-void BulletFree(void* p) { std::free(p); }
-} // namespace
-
-// These replace the global operators, so their malloc and free do pair up; GCC cannot tell
-// them from ordinary code that frees what new returned.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t n) {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    Trace();
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-#pragma GCC diagnostic pop
 
 using namespace pea;
 
@@ -110,7 +73,7 @@ Allocations CountAllocations(benchmark::State& state, Round&& round, int warmUp,
 }
 
 void BM_BlastSpawnAndReturn(benchmark::State& state) {
-    btAlignedAllocSetCustom(&BulletAlloc, &BulletFree);
+    CountBulletAllocations();
     Engine engine;
     GameObject* templ = GameObject::Create("wave");
     templ->SetActive(false);
@@ -153,7 +116,7 @@ void BM_BlastSpawnAndReturn(benchmark::State& state) {
 BENCHMARK(BM_BlastSpawnAndReturn)->Iterations(3)->Unit(benchmark::kMillisecond);
 
 void BM_ShippedPool(benchmark::State& state) {
-    btAlignedAllocSetCustom(&BulletAlloc, &BulletFree);
+    CountBulletAllocations();
     const auto kind = static_cast<PoolObjType>(state.range(0));
     Engine engine;
     auto source = SceneSource::FromText(R"({"objects": [

@@ -12,7 +12,7 @@
 // the figure.
 //
 //   build/bench/bench-frame_alloc
-//   PEA_TRACE_ALLOC=1 build/bench/bench-frame_alloc   (a stack for each allocation of one counted frame)
+//   PEA_TRACE_ALLOC=1 build/bench/bench-frame_alloc   (a stack for each allocation of a counted frame)
 #include "CountingAllocator.h"
 
 #include "engine/core/Engine.h"
@@ -37,12 +37,9 @@ const SceneName kLevels[] = {SceneName::PeaMap, SceneName::RaceMap, SceneName::P
 /// Allocations counted frame by frame.
 struct FrameCount {
     long cpp = 0, bullet = 0, frames = 0, framesAllocating = 0;
-    bool traced = false;
 
     void Frame(Engine& engine) {
-        bool trace = !traced && std::getenv("PEA_TRACE_ALLOC");
-        traced = traced || trace;
-        g_trace = trace;
+        g_trace = std::getenv("PEA_TRACE_ALLOC") != nullptr;
         long before = g_allocations.load(), bulletBefore = g_bulletAllocations.load();
         engine.RunFrames(1);
         long n = g_allocations.load() - before, b = g_bulletAllocations.load() - bulletBefore;

@@ -35,7 +35,6 @@
 
 #include <cstdlib>
 
-
 using namespace pea;
 
 namespace {

@@ -113,8 +113,13 @@ Scene& Engine::PersistentScene() { return *m_persistent; }
 
 std::vector<Scene*> Engine::Scenes() const {
     std::vector<Scene*> out;
-    for (auto& s : m_scenes) out.push_back(s.get());
+    Scenes(out);
     return out;
+}
+
+void Engine::Scenes(std::vector<Scene*>& out) const {
+    out.clear();
+    for (auto& s : m_scenes) out.push_back(s.get());
 }
 
 void Engine::DestroyScene(Scene& s) {

@@ -123,6 +123,8 @@ public:
     Scene& PersistentScene();
     /// Loaded scenes in load order, the persistent one excluded.
     std::vector<Scene*> Scenes() const;
+    /// The same into `out` (emptied first), allocating nothing once it has grown: for every frame's use.
+    void Scenes(std::vector<Scene*>& out) const;
     /// Destroys every object of the scene at once and removes it.
     void DestroyScene(Scene& s);
 

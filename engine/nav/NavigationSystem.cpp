@@ -188,11 +188,13 @@ void NavigationSystem::FollowScenes() {
         m_bakedKey = 0;
         return;
     }
-    std::vector<int> handles;
-    for (Scene* s : Engine::Current().Scenes())
-        if (s->isLoaded) handles.push_back(s->handle());
-    if (handles == m_bakedScenes && !m_settingsChanged && m_mesh) return;
-    m_bakedScenes = std::move(handles);
+    // Asked every frame: the lists are kept, so the usual answer (nothing changed) allocates nothing.
+    Engine::Current().Scenes(m_scenes);
+    m_sceneHandles.clear();
+    for (Scene* s : m_scenes)
+        if (s->isLoaded) m_sceneHandles.push_back(s->handle());
+    if (m_sceneHandles == m_bakedScenes && !m_settingsChanged && m_mesh) return;
+    m_bakedScenes = m_sceneHandles;
     RebakeScenes();
 }
 

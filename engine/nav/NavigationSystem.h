@@ -25,6 +25,7 @@ namespace pea {
 
 class NavMeshAgent;
 class NavMeshSettings;
+class Scene;
 
 class NavigationSystem : public EngineSystem {
 public:
@@ -115,8 +116,10 @@ private:
     NavDebugDraw m_debug;
     std::vector<Ref<NavMeshSettings>> m_settings;
     bool m_settingsChanged = false;
-    std::vector<int> m_bakedScenes; // handles of the scenes the current mesh was baked from
-    uint64_t m_bakedKey = 0;        // input hash of the current scene bake (0: none)
+    std::vector<int> m_bakedScenes;  // handles of the scenes the current mesh was baked from
+    std::vector<Scene*> m_scenes;    // scratch of FollowScenes
+    std::vector<int> m_sceneHandles; // scratch of FollowScenes
+    uint64_t m_bakedKey = 0;         // input hash of the current scene bake (0: none)
 };
 
 } // namespace pea

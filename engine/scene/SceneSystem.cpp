@@ -143,10 +143,11 @@ void SceneSystem::EndFrame() {
     }
     if (!m_templates.empty()) {
         // Scenes destroyed without the scene manager (by the engine itself) leave templates behind.
+        // Looked at every frame: the scene list is kept, so that allocates nothing.
         std::vector<int> gone;
-        auto scenes = Engine::Current().Scenes();
+        Engine::Current().Scenes(m_scenes);
         for (auto& [handle, t] : m_templates)
-            if (std::none_of(scenes.begin(), scenes.end(),
+            if (std::none_of(m_scenes.begin(), m_scenes.end(),
                              [h = handle](Scene* s) { return s->handle() == h; }))
                 gone.push_back(handle);
         for (int h : gone) DropTemplates(h);

@@ -61,6 +61,7 @@ private:
     std::vector<std::unique_ptr<Load>> m_loads;
     std::vector<Unload> m_unloads;
     std::map<int, std::unique_ptr<Scene>> m_templates; // by scene handle
+    std::vector<Scene*> m_scenes;                      // scratch of the frame's template check
     int m_activating = 0;
 };
 

@@ -76,7 +76,8 @@ void UISystem::DrawCanvases(const RenderView& view, bool overlay) {
         pixelsToClip[3] = Vector4(-1, -1, 0, 1);
     }
     UIDrawList list;
-    for (Canvas* c : RootCanvases()) {
+    RootCanvases(m_drawRoots);
+    for (Canvas* c : m_drawRoots) {
         if (overlay ? !c->IsOverlay() : (!view.camera || c->eventCamera() != view.camera)) continue;
         c->Layout();
         list.Clear();
@@ -93,22 +94,32 @@ void UISystem::AddCanvas(Canvas* canvas) {
 }
 
 std::vector<Canvas*> UISystem::RootCanvases() {
-    std::erase_if(m_canvases, [](const Ref<Canvas>& c) { return !c || !c->isActiveAndEnabled(); });
     std::vector<Canvas*> roots;
+    RootCanvases(roots);
+    return roots;
+}
+
+void UISystem::RootCanvases(std::vector<Canvas*>& roots) {
+    std::erase_if(m_canvases, [](const Ref<Canvas>& c) { return !c || !c->isActiveAndEnabled(); });
+    roots.clear();
     for (auto& c : m_canvases)
         if (c->isRootCanvas()) roots.push_back(c.get());
     // The order they are drawn in: cameras by depth, each followed by its canvases, then the overlays.
-    std::stable_sort(roots.begin(), roots.end(), [](const Canvas* a, const Canvas* b) {
+    auto before = [](const Canvas* a, const Canvas* b) {
         Camera *ca = a->eventCamera(), *cb = b->eventCamera();
         if (!ca != !cb) return ca != nullptr;
         if (ca && cb && ca->depth != cb->depth) return ca->depth < cb->depth;
         return a->sortingOrder < b->sortingOrder;
-    });
-    return roots;
+    };
+    // Insertion sort: stable, as ties keep the order they were enabled in, and unlike
+    // std::stable_sort it needs no buffer (there are a handful of canvases).
+    for (size_t i = 1; i < roots.size(); ++i)
+        for (size_t j = i; j > 0 && before(roots[j], roots[j - 1]); --j) std::swap(roots[j], roots[j - 1]);
 }
 
 void UISystem::LayoutAll() {
-    for (Canvas* c : RootCanvases()) c->Layout();
+    RootCanvases(m_layoutRoots);
+    for (Canvas* c : m_layoutRoots) c->Layout();
 }
 
 static void CollectUnder(GameObject* go, std::vector<Graphic*>& out) {

@@ -39,6 +39,8 @@ public:
     /// Active root canvases, in drawing order: camera canvases by their camera's
     /// depth, then overlays; then by sorting order, ties in the order they were enabled.
     std::vector<Canvas*> RootCanvases();
+    /// The same into `out` (emptied first), allocating nothing once it has grown: for every frame's use.
+    void RootCanvases(std::vector<Canvas*>& out);
     /// Lays out every active root canvas for the engine's screen.
     void LayoutAll();
     /// The active graphics under a canvas, in drawing order (parents before children).
@@ -72,6 +74,7 @@ private:
     void Release(PointerState& s, bool click);
 
     std::vector<Ref<Canvas>> m_canvases;
+    std::vector<Canvas*> m_layoutRoots, m_drawRoots; // kept lists of LayoutAll and DrawCanvases
     std::map<int, PointerState> m_pointers;
     bool m_hooked = false;
     std::unique_ptr<UIRenderer> m_renderer;

@@ -13,6 +13,8 @@
 #include "game/ui/HintType.h"
 #include "game/ui/PanelManager.h"
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 
 namespace pea {
@@ -50,6 +52,7 @@ void PeaLevelBase::fullScoreNum(int value) {
 void PeaLevelBase::ResetCountDown() {
     residueTimeIndex = fullTimeNum;
     startCountDown = true;
+    shownCountDownSeconds = -1;
 }
 
 void PeaLevelBase::ShowRewardMapDoor() {
@@ -84,8 +87,13 @@ void PeaLevelBase::LevelClear() {
 void PeaLevelBase::CountDownUpdate() {
     if (!startCountDown || residueTimeIndex <= 0) return;
     residueTimeIndex -= Time::deltaTime();
-    LevelHud::CountDownText(LocalizationManager::CodeText("hud_countdown", "倒计时") + "  " +
-                            ToolsManager::TimeToStrTool(residueTimeIndex));
+    // The text shows whole seconds: built again (a few strings) only when they change, not every frame.
+    int seconds = static_cast<int>(std::floor(std::max(residueTimeIndex, 0.f)));
+    if (seconds != shownCountDownSeconds) {
+        shownCountDownSeconds = seconds;
+        LevelHud::CountDownText(LocalizationManager::CodeText("hud_countdown", "倒计时") + "  " +
+                                ToolsManager::TimeToStrTool(residueTimeIndex));
+    }
     if (residueTimeIndex <= 0) LevelOver();
 }
 

@@ -27,6 +27,8 @@ class PeaLevelBase : public LevelBase {
     /// Seconds left; counts down on scaled time while startCountDown is set.
     float residueTimeIndex = 0;
     bool startCountDown = false;
+    /// The whole seconds the countdown text shows (-1: none yet); it is rewritten only when they change.
+    int shownCountDownSeconds = -1;
     /// Where the player arrives in the reward map.
     Ref<Transform> rewardMapTPPoint;
 

@@ -87,12 +87,14 @@ void PeaLevelBase::LevelClear() {
 void PeaLevelBase::CountDownUpdate() {
     if (!startCountDown || residueTimeIndex <= 0) return;
     residueTimeIndex -= Time::deltaTime();
-    // The text shows whole seconds: built again (a few strings) only when they change, not every frame.
+    // The text shows whole seconds: built again (a few strings) only when they or the
+    // label's language change, not every frame. The label is short (no allocation).
     int seconds = static_cast<int>(std::floor(std::max(residueTimeIndex, 0.f)));
-    if (seconds != shownCountDownSeconds) {
+    std::string label = LocalizationManager::CodeText("hud_countdown", "倒计时");
+    if (seconds != shownCountDownSeconds || label != shownCountDownLabel) {
         shownCountDownSeconds = seconds;
-        LevelHud::CountDownText(LocalizationManager::CodeText("hud_countdown", "倒计时") + "  " +
-                                ToolsManager::TimeToStrTool(residueTimeIndex));
+        shownCountDownLabel = label;
+        LevelHud::CountDownText(label + "  " + ToolsManager::TimeToStrTool(residueTimeIndex));
     }
     if (residueTimeIndex <= 0) LevelOver();
 }

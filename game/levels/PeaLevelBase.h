@@ -27,8 +27,10 @@ class PeaLevelBase : public LevelBase {
     /// Seconds left; counts down on scaled time while startCountDown is set.
     float residueTimeIndex = 0;
     bool startCountDown = false;
-    /// The whole seconds the countdown text shows (-1: none yet); it is rewritten only when they change.
+    /// What the countdown text shows (-1: nothing yet): it is rewritten only when its whole
+    /// seconds or its label (the language) change.
     int shownCountDownSeconds = -1;
+    std::string shownCountDownLabel;
     /// Where the player arrives in the reward map.
     Ref<Transform> rewardMapTPPoint;
 

@@ -496,7 +496,12 @@ void PhysicsWorld::Impl::Flush() {
                   static_cast<int>(settings.collisionMask[e.layer & 31]));
         }
         if (bulk) broadphase.EndBulk();
-        for (int slot : staticsToAdd) StaticChanged(colliders[slot].object.get());
+        // A level's worth wakes every body once (each falls asleep again soon) instead
+        // of asking the broadphase around each static: where thousands coincide (made at
+        // one point and left there), each such query would meet all the others.
+        if (bulk) WakeBodies();
+        else
+            for (int slot : staticsToAdd) StaticChanged(colliders[slot].object.get());
         staticsToAdd.clear();
     }
     for (int slot : dirtyBodies)

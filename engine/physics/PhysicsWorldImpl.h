@@ -221,6 +221,8 @@ struct PhysicsWorld::Impl {
     /// A static object appeared, moved or left: sleeping bodies near it wake, and
     /// the static neighbourhoods cached for MovePosition go stale.
     void StaticChanged(const btCollisionObject* o);
+    /// Many statics changed at once (a level loaded): every dynamic body wakes.
+    void WakeBodies();
     void PlaceStatic(ColliderEntry& e);
     /// Moves a body's triggers with it. They never sleep, so when a step follows,
     /// its own box pass places them in the broadphase and `refreshBoxes` can be false.

@@ -53,6 +53,12 @@ void PhysicsWorld::Impl::StaticChanged(const btCollisionObject* o) {
     });
 }
 
+void PhysicsWorld::Impl::WakeBodies() {
+    ++staticEpoch;
+    for (auto& b : bodies)
+        if (b.rb && b.inWorld && !b.isKinematic) b.body->activate(true);
+}
+
 // In place rather than out of the world and in again, which would free and allocate
 // its proxy and tree nodes.
 void PhysicsWorld::Impl::Refilter(btCollisionObject* o, int layer) {

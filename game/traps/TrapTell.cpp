@@ -19,9 +19,10 @@ PEA_REGISTER(TrapTell) {
 }
 
 const TimedHazard* TrapTell::Hazard() const {
+    // Asked every frame: the object's own list, not a copy of it.
     const GameObject* go = trap ? trap.get() : gameObject();
-    for (Component* c : go->GetComponents<Component>())
-        if (auto* h = dynamic_cast<const TimedHazard*>(c)) return h;
+    for (auto& c : go->components())
+        if (auto* h = dynamic_cast<const TimedHazard*>(c.get()); h && !c->destroying()) return h;
     return nullptr;
 }
 
@@ -37,7 +38,12 @@ void TrapTell::Start() {
     if (swellT) m_swellRest = swellT->localScale();
 }
 
-std::vector<MeshRenderer*> TrapTell::Renderers() { return GetComponentsInChildren<MeshRenderer>(true); }
+const std::vector<MeshRenderer*>& TrapTell::Renderers() {
+    // Every frame of a tell: into a kept list, which allocates nothing once grown.
+    m_renderers.clear();
+    detail::CollectInChildren<MeshRenderer>(gameObject(), true, m_renderers, false);
+    return m_renderers;
+}
 
 void TrapTell::Update() {
     float w = Warning();

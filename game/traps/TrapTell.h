@@ -46,10 +46,11 @@ class TrapTell : public Component {
 private:
     const TimedHazard* Hazard() const;
     void Show(float warning);
-    std::vector<MeshRenderer*> Renderers();
+    const std::vector<MeshRenderer*>& Renderers();
     Vector3 m_swellRest{1};
     float m_phase = 0;
     bool m_showing = false;
+    std::vector<MeshRenderer*> m_renderers; // Renderers' list
 };
 
 } // namespace pea

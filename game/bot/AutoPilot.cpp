@@ -739,6 +739,14 @@ void AutoPilot::Step(ControllerPanel& hud, Player& player) {
         if (m_waitAtEdge) m_pressing = false;
         jump = NoviceTiming(jump, player);
     }
+    // Nothing has come in twice the longest wait (stranded off the way, on a rail, with the
+    // race's one goal ahead): on at a venture, as a player would.
+    if (m_waitAtEdge && m_edgeWait > 2 * kLongestEdgeWait) {
+        Trace("autoplay: waited too long at an edge: on at a venture");
+        m_waitAtEdge = false;
+        m_edgeWait = 0;
+        jump = true;
+    }
     if (m_waitAtEdge) {
         // Standing still at the edge is no lack of progress, for a while.
         if ((m_edgeWait += dt) < kLongestEdgeWait) m_sinceBetter = 0;

@@ -199,6 +199,13 @@
     onGameEnd(status) {
       window.peaExit = status;
       persist();
+      // The game's own exit button: a page has nowhere to go back to, so it says so.
+      if (!params.get('script')) {
+        $('canvas').classList.add('hidden');
+        button.classList.add('hidden');
+        problem('Thanks for playing! Reload the page to play again.');
+        $('problem').classList.add('bye');
+      }
     },
   };
   window.addEventListener('error', (e) => {

@@ -16,6 +16,19 @@
 
 #include <algorithm>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+
+// WebGL names its renderer only through an extension; a browser without a GPU draws on the
+// CPU with SwiftShader (or the system's llvmpipe).
+EM_JS(int, WebGlOnCpuJs, (), {
+    var ext = GLctx && GLctx.getExtension('WEBGL_debug_renderer_info');
+    var name = ext ? String(GLctx.getParameter(ext.UNMASKED_RENDERER_WEBGL)) : '';
+    return /SwiftShader|llvmpipe|softpipe/i.test(name) ? 1 : 0;
+});
+#endif
+
+
 namespace pea::glr {
 
 bool GlRendererImpl::Init() {
@@ -27,11 +40,16 @@ bool GlRendererImpl::Init() {
     }
 #endif
     // A software rasteriser draws every sample on the CPU and keeps it in main memory.
+#ifdef __EMSCRIPTEN__
+    m_softwareGl = WebGlOnCpuJs() != 0;
+    // The pacer's unbounded client waits are not WebGL's to give; the browser paces its frames.
+#else
     const auto* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
     const std::string name = renderer ? renderer : "";
     m_softwareGl = name.find("llvmpipe") != std::string::npos || name.find("softpipe") != std::string::npos ||
                    name.find("SWR") != std::string::npos || name.find("swrast") != std::string::npos;
     m_pacer.SetEnabled(m_softwareGl);
+#endif
     if (!m_lit.Build()) return false;
     m_shadowProg = gl::LinkProgram(shaders::kShadowVertex, shaders::kShadowFragment, "shadow");
     m_skyProg = gl::LinkProgram(shaders::kSkyVertex, shaders::kSkyFragment, "sky");

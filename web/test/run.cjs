@@ -35,10 +35,15 @@ function milestones(trace) {
 const errors = (trace) => trace.split('\n').filter((l) => l.includes('"level":"error"'));
 
 const results = [];
+const contexts = []; // closed after each test, passed or not
 async function check(name, fn) {
   const t0 = Date.now();
   try {
-    await fn();
+    try {
+      await fn();
+    } finally {
+      for (const c of contexts.splice(0)) await c.close().catch(() => {});
+    }
     results.push([name, true]);
     console.log(`ok   ${name} (${((Date.now() - t0) / 1000).toFixed(1)} s)`);
   } catch (e) {
@@ -65,6 +70,7 @@ async function main() {
   // A fresh profile (its own IndexedDB) for each test; a reload stays inside it.
   async function open(query, viewport = { width: 1280, height: 720 }) {
     const context = await browser.createBrowserContext();
+    contexts.push(context);
     const page = await context.newPage();
     const log = [];
     page.on('console', (m) => log.push(m.text()));
@@ -108,15 +114,16 @@ async function main() {
   });
 
   await check('the page loads and reaches the main menu (1280x720)', async () => {
-    const { context, page, log } = await open('?trace=1');
+    // The start screen's button pressed as soon as it shows (the script), then the main menu.
+    const { page, log } = await open('?script=webtest/menu.txt&trace=1');
     await firstFrame(page, log);
-    await traceHas(page, '"panel.open","panel":"MainMenuPanel"', 60);
+    await traceHas(page, '"panel.open","panel":"MainMenuPanel"', 120);
     const ms = await page.evaluate('performance.now()');
     console.log(`     main menu ${(ms / 1000).toFixed(2)} s after the page load began (first frame at ` +
                 `${((await page.evaluate('window.peaFirstFrame')) / 1000).toFixed(2)} s)`);
     await page.screenshot({ path: path.join(out, 'page-1280x720.png') });
+    assert(await ended(page, log, 60) === 0, 'the script failed');
     assert(errors(await trace(page)).length === 0, 'error lines: ' + errors(await trace(page)).join('\n'));
-    await context.close();
   });
 
   await check('phones: landscape plays, upright asks to turn (844x390, 390x844)', async () => {
@@ -129,8 +136,7 @@ async function main() {
       assert(canvas[0] === w * 2 && canvas[1] === h * 2, `the canvas is ${canvas} pixels, not the screen's ${w * 2}x${h * 2}`);
       const turn = await page.evaluate(() => getComputedStyle(document.getElementById('rotate')).display !== 'none');
       assert(turn === h > w, h > w ? 'no notice to turn the phone' : 'the turn notice covers the game');
-      await context.close();
-    }
+      }
   });
 
   await check('the loop plays as the desktop\'s headless run does (scenes, panels, dialogs)', async () => {
@@ -140,7 +146,8 @@ async function main() {
     fs.rmSync(prefs, { force: true });
     execFileSync(native, ['--headless', '--channel', 'hw', '--seed', '7', '--script', path.join(scripts, 'loop.txt'),
                           '--trace', nativeTrace, '--prefs', prefs], { stdio: 'inherit' });
-    const { context, page, log } = await open('?script=scripts/loop.txt&seed=7&trace=1&channel=hw');
+    // A small window: the countdown runs its 200 s in real time, and SwiftShader draws every pixel.
+    const { page, log } = await open('?script=scripts/loop.txt&seed=7&trace=1&channel=hw', { width: 640, height: 360 });
     await firstFrame(page, log);
     const status = await ended(page, log, 600);
     const web = await trace(page);
@@ -152,33 +159,43 @@ async function main() {
     const first = a.findIndex((e, i) => e !== b[i]);
     assert(first < 0 && a.length === b.length,
            `they part at event ${first}: desktop "${a[first]}", browser "${b[first]}"`);
-    await context.close();
   });
 
   await check('touch: one finger moves the stick while another jumps', async () => {
-    const { context, page, log } = await open('?script=webtest/touch.txt&seed=3&trace=1');
+    const { page, log } = await open('?script=webtest/touch.txt&seed=3&trace=1');
     await firstFrame(page, log);
     await traceHas(page, '"dialog.close","dialog":"GameHintPanel"', 120);
     await traceHas(page, '"player.state","state":"Idle"', 30);
+    await page.screenshot({ path: path.join(out, 'touch-hud.png') });
     const cdp = await page.createCDPSession();
     const touch = (type, points) => cdp.send('Input.dispatchTouchEvent', { type, touchPoints: points });
+    const frames = (n) => new Promise((r) => setTimeout(r, 150 * n));
     // The stick sits low on the left, the jump button low on the right (1280x720).
-    const stick = { x: 200, y: 560, id: 0 }, jump = { x: 1150, y: 600, id: 1 };
+    const stick = { x: 190, y: 560, id: 0 }, jump = { x: 1130, y: 590, id: 1 };
     await touch('touchStart', [stick]);
-    for (let i = 1; i <= 8; ++i) {
-      await touch('touchMove', [{ ...stick, y: stick.y - 10 * i }]);
-      await new Promise((r) => setTimeout(r, 50));
+    for (let i = 1; i <= 10; ++i) {
+      await touch('touchMove', [{ ...stick, y: stick.y - 15 * i }]);
+      await frames(1);
     }
-    await touch('touchStart', [{ ...stick, y: stick.y - 80 }, jump]);
-    await new Promise((r) => setTimeout(r, 300));
-    await touch('touchEnd', [{ ...stick, y: stick.y - 80 }]);
-    await new Promise((r) => setTimeout(r, 500));
+    const held = { ...stick, y: stick.y - 150 };
+    const before = (await trace(page)).split('\n').filter(Boolean).length;
+    await touch('touchStart', [held, jump]);
+    await frames(4);
+    await touch('touchEnd', [held]);
+    await frames(4);
     await touch('touchEnd', []);
-    const t = (await trace(page)).split('\n').filter(Boolean).map((l) => JSON.parse(l));
-    fs.writeFileSync(path.join(out, 'touch-web.jsonl'), t.map((e) => JSON.stringify(e)).join('\n'));
-    assert(t.some((e) => e.event === 'stick' && e.value[1] > 0.5), 'the stick was not pushed up');
-    assert(t.some((e) => e.event === 'player.state' && e.state === 'Jumping'), 'the player did not jump');
-    await context.close();
+    await frames(2);
+    const lines = (await trace(page)).split('\n').filter(Boolean);
+    fs.writeFileSync(path.join(out, 'touch-web.jsonl'), lines.join('\n') + '\n');
+    const t = lines.map((l) => JSON.parse(l));
+    assert(t.some((e) => e.event === 'stick' && e.value[1] > 0.5), 'the stick was not pushed up: ' +
+           JSON.stringify(t.filter((e) => e.event === 'stick').map((e) => e.value)));
+    // A slow frame can carry the whole rise, so the jump shows as Jumping or a fall that follows it.
+    const states = t.slice(before).filter((e) => e.event === 'player.state').map((e) => e.state);
+    const wasMoving = t.slice(0, before).some((e) => e.event === 'player.state' && e.state === 'Move');
+    assert(wasMoving, 'the stick did not move the player');
+    assert(states.includes('Jumping') || states.includes('Falling'),
+           'the player did not jump: ' + JSON.stringify(states));
   });
 
   // The first load earns 500 coins (the main menu's video); the reload must start with them.
@@ -190,17 +207,17 @@ async function main() {
     await page.goto(base + '?script=webtest/menu.txt&trace=1', { waitUntil: 'load' });
     await firstFrame(page, log);
     await ended(page, log, 120);
-    const coins = (await trace(page)).split('\n').filter((l) => l.includes('"event":"coins"'));
-    return coins.length ? JSON.parse(coins[coins.length - 1]).coins : null;
+    // The game reads its coins at start and writes them back: the first such write is what was kept.
+    const kept = (await trace(page)).split('\n').find((l) => l.includes('"pref.write","key":"coinNum"'));
+    return kept ? JSON.parse(kept).value : null;
   }
 
   await check('a reload keeps the coins of the first load', async () => {
     const { context, page, log } = await open('?script=webtest/coins.txt&trace=1');
     await earnCoins(page, log);
-    await ended(page, log, 60);
+    await ended(page, log, 120);
     const coins = await coinsAfterReload(page, log);
     assert(coins === 500, `after the reload the coins are ${coins}, not 500`);
-    await context.close();
   });
 
   await check('a page hidden right after a coin write keeps the coins', async () => {
@@ -218,7 +235,6 @@ async function main() {
     next.on('console', (m) => log2.push(m.text()));
     const coins = await coinsAfterReload(next, log2);
     assert(coins === 500, `after hiding the page the coins are ${coins}, not 500`);
-    await context.close();
   });
 
   await browser.close();

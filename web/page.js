@@ -1,14 +1,15 @@
 // The page around the game: the loading screen and its progress (the download, then the
 // game's start-up), the saves kept in IndexedDB, the canvas at the screen's pixel ratio,
 // fullscreen, audio unlocked by the first tap or key, and the scripted runs the tests use
-// (?script=URL&seed=N&trace=1, also &channel=NAME).
+// (?script=URL&seed=N&trace=1, also &channel=NAME and &level=NAME as on the command line).
 'use strict';
 
 (function () {
   const params = new URLSearchParams(location.search);
   const $ = (id) => document.getElementById(id);
-  // The saves (preferences, desktop settings) live under the home folder, kept in IndexedDB.
-  const HOME = '/home/web_user';
+  // The saves, kept in IndexedDB: the preference store and the desktop settings, each in the
+  // folder the desktop uses under the home folder. The run's log stays in memory.
+  const SAVES = ['/home/web_user/.local/share/pea-party', '/home/web_user/.config/pea-party'];
   const TRACE = '/trace.jsonl';
   const SCRIPT = '/script.txt';
 
@@ -110,6 +111,7 @@
   const args = [];
   if (params.get('seed')) args.push('--seed', params.get('seed'));
   if (params.get('channel')) args.push('--channel', params.get('channel'));
+  if (params.get('level')) args.push('--level', params.get('level')); // development: straight into a level
   if (params.get('trace') === '1') args.push('--trace', TRACE);
   window.peaTrace = () => {
     try {
@@ -161,8 +163,10 @@
       return {};
     },
     preRun: [() => {
-      FS.mkdirTree(HOME);
-      FS.mount(IDBFS, {}, HOME);
+      for (const folder of SAVES) {
+        FS.mkdirTree(folder);
+        FS.mount(IDBFS, {}, folder);
+      }
       Module.addRunDependency('saves');
       FS.syncfs(true, (err) => {
         if (err) console.error('saves: IndexedDB could not be read: ' + err);

@@ -37,6 +37,8 @@ const errors = (trace) => trace.split('\n').filter((l) => l.includes('"level":"e
 const results = [];
 const contexts = []; // closed after each test, passed or not
 async function check(name, fn) {
+  // PEA_WEB_ONLY=TEXT runs only the tests whose names hold it.
+  if (process.env.PEA_WEB_ONLY && !name.includes(process.env.PEA_WEB_ONLY)) return;
   const t0 = Date.now();
   try {
     try {
@@ -65,7 +67,9 @@ async function main() {
                 '--enable-unsafe-swiftshader'];
   // Chromium will not start as root without it; a user's run keeps the sandbox.
   if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
-  const browser = await puppeteer.launch({ executablePath: findChromium(), headless: true, userDataDir, args });
+  // Waits longer than the driver's 180 s default happen (the loop's countdown runs 200 s).
+  const browser = await puppeteer.launch({ executablePath: findChromium(), headless: true, userDataDir, args,
+                                           protocolTimeout: 900000 });
 
   // A fresh profile (its own IndexedDB) for each test; a reload stays inside it.
   async function open(query, viewport = { width: 1280, height: 720 }) {
@@ -92,7 +96,8 @@ async function main() {
     try {
       await page.waitForFunction('window.peaExit !== undefined', { timeout: seconds * 1000, polling: 500 });
     } catch (e) {
-      throw new Error(`the script did not end within ${seconds} s; the page said:\n` + log.slice(-20).join('\n'));
+      throw new Error(`the script did not end within ${seconds} s (${e.message}); the page said:\n` +
+                      log.slice(-20).join('\n'));
     }
     return page.evaluate('window.peaExit');
   }
@@ -170,14 +175,14 @@ async function main() {
     const cdp = await page.createCDPSession();
     const touch = (type, points) => cdp.send('Input.dispatchTouchEvent', { type, touchPoints: points });
     const frames = (n) => new Promise((r) => setTimeout(r, 150 * n));
-    // The stick sits low on the left, the jump button low on the right (1280x720).
-    const stick = { x: 190, y: 560, id: 0 }, jump = { x: 1130, y: 590, id: 1 };
+    // The stick's centre low on the left, the jump button's low on the right (1280x720, touch-hud.png).
+    const stick = { x: 240, y: 533, id: 0 }, jump = { x: 1136, y: 576, id: 1 };
     await touch('touchStart', [stick]);
-    for (let i = 1; i <= 10; ++i) {
+    for (let i = 1; i <= 5; ++i) {
       await touch('touchMove', [{ ...stick, y: stick.y - 15 * i }]);
       await frames(1);
     }
-    const held = { ...stick, y: stick.y - 150 };
+    const held = { ...stick, y: stick.y - 75 };
     const before = (await trace(page)).split('\n').filter(Boolean).length;
     await touch('touchStart', [held, jump]);
     await frames(4);
@@ -188,7 +193,7 @@ async function main() {
     const lines = (await trace(page)).split('\n').filter(Boolean);
     fs.writeFileSync(path.join(out, 'touch-web.jsonl'), lines.join('\n') + '\n');
     const t = lines.map((l) => JSON.parse(l));
-    assert(t.some((e) => e.event === 'stick' && e.value[1] > 0.5), 'the stick was not pushed up: ' +
+    assert(t.some((e) => e.event === 'stick' && e.value[1] > 0.5 && Math.abs(e.value[0]) < 0.1), 'the stick was not pushed up: ' +
            JSON.stringify(t.filter((e) => e.event === 'stick').map((e) => e.value)));
     // A slow frame can carry the whole rise, so the jump shows as Jumping or a fall that follows it.
     const states = t.slice(before).filter((e) => e.event === 'player.state').map((e) => e.state);
@@ -224,10 +229,15 @@ async function main() {
     const { context, page, log } = await open('?script=webtest/coins.txt&trace=1');
     await earnCoins(page, log);
     // Hidden, as a phone does when the player switches away, and gone straight after.
+    // A hidden page keeps running for a moment: as long as the page's copy to IndexedDB takes
+    // (3 s at most), then it is gone.
+    const saved = await page.evaluate('window.peaSaved || 0');
     await page.evaluate(() => {
       Object.defineProperty(document, 'visibilityState', { value: 'hidden', configurable: true });
       document.dispatchEvent(new Event('visibilitychange'));
     });
+    await page.waitForFunction((n) => (window.peaSaved || 0) > n, { timeout: 3000, polling: 20 }, saved)
+      .catch(() => {});
     await page.close();
     const next = await context.newPage();
     await next.setViewport({ width: 1280, height: 720 });

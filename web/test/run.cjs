@@ -126,6 +126,7 @@ async function main() {
     const ms = await page.evaluate('performance.now()');
     console.log(`     main menu ${(ms / 1000).toFixed(2)} s after the page load began (first frame at ` +
                 `${((await page.evaluate('window.peaFirstFrame')) / 1000).toFixed(2)} s)`);
+    await new Promise((r) => setTimeout(r, 1500)); // the panel's opening, drawn
     await page.screenshot({ path: path.join(out, 'page-1280x720.png') });
     assert(await ended(page, log, 60) === 0, 'the script failed');
     assert(errors(await trace(page)).length === 0, 'error lines: ' + errors(await trace(page)).join('\n'));

@@ -24,10 +24,9 @@
 EM_JS(int, WebGlOnCpuJs, (), {
     var ext = GLctx && GLctx.getExtension('WEBGL_debug_renderer_info');
     var name = ext ? String(GLctx.getParameter(ext.UNMASKED_RENDERER_WEBGL)) : '';
-    return /SwiftShader|llvmpipe|softpipe/i.test(name) ? 1 : 0;
+    return / SwiftShader | llvmpipe | softpipe / i.test(name) ? 1 : 0;
 });
 #endif
-
 
 namespace pea::glr {
 

@@ -4,11 +4,16 @@
 
 #include "engine/anim/Animation.h"
 #include "engine/core/Transform.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/Texture2D.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/Text.h"
+#include "game/levels/DoorSign.h"
 #include "game/levels/Map.h"
 #include "game/levels/PeaLevel.h"
 #include "game/levels/TPDoor.h"
+#include "game/localization/LocalizationManager.h"
 #include "game/player/Player.h"
 #include "game/props/MagicCube.h"
 #include "game/props/Pea.h"
@@ -142,4 +147,34 @@ TEST_F(ShippedHubTest, TheBeanMixersBladesTurnWhenItRuns) {
     engine.RunFrames(10);
     EXPECT_EQ(log.ErrorCount(), 0) << log.errors().front();
     EXPECT_GT(QuaternionAngle(before, blades->localRotation()), 10.f);
+}
+
+// Every door names the map behind it on a board over the arch, in either language.
+TEST_F(ShippedHubTest, EveryDoorCarriesItsMapsNameInBothLanguages) {
+    std::vector<TPDoor*> doors = FindObjectsOfType<TPDoor>(true);
+    ASSERT_GE(doors.size(), 7u);
+    LocalizationManager& lang = LocalizationManager::GetInstance();
+    for (TPDoor* door : doors) {
+        SCOPED_TRACE(door->gameObject()->name());
+        std::vector<DoorSign*> signs = door->GetComponentsInChildren<DoorSign>(true);
+        ASSERT_EQ(signs.size(), 2u); // the front and the back of the board
+        std::set<std::string> names;
+        for (const std::string& code : {LocalizationManager::chinese, LocalizationManager::english}) {
+            lang.language = code;
+            const std::string* name = lang.GetValue(signs[0]->Key());
+            ASSERT_TRUE(name) << signs[0]->Key() << " is not in the language table";
+            EXPECT_FALSE(name->empty());
+            names.insert(*name);
+        }
+        EXPECT_EQ(names.size(), 2u) << "the same name in both languages";
+        // Drawn: the board's texture holds ink, not only paper.
+        engine.RunFrames(1);
+        MeshRenderer* board = signs[0]->GetComponent<MeshRenderer>();
+        ASSERT_TRUE(board && board->material() && board->material()->mainTexture);
+        const auto& px = board->material()->mainTexture->pixels();
+        int ink = 0;
+        for (size_t i = 0; i < px.size(); i += 4) ink += px[i] < 160;
+        EXPECT_GT(ink, 200);
+    }
+    lang.language = LocalizationManager::chinese;
 }

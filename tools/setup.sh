@@ -8,7 +8,7 @@ libsdl2-dev libepoxy-dev libglm-dev libbullet-dev librecast-dev
 libopenal-dev libvorbis-dev libogg-dev
 nlohmann-json3-dev libtinygltf-dev libfreetype-dev libstb-dev libfmt-dev libcli11-dev libpng-dev
 fonts-wqy-microhei xvfb xauth libgl1-mesa-dri
-help2man dpkg-dev file lintian"
+help2man dpkg-dev file lintian desktop-file-utils appstream"
 # "setup.sh fuzz" adds what the fuzz targets build with: clang and its libFuzzer runtime.
 [ "${1:-}" = fuzz ] && PKGS="$PKGS clang libclang-rt-14-dev"
 # "setup.sh format" adds the formatter tools/check-format.sh runs.

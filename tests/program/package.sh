@@ -29,6 +29,14 @@ for f in usr/share/applications/pea-party.desktop usr/share/metainfo/org.peapart
     usr/share/doc/pea-party/copyright usr/share/pea-party/scenes/health.json; do
     [ -f "$dir/root/$f" ] || fail "the package lacks /$f"
 done
+# The desktop's own checkers, where they are installed.
+if command -v desktop-file-validate >/dev/null; then
+    desktop-file-validate "$dir/root/usr/share/applications/pea-party.desktop" || fail "desktop-file-validate"
+fi
+if command -v appstreamcli >/dev/null; then
+    appstreamcli validate --no-net "$dir/root/usr/share/metainfo/org.peaparty.PeaParty.metainfo.xml" >"$dir/as" 2>&1 ||
+        { fail "appstreamcli validate:"; cat "$dir/as"; }
+fi
 lintian --fail-on error --no-tag-display-limit "$deb" >"$dir/lintian" 2>&1 || fail "lintian reports errors"
 cat "$dir/lintian"
 exit $failures

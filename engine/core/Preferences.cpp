@@ -388,9 +388,14 @@ bool Preferences::HasKey(const std::string& key) const { return m_values.count(k
 void Preferences::DeleteKey(const std::string& key) {
     if (m_observer) m_observer(key, nullptr);
     auto it = m_values.find(key);
-    if (it == m_values.end()) return;
-    if (m_bytes != kUncounted) m_bytes -= EntryBytes(key, it->second);
-    m_values.erase(it);
+    if (it != m_values.end()) {
+        if (m_bytes != kUncounted) m_bytes -= EntryBytes(key, it->second);
+        m_values.erase(it);
+    } else if (m_sharing != Sharing::Shared) {
+        return;
+    }
+    // A shared store may hold on disk a key another copy wrote after we read it: the
+    // deletion is still written, or our next save would read the key back.
     Changed({Change::Erase, key, 0});
 }
 

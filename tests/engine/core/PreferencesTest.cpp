@@ -224,6 +224,36 @@ TEST_F(PreferencesTest, ASecondProcessOnTheStoreIsLockedOutUntilTheFirstDies) {
     for (int fd : {ready[0], ready[1], hold[0], hold[1]}) ::close(fd);
 }
 
+TEST_F(PreferencesTest, ADeletedKeyStaysDeletedThroughLaterSavesARestartAndASecondCopysWrites) {
+    using enum Preferences::Sharing;
+    Preferences game(path, Shared);
+    game.SetInt("coinNum", 5);
+    game.SetInt("gone", 1);
+    Preferences other(path, Shared); // a second copy, which read both keys
+    other.SetInt("late", 1);         // written after the first copy read the store
+    EXPECT_FALSE(game.HasKey("late"));
+    game.DeleteKey("late"); // a key this copy has not seen is deleted on disk all the same
+
+    game.HoldWrites(); // a deletion inside a frame, while the other copy saves
+    game.DeleteKey("gone");
+    EXPECT_FALSE(game.HasKey("gone"));
+    other.SetInt("busy", 1);
+    game.ReleaseWrites();
+
+    other.SetInt("more", 2);   // the other copy saves other keys, with "gone" still in its memory
+    game.SetInt("coinNum", 6); // and so does the first, reading the file back
+    for (Preferences* p : {&game, &other}) {
+        EXPECT_FALSE(p->HasKey("gone"));
+        EXPECT_FALSE(p->HasKey("late"));
+    }
+    Preferences restarted(path, Shared);
+    EXPECT_FALSE(restarted.HasKey("gone"));
+    EXPECT_FALSE(restarted.HasKey("late"));
+    EXPECT_EQ(restarted.GetInt("coinNum"), 6);
+    EXPECT_EQ(restarted.GetInt("more"), 2);
+    EXPECT_EQ(restarted.GetInt("busy"), 1);
+}
+
 TEST_F(PreferencesTest, ChangesHeldForAFrameAreWrittenOnceWhenItEnds) {
     Preferences p(path);
     p.HoldWrites();

@@ -1,7 +1,6 @@
 #include "app/ScriptSession.h"
 
 #include "engine/core/Log.h"
-#include "engine/scene/SceneSystem.h"
 #include "engine/script/Script.h"
 #include "engine/script/ScriptPlayer.h"
 #include "engine/script/ScriptRecorder.h"
@@ -68,8 +67,6 @@ bool ScriptSession::Begin(bool windowed) {
             Log::Error("{}", why);
             return false;
         }
-        // Scenes finish loading at the frame a headless playback finishes them.
-        engine.System<SceneSystem>().waitForWorkers = true;
     }
     if (m_loaded) {
         m_player = &engine.System<ScriptPlayer>();

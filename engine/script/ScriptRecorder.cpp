@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "engine/core/Engine.h"
+#include "engine/scene/SceneSystem.h"
 #include "engine/script/Script.h"
 
 #include <SDL_events.h>
@@ -32,6 +33,9 @@ bool ScriptRecorder::Open(const std::string& path, std::string* why) {
     m_file << "seed " << e.config().seed << '\n';
     SDL_AddEventWatch(&ScriptRecorder::Watch, this);
     m_watching = true;
+    // Scenes finish loading at the frame a headless playback finishes them, however
+    // short the window's frames: else the recording and its playback part ways.
+    Engine::Current().System<SceneSystem>().waitForWorkers = true;
     return true;
 }
 

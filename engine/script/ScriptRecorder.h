@@ -20,6 +20,7 @@ class ScriptRecorder final : public EngineSystem {
 public:
     ~ScriptRecorder() override;
     /// Starts listening to the window's events; false, with the reason, when the file cannot be written.
+    /// From then on scene loads finish within their frame, as in a headless run.
     bool Open(const std::string& path, std::string* why);
     /// The first write to the file that failed, "" while none has; after one the engine is
     /// asked to quit, as a recording with a hole in it would play back something else.

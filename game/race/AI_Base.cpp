@@ -9,6 +9,7 @@
 #include "engine/core/Transform.h"
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/render/LineRenderer.h"
+#include "engine/script/Trace.h"
 #include "game/core/GameManager.h"
 #include "game/race/RaceLevel.h"
 #include "game/race/TargetPos.h"
@@ -71,7 +72,13 @@ void AI_Base::TryToGetTarget() {
         LevelBase* level = gm ? gm->nowLevel.get() : nullptr;
         if (level && level->thisType == LevelType::RaceMap) {
             finalTargetPoint = level->FindRaceLevel()->GetPosByStage(nowTargetStage);
-            if (finalTargetPoint) nowTargetPoint = finalTargetPoint->position();
+            if (finalTargetPoint) {
+                nowTargetPoint = finalTargetPoint->position();
+                if (Trace::active())
+                    Trace::Emit("racer.target", {{"name", gameObject()->name()},
+                                                 {"stage", nowTargetStage},
+                                                 {"target", finalTargetPoint->gameObject()->name()}});
+            }
         } else {
             Log::Error("类型错误");
         }

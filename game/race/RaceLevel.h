@@ -4,6 +4,7 @@
 // draws repeat from load to load: every query reseeds the engine's shared
 // generator with the number of queries made so far.
 #include "game/core/LevelBase.h"
+#include "game/race/RaceStandings.h"
 
 #include <vector>
 
@@ -25,6 +26,25 @@ class RaceLevel : public LevelBase {
 
     /// The list of a stage (1..5), else null.
     std::vector<Ref<TargetPos>>* StageList(int stage);
+    const std::vector<Ref<TargetPos>>* StageList(int stage) const {
+        return const_cast<RaceLevel*>(this)->StageList(stage);
+    }
+
+    /// The route from the start point through the middle of each stage's targets.
+    RaceRoute BuildRoute() const;
+    /// Where everyone stands, measured this frame (measured now if the frame has not yet).
+    const RaceStandings& Standings();
+
+    void Start() override;
+    void Update() override;
+    void OnDestroy() override;
+    /// The player crossed the line: its finish is measured before the level goes.
+    void LevelClear() override;
+
+private:
+    Ref<GameObject> m_hud;
+    RaceStandings m_standings;
+    int64_t m_measuredFrame = -1;
 };
 
 } // namespace pea

@@ -88,6 +88,23 @@ TEST_F(RaceMapTest, EveryRacerReachesTheFinish) {
                                     << " near " << racers[i]->transform()->position().z;
     }
     EXPECT_EQ(log.Count("超出查询范围"), 0);
+
+    // The standings saw each finish in the order it happened, and kept it (they are
+    // measured once a frame, so the last finish shows on the next).
+    engine.RunFrames(1);
+    const RaceStandings& standings = level->Standings();
+    ASSERT_EQ(standings.order().size(), racers.size() + 1); // and the player, standing at the start
+    EXPECT_EQ(standings.order().back()->name, "Player");
+    for (const RaceRunner* r : standings.order()) {
+        if (r->isPlayer) continue;
+        EXPECT_TRUE(r->finished) << r->name;
+        int ahead = 0; // racers that left the race strictly earlier
+        for (size_t i = 0; i < racers.size(); ++i)
+            if (racers[i]->name() == r->name)
+                for (int f : finishedAt) ahead += f < finishedAt[i];
+        EXPECT_LE(r->place, ahead + 1 + 5) << r->name; // same-frame finishers share the frame
+        EXPECT_GT(r->place, ahead) << r->name;
+    }
 }
 
 } // namespace
@@ -95,6 +112,7 @@ TEST_F(RaceMapTest, EveryRacerReachesTheFinish) {
 #include "../GameFixture.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/script/Trace.h"
 #include "game/player/Player.h"
 #include "game/ui/GameClearPanel.h"
 
@@ -112,6 +130,7 @@ TEST(RaceMapFinish, ThePlayerCrossingTheFinishLineClearsTheRace) {
     engine.RunFrames(5);
     Player* player = start.gm->m_Player.get();
     ASSERT_TRUE(player);
+    Trace::OpenInMemory();
     player->thisRigd->position({0, 0.6f, 720});
     engine.RunFrames(30);
     EXPECT_NE(start.pm->nowOpenPanel, PanelType::GameClearPanel); // not over the line yet
@@ -119,6 +138,14 @@ TEST(RaceMapFinish, ThePlayerCrossingTheFinishLineClearsTheRace) {
     engine.RunFrames(10);
     EXPECT_EQ(start.pm->nowOpenPanel, PanelType::GameClearPanel);
     EXPECT_EQ(start.clear->lastLevelName, SceneName::RaceMap);
+    // Nobody else has come this far yet: the player finished first.
+    bool finished = false;
+    for (const std::string& line : Trace::lines()) {
+        auto j = nlohmann::json::parse(line);
+        if (j["event"] == "racer.finish" && j["name"] == "Player") finished = j["place"] == 1;
+    }
+    Trace::Close();
+    EXPECT_TRUE(finished);
 }
 
 } // namespace

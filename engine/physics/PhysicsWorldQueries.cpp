@@ -42,12 +42,13 @@ struct RayHits : btCollisionWorld::RayResultCallback {
             hits.push_back({slot, r.m_hitFraction, n});
             return m_closestHitFraction; // keep looking past this one
         }
-        if (hits.empty()) hits.push_back({slot, r.m_hitFraction, n});
-        else hits[0] = {slot, r.m_hitFraction, n};
+        closest = {slot, r.m_hitFraction, n};
         m_closestHitFraction = r.m_hitFraction;
         return r.m_hitFraction;
     }
-    std::vector<Hit> hits;
+    std::vector<Hit> hits; // every hit, when all are asked for
+    // The nearest, when only it is: kept in place, so a single ray allocates nothing.
+    Hit closest{-1, 1, btVector3(0, 0, 0)};
     int m_mask;
     bool m_triggers, m_all;
 };
@@ -93,9 +94,9 @@ bool PhysicsWorld::Impl::Raycast(const Vector3& origin, const Vector3& direction
     if (!RayEnds(origin, direction, maxDistance, from, to, length)) return false;
     RayHits cb(layerMask, triggers, false);
     world.rayTest(from, to, cb);
-    if (cb.hits.empty()) return false;
+    if (cb.closest.slot < 0) return false;
     if (hit) {
-        const auto& h = cb.hits[0];
+        const auto& h = cb.closest;
         hit->collider = colliders[h.slot].collider;
         hit->distance = h.fraction * length;
         hit->point = ToVec(from.lerp(to, h.fraction));

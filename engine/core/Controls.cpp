@@ -194,7 +194,8 @@ void Controls::NoteDevices(Engine& e) {
                RadialDeadZone(g.leftStick, settings.deadZone) != Vector2(0) ||
                RadialDeadZone(g.rightStick, settings.deadZone) != Vector2(0) || g.leftTrigger > 0.5f ||
                g.rightTrigger > 0.5f;
-    bool keys = e.keyboard.FirstDown() != KeyCode::None || mouse || e.mouse.delta != Vector2(0);
+    bool keys = e.keyboard.FirstDown() != KeyCode::None || mouse ||
+                (e.mouse.rightHeld && e.mouse.delta != Vector2(0));
     if (touch) scheme = InputScheme::Touch;
     else if (pad) scheme = InputScheme::Gamepad;
     else if (keys) scheme = InputScheme::Keyboard;

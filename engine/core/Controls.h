@@ -81,8 +81,8 @@ public:
 
     /// Once a frame, after every input source has been read (the window, a script, a
     /// browser): the kind of device behind this frame's input, if any, becomes the scheme.
-    /// A key or the mouse is the keyboard's, a button or a stick past the dead zone the
-    /// pad's, a finger touch.
+    /// A key, a mouse press or a camera drag is the keyboard's, a button or a stick past
+    /// the dead zone the pad's, a finger touch.
     void NoteDevices(Engine& e);
 
     /// Steering from keys and the left stick, each component in -1..1, length at most 1.

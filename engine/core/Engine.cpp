@@ -204,6 +204,13 @@ void Engine::Step(float frameSeconds) {
     g_current = saved ? saved : this;
 }
 
+Rect DrawArea(int width, int height, float minAspect, float bandAspect) {
+    const float w = float(std::max(width, 1)), h = float(std::max(height, 1));
+    if (minAspect <= 0 || bandAspect <= 0 || w >= minAspect * h) return Rect(0, 0, w, h);
+    float band = std::min(h, std::round(w / bandAspect));
+    return Rect(0, std::floor((h - band) / 2), w, band);
+}
+
 int Screen::width() { return Engine::Current().screen.width; }
 int Screen::height() { return Engine::Current().screen.height; }
 float Screen::dpi() { return Engine::Current().screen.dpi; }

@@ -4,6 +4,7 @@
 // test drivers use finger ids too. Positions are screen pixels, origin at the
 // bottom-left corner, y up.
 #include "engine/core/Math.h"
+#include "engine/core/Rect.h"
 
 #include <array>
 #include <cmath>
@@ -23,12 +24,14 @@ class PointerQueue {
 public:
     void Push(PointerEvent e) {
         m_events.push_back(e);
-        if (e.kind == PointerEvent::Kind::Down || e.kind == PointerEvent::Kind::Move)
+        // A finger moving is play; the mouse only when it presses (a nudged mouse on the desk
+        // must not take the HUD away from a pad).
+        if (e.kind == PointerEvent::Kind::Down || (e.kind == PointerEvent::Kind::Move && e.id >= 0))
             (e.id < 0 ? m_mouseUsed : m_touchUsed) = true;
     }
     std::vector<PointerEvent> TakeAll() { return std::exchange(m_events, {}); }
     bool empty() const { return m_events.empty(); }
-    /// Whether the mouse, or a finger, pressed or moved since the last call (whoever took
+    /// Whether the mouse pressed, or a finger pressed or moved, since the last call (whoever took
     /// the events); a let-go or a cancel counts as neither. Controls asks once a frame.
     std::pair<bool, bool> TakeUse() {
         return {std::exchange(m_mouseUsed, false), std::exchange(m_touchUsed, false)};
@@ -39,10 +42,23 @@ private:
     bool m_mouseUsed = false, m_touchUsed = false;
 };
 
+/// Where a game drawn for shapes no narrower than `minAspect` (width over height) goes on a
+/// screen of `width` x `height` pixels: the whole screen, or on a narrower one (a landscape
+/// game on an upright screen) a centred band of `bandAspect` across its full width, with
+/// bars above and below. `minAspect` 0 always gives the whole screen.
+Rect DrawArea(int width, int height, float minAspect, float bandAspect);
+
 /// Size of the drawable area in pixels; headless runs keep a fixed size.
 struct ScreenState {
     int width = 1920;
     int height = 1080;
+    /// The narrowest shape the game draws on the whole screen (0: any); see DrawArea.
+    float minAspect = 0;
+    float bandAspect = 16.f / 9.f;
+    /// Where cameras and canvases draw, in pixels from the bottom-left corner.
+    Rect area() const { return DrawArea(width, height, minAspect, bandAspect); }
+    /// The game is drawn in a band: the screen is narrower than minAspect.
+    bool banded() const { return area().height < float(height); }
     float dpi = 96;
     bool fullScreen = false;
     /// Set by SetFullScreen until the window has switched (headless, it stays set).

@@ -37,10 +37,10 @@ Camera* Camera::main() {
 }
 
 Rect Camera::pixelRect() const {
-    const ScreenState& s = Engine::Current().screen;
-    float w = float(s.width), h = float(s.height);
-    float x0 = Clamp01(rect.x) * w, y0 = Clamp01(rect.y) * h;
-    float x1 = Clamp01(rect.xMax()) * w, y1 = Clamp01(rect.yMax()) * h;
+    // The camera's fractions are of the area the game draws in (the screen, or its band).
+    const Rect a = Engine::Current().screen.area();
+    float x0 = a.x + Clamp01(rect.x) * a.width, y0 = a.y + Clamp01(rect.y) * a.height;
+    float x1 = a.x + Clamp01(rect.xMax()) * a.width, y1 = a.y + Clamp01(rect.yMax()) * a.height;
     return Rect(x0, y0, std::max(x1 - x0, 0.f), std::max(y1 - y0, 0.f));
 }
 

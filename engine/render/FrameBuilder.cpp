@@ -1,5 +1,6 @@
 #include "engine/render/FrameBuilder.h"
 
+#include "engine/core/Engine.h"
 #include "engine/render/Camera.h"
 #include "engine/render/ClipSpace.h"
 #include "engine/render/FrameData.h"
@@ -120,9 +121,12 @@ bool FrameBuilder::AddCamera(const Scene& scene, Camera* cam, FrameData& f, Rend
     CameraFrame cf;
     cf.camera = cam;
     const Rect r = cam->rect;
-    const float w = float(scene.screenWidth), h = float(scene.screenHeight);
-    float x0 = std::floor(Clamp01(r.x) * w), y0 = std::floor(Clamp01(r.y) * h);
-    float x1 = std::floor(Clamp01(r.xMax()) * w), y1 = std::floor(Clamp01(r.yMax()) * h);
+    // Within the area the game draws in: the screen, or a band of it (an upright screen).
+    const ScreenState& screen = Engine::Current().screen;
+    const Rect a = DrawArea(scene.screenWidth, scene.screenHeight, screen.minAspect, screen.bandAspect);
+    const float w = a.width, h = a.height;
+    float x0 = a.x + std::floor(Clamp01(r.x) * w), y0 = a.y + std::floor(Clamp01(r.y) * h);
+    float x1 = a.x + std::floor(Clamp01(r.xMax()) * w), y1 = a.y + std::floor(Clamp01(r.yMax()) * h);
     cf.viewport = Rect(x0, y0, x1 - x0, y1 - y0);
     if (cf.viewport.width < 1 || cf.viewport.height < 1) return false;
     float aspect = cf.viewport.width / cf.viewport.height;

@@ -16,6 +16,7 @@ PEA_REGISTER(Canvas) {
     t.Field("worldCamera", &Canvas::worldCamera);
     t.Field("planeDistance", &Canvas::planeDistance);
     t.Field("sortingOrder", &Canvas::sortingOrder);
+    t.Field("spansScreen", &Canvas::spansScreen);
 }
 
 void Canvas::Awake() {
@@ -65,7 +66,10 @@ void Canvas::Layout() {
     }
     const ScreenState& screen = Engine::Current().screen;
     Camera* cam = eventCamera();
-    Vector2 pixels = cam ? cam->pixelRect().size() : Vector2(float(screen.width), float(screen.height));
+    // An overlay fills the area the game draws in (the whole screen, or its band), or with
+    // spansScreen the whole screen, bars and all; a camera's canvas fills its view.
+    Rect area = spansScreen ? Rect(0, 0, float(screen.width), float(screen.height)) : screen.area();
+    Vector2 pixels = cam ? cam->pixelRect().size() : area.size();
     pixels = glm::max(pixels, Vector2(1));
     auto* scaler = GetComponent<CanvasScaler>();
     m_scaleFactor = scaler && scaler->isActiveAndEnabled() ? scaler->ScaleFor(pixels) : 1.f;
@@ -77,7 +81,7 @@ void Canvas::Layout() {
     rt->m_anchoredPosition = Vector2(0);
     rt->m_sizeDelta = pixels / m_scaleFactor;
     Transform* t = transform();
-    Vector3 place(pixels * 0.5f, 0);
+    Vector3 place(area.x + pixels.x * 0.5f, area.y + pixels.y * 0.5f, 0);
     Quaternion turn = IdentityRotation();
     Vector3 scale(m_scaleFactor);
     if (cam) {

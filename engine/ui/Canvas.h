@@ -37,6 +37,9 @@ class Canvas final : public Component {
     float planeDistance = 100;
     /// Canvases with a higher order draw on top and take pointer presses first.
     int sortingOrder = 0;
+    /// A screen overlay over the whole screen even where the game keeps to a band of it
+    /// (ScreenState::area): for what is drawn on the bars themselves.
+    bool spansScreen = false;
 
     /// Pixels per canvas unit: from a CanvasScaler on the object, else 1.
     float scaleFactor() const;

@@ -81,12 +81,13 @@ bool Enter(Engine& engine, const std::string& state) {
     open(PanelType::ControllerPanel);
     engine.RunFrames(10);
     // A moment in the middle of a run: some beans, time running, the buff on.
-    if (hud->peaNowScoreText) hud->peaNowScoreText->text("12/");
+    if (hud->peaNowScoreText) hud->peaNowScoreText->text("12/50");
     if (hud->peaFullScoreText) hud->peaFullScoreText->text("50");
     if (hud->countDownText)
         hud->countDownText->text(LocalizationManager::CodeText("hud_countdown", "倒计时") + "  02:18");
     hud->InfinityJumpUISwtich(true);
     hud->UpdateInifinityJumpTime(11.4f);
+    if (hud->hintPanel) hud->hintPanel->ClosePanel(); // a course's start hint
     if (state == "hud") return true;
     if (state == "hudtouch" || state == "hudkeys" || state == "hudpad") {
         engine.controls.scheme = state == "hudtouch"  ? InputScheme::Touch

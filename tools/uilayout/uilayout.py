@@ -4,10 +4,12 @@
 Usage: tools/uilayout/uilayout.py [ASSETS_FOLDER]   (default: assets/ beside tools/)
        tools/uilayout/uilayout.py --check [ASSETS_FOLDER]   exits 1 when a committed file differs
 
-Every layout is drawn for a 1920x1080 canvas that the scaler fits to the screen by
-matching width and height halfway, so on a wide phone the canvas is about 2120x980
-and on 4:3 about 1660x1250: nothing important may sit closer than ~50 units to
-an edge it is not anchored to, and the tallest column stays under 960 units.
+Every layout is drawn for a 1920x1080 canvas that the scaler expands to the screen:
+the whole 1920x1080 design always shows, and the canvas grows the longer way (2560x1080
+on 21:9, 1920x1440 on 4:3), so what is anchored to opposite edges only moves apart.
+On an upright screen the game keeps to a landscape band across the middle, and a
+notice on the bar above asks for the phone to be turned or the window widened
+(UprightNotice); the layouts never see an upright canvas.
 """
 import json
 import os
@@ -505,7 +507,7 @@ def add_channel_buttons(p, parent):
             ("ExitButton", "EXIT", "退出游戏", "btn_exit"), ("PrivacyButton", "YINSI", "隐私政策", "btn_privacy"),
             ("ServiceButton", "KEFU", "联系客服", "btn_service"), ("MoreGamesButton", "MOREGAME", "更多游戏",
                                                                    "btn_more_games")]):
-        b = add_button(p, parent, name, rect((0, 0), (40 + i * 296, 12), (280, 90), (0, 0)), "#FFFFFFD9", text, 32,
+        b = add_button(p, parent, name, rect((0, 0), (40 + i * 296, 12), (280, 96), (0, 0)), "#FFFFFFD9", text, 32,
                        key, text_color=INK, sprite=BAR)
         p.objects[b - 1]["components"].append({"$type": "ButtonMgr", "btnName": kind})
     lang = add_button(p, parent, "LanguageButton", rect((0, 1), (284, -43), (320, 104), (0, 1)), "#FFFFFFD9",
@@ -706,13 +708,27 @@ def ui_root():
         {"$type": "RectTransform"},
         {"$type": "Canvas", "renderMode": "ScreenSpaceCamera", "worldCamera": cam, "planeDistance": 1},
         {"$type": "CanvasScaler", "uiScaleMode": "ScaleWithScreenSize", "referenceResolution": [1920, 1080],
-         "screenMatchMode": "MatchWidthOrHeight", "matchWidthOrHeight": 0.5}]
+         "screenMatchMode": "Expand"}]
     ids = {}
     for kind in ["NewMenuPanel", "MainMenuPanel", "LoadingPanel", "GameOverPanel", "GameClearPanel",
                  "ControllerPanel"]:
         ids[kind] = p.add(kind, canvas, None, prefab="UI/" + kind)
     # Last, so it lies over whatever panel is open.
     p.add("HostStandIn", canvas, None, prefab="UI/HostStandIn")
+    # On an upright screen the game keeps to a landscape band; this canvas spans the bars around it.
+    upright = p.add("UprightCanvas", root, None)
+    p.objects[upright - 1]["components"] = [
+        {"$type": "RectTransform"},
+        {"$type": "Canvas", "renderMode": "ScreenSpaceOverlay", "sortingOrder": 10, "spansScreen": True},
+        {"$type": "CanvasScaler", "uiScaleMode": "ScaleWithScreenSize", "referenceResolution": [1080, 1920],
+         "screenMatchMode": "Expand"}]
+    pill = p.add("Notice", upright, rect((0.5, 1), (0, -300), (980, 230)), image(WHITE, PANEL, sliced=True, raycast=False),
+                 active=False)
+    p.add("Turn", pill, rect((0, 0.5), (40, 0), (130, 130), (0, 0.5)), image(LAVENDER, CIRCLE, raycast=False))
+    add_label(p, pill, "↻", 84, None, rect((0, 0.5), (105, 4), (0, 0)), WHITE, name="TurnArrow")
+    add_label(p, pill, "横过手机，或把窗口拉宽", 42, "upright_turn", rect((0.5, 0.5), (70, 32), (0, 0)), name="Line1")
+    add_label(p, pill, "画面会更大", 38, "upright_bigger", rect((0.5, 0.5), (70, -38), (0, 0)), "#7D6A8C", name="Line2")
+    p.objects[upright - 1]["components"].append({"$type": "UprightNotice", "minAspect": 1, "notice": pill})
     p.objects[root - 1]["components"] = [{
         "$type": "PanelManager", "defaultPanel": "NewMenuPanel", "canvas": canvas, "UICamera": cam,
         "mainMenuPanel": ids["MainMenuPanel"], "controllerPanel": ids["ControllerPanel"],

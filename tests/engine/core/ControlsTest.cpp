@@ -189,11 +189,17 @@ TEST_F(ControlsTest, TheSchemeFollowsTheDeviceUsedLast) {
              e.pointers.Push({PointerEvent::Kind::Move, 0, {6, 6}});
          },
          InputScheme::Touch},
-        {"the mouse moving",
+        {"the mouse pressing",
          [](Engine& e) {
-             e.pointers.Push({PointerEvent::Kind::Move, -1, {6, 6}});
+             e.pointers.Push({PointerEvent::Kind::Down, -1, {6, 6}});
          },
          InputScheme::Keyboard},
+        {"the pad again", [](Engine& e) { e.gamepad.Set(GamepadState::Start, true); }, InputScheme::Gamepad},
+        {"the mouse only nudged",
+         [](Engine& e) {
+             e.pointers.Push({PointerEvent::Kind::Move, -1, {7, 7}});
+         },
+         InputScheme::Gamepad},
         {"the right stick past its dead zone",
          [](Engine& e) {
              e.gamepad.rightStick = {0.6f, 0};
@@ -206,6 +212,7 @@ TEST_F(ControlsTest, TheSchemeFollowsTheDeviceUsedLast) {
          InputScheme::Gamepad},
         {"the mouse turning the camera",
          [](Engine& e) {
+             e.mouse.rightHeld = true;
              e.mouse.delta = {12, 0};
          },
          InputScheme::Keyboard},

@@ -1,8 +1,11 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
+#include "game/host/HostStandIn.h"
 #include "game/localization/LocalizationManager.h"
 #include "game/localization/LocalizationText.h"
+#include "game/ui/ControlsPanel.h"
 #include "game/ui/UiRig.h"
+#include "game/ui/UprightNotice.h"
 
 #include <fmt/format.h>
 
@@ -51,7 +54,30 @@ void ShownButtons(GameObject* root, std::vector<Button*>& out, bool top = true) 
     for (Transform* c : root->transform()->children()) ShownButtons(c->gameObject(), out, false);
 }
 
+// Every label shown under `root` is drawn whole on the screen, readable, and a button's
+// stays on its button.
+void CheckTexts(GameObject* root, RectTransform* canvas, const std::string& where) {
+    SCOPED_TRACE(where);
+    Box screen{0, 0, canvas->rect().width, canvas->rect().height};
+    int shown = 0;
+    for (Text* t : root->GetComponentsInChildren<Text>()) {
+        if (!t->gameObject()->activeInHierarchy() || t->text().empty()) continue;
+        ++shown;
+        Box drawn = TextBox(t, canvas);
+        EXPECT_TRUE(drawn.Inside(screen)) << t->gameObject()->name() << " \"" << t->text() << "\"";
+        Transform* up = t->transform()->parent();
+        if (Button* b = up ? up->gameObject()->GetComponent<Button>() : nullptr) {
+            Box pad = CanvasBox(b->GetComponent<RectTransform>(), canvas);
+            EXPECT_LE(drawn.x1 - drawn.x0, pad.x1 - pad.x0 - 16) << b->name() << ": \"" << t->text() << "\"";
+        }
+        // Readable: at least 24 pixels tall at 1280x720 (16 at the scaler's smallest).
+        EXPECT_GE(t->fontSize, 30) << t->text();
+    }
+    EXPECT_GT(shown, 0);
+}
+
 void CheckScreen(GameObject* root, RectTransform* canvas, const std::string& where) {
+    CheckTexts(root, canvas, where);
     SCOPED_TRACE(where);
     Box screen{0, 0, canvas->rect().width, canvas->rect().height};
     std::vector<Button*> buttons;
@@ -65,19 +91,6 @@ void CheckScreen(GameObject* root, RectTransform* canvas, const std::string& whe
         for (size_t j = i + 1; j < buttons.size(); ++j)
             EXPECT_FALSE(a.Overlaps(CanvasBox(buttons[j]->GetComponent<RectTransform>(), canvas)))
                 << buttons[i]->name() << " overlaps " << buttons[j]->name();
-    }
-    for (Text* t : root->GetComponentsInChildren<Text>()) {
-        if (!t->gameObject()->activeInHierarchy() || t->text().empty()) continue;
-        Box drawn = TextBox(t, canvas);
-        EXPECT_TRUE(drawn.Inside(screen)) << t->gameObject()->name() << " \"" << t->text() << "\"";
-        // A button's label stays on the button, with a little room at the sides.
-        Transform* up = t->transform()->parent();
-        if (Button* b = up ? up->gameObject()->GetComponent<Button>() : nullptr) {
-            Box pad = CanvasBox(b->GetComponent<RectTransform>(), canvas);
-            EXPECT_LE(drawn.x1 - drawn.x0, pad.x1 - pad.x0 - 16) << b->name() << ": \"" << t->text() << "\"";
-        }
-        // Readable: at least 24 pixels tall at 1280x720 (16 at the scaler's smallest).
-        EXPECT_GE(t->fontSize, 30) << t->text();
     }
 }
 
@@ -106,7 +119,7 @@ void CheckHints(GameHintPanel* hint, RectTransform* canvas, const std::string& w
 
 } // namespace
 
-TEST(PanelLayout, EveryScreenFitsFromSmallLandscapeToWidePhones) {
+TEST(PanelLayout, EveryScreenFitsEveryShapeFrom4By3To21By9AndUpright) {
     struct Size {
         int w, h;
     };
@@ -114,9 +127,13 @@ TEST(PanelLayout, EveryScreenFitsFromSmallLandscapeToWidePhones) {
         Size size;
         const char* lang;
     };
+    // 4:3, 16:10, 16:9, 19.5:9, 20:9, 21:9 and upright 9:16 (a window on its side, a phone held up).
     for (Run run :
-         {Run{{1280, 720}, "zh"}, Run{{1920, 1080}, "zh"}, Run{{2560, 1440}, "zh"}, Run{{2340, 1080}, "zh"},
-          Run{{2400, 1080}, "zh"}, Run{{1280, 720}, "en"}, Run{{2340, 1080}, "en"}}) {
+         {Run{{1024, 768}, "zh"}, Run{{1600, 1200}, "en"}, Run{{1280, 800}, "zh"}, Run{{1920, 1200}, "en"},
+          Run{{1280, 720}, "zh"}, Run{{1920, 1080}, "zh"}, Run{{2560, 1440}, "zh"}, Run{{1280, 720}, "en"},
+          Run{{2340, 1080}, "zh"}, Run{{2340, 1080}, "en"}, Run{{2400, 1080}, "zh"}, Run{{2560, 1080}, "zh"},
+          Run{{2560, 1080}, "en"}, Run{{3440, 1440}, "zh"}, Run{{1080, 1920}, "zh"}, Run{{1080, 1920}, "en"},
+          Run{{390, 844}, "zh"}, Run{{390, 844}, "en"}}) {
         Size s = run.size;
         UiRig rig;
         LocalizationManager::GetInstance().setLang(run.lang);
@@ -127,8 +144,28 @@ TEST(PanelLayout, EveryScreenFitsFromSmallLandscapeToWidePhones) {
         auto* canvas = rig.pm->canvas->GetComponent<RectTransform>();
         std::string at = fmt::format("{}x{} {}", s.w, s.h, run.lang);
         ControllerPanel* hud = rig.hud;
-        rig.engine.RunFrames(1);
-        CheckScreen(hud->gameObject(), canvas, at + " HUD");
+        // The HUD with each device's controls: the touch pictures, or the keys' or the pad's prompts.
+        for (InputScheme scheme : {InputScheme::Touch, InputScheme::Keyboard, InputScheme::Gamepad}) {
+            rig.engine.controls.scheme = scheme;
+            rig.engine.RunFrames(1);
+            CheckScreen(hud->gameObject(), canvas, at + " HUD " + SchemeName(scheme));
+        }
+
+        // Upright, the game keeps to a landscape band and the notice stands on the bar above it.
+        UprightNotice* upright = FindObjectOfType<UprightNotice>(true);
+        ASSERT_TRUE(upright && upright->notice);
+        bool tall = s.h > s.w;
+        EXPECT_EQ(UiRig::Shown(upright->notice.get()), tall);
+        if (tall) {
+            auto* whole = upright->GetComponent<RectTransform>();
+            float units = whole->rect().height / float(s.h);
+            float bar = (float(s.h) - rig.engine.screen.area().height) * 0.5f * units;
+            Box notice = CanvasBox(upright->notice.get(), whole);
+            EXPECT_TRUE(
+                notice.Inside({0, whole->rect().height - bar, whole->rect().width, whole->rect().height}))
+                << "the notice leaves the bar above the band";
+            CheckTexts(upright->notice->gameObject(), whole, at + " upright notice");
+        }
 
         // Thumbs: the stick lower left, jump lower right, score and countdown along the top.
         Box stick = CanvasBox(hud->moveJoystick->background.get(), canvas);
@@ -151,6 +188,25 @@ TEST(PanelLayout, EveryScreenFitsFromSmallLandscapeToWidePhones) {
             dialog->SetActive(false);
         }
         CheckHints(hud->hintPanel.get(), canvas, at);
+        // The settings' page of controls, one page per device.
+        ControlsPanel* controls = hud->settingPanel->controlsPanel.get();
+        hud->settingPanel->gameObject()->SetActive(true);
+        controls->gameObject()->SetActive(true);
+        for (InputScheme scheme : {InputScheme::Touch, InputScheme::Keyboard, InputScheme::Gamepad}) {
+            rig.engine.controls.scheme = scheme;
+            rig.engine.RunFrames(1);
+            CheckScreen(controls->gameObject(), canvas, at + " controls " + SchemeName(scheme));
+        }
+        hud->settingPanel->gameObject()->SetActive(false);
+        // What the desktop's stand-in host shows: its video and the privacy text.
+        HostStandIn* standIn = HostStandIn::instance.get();
+        standIn->privacyPanel->SetActive(true);
+        rig.engine.RunFrames(1);
+        CheckScreen(standIn->privacyPanel.get(), canvas, at + " privacy");
+        standIn->privacyPanel->SetActive(false);
+        standIn->videoOverlay->SetActive(true);
+        CheckTexts(standIn->videoOverlay.get(), canvas, at + " video");
+        standIn->videoOverlay->SetActive(false);
         Time::timeScale(1);
 
         for (PanelType p : {PanelType::NewMenuPanel, PanelType::MainMenuPanel, PanelType::LoadingPanel,

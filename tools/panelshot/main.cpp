@@ -60,7 +60,9 @@ bool Enter(Engine& engine, const std::string& state) {
     if (state == "video" || state == "privacy") {
         // The desktop's stand-in host, as the game has it: its video plays over the menu.
         HostSystem::Get().Attach(std::make_shared<DesktopHost>());
-        if (Constant::instance) Constant::instance->isTest = false;
+        // The bridge lives in the start-up scene, which a panel shot skips.
+        if (!Constant::instance) GameObject::Create("RewardNode")->AddComponent<Constant>();
+        Constant::instance->isTest = false;
         open(PanelType::MainMenuPanel);
         if (state == "video") pm->mainMenuPanel->addCoinBtn->onClick.Invoke();
         else HostStandIn::OpenPrivacy();

@@ -43,7 +43,7 @@ std::shared_ptr<StoreLock> StoreLock::Take(const std::string& path, Mode mode, s
         if (fd >= 0) ::close(fd);
         return nullptr;
     }
-    const auto id = std::make_pair<unsigned long long, unsigned long long>(st.st_dev, st.st_ino);
+    const std::pair<unsigned long long, unsigned long long> id{st.st_dev, st.st_ino};
     std::lock_guard<std::mutex> guard(g_mutex);
     if (auto mine = Held()[id].lock()) {
         ::close(fd);

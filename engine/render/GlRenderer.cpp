@@ -21,11 +21,14 @@
 
 // WebGL names its renderer only through an extension; a browser without a GPU draws on the
 // CPU with SwiftShader (or the system's llvmpipe).
+// The body is JavaScript, which the formatter would respace.
+// clang-format off
 EM_JS(int, WebGlOnCpuJs, (), {
     var ext = GLctx && GLctx.getExtension('WEBGL_debug_renderer_info');
     var name = ext ? String(GLctx.getParameter(ext.UNMASKED_RENDERER_WEBGL)) : '';
-    return / SwiftShader | llvmpipe | softpipe / i.test(name) ? 1 : 0;
+    return ['SwiftShader', 'llvmpipe', 'softpipe'].some(function(n) { return name.indexOf(n) >= 0; }) ? 1 : 0;
 });
+// clang-format on
 #endif
 
 namespace pea::glr {

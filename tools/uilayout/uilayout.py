@@ -595,6 +595,14 @@ def new_menu_panel():
     gift = add_button(p, menu, "GiftButton", rect((1, 0), (-60, 60), (150, 150), (1, 0)), CORAL, None,
                       sprite=CIRCLE, calls=[call(reward, "OpenPanel")])
     p.add("Bean", gift, rect((0.5, 0.5), (0, 0), (110, 110)), image(WHITE, "UI/Loading/bean_2", raycast=False))
+    # The game's mute switch, mirroring the gift bubble in the lower-left corner: the speaker while
+    # sound is on, a struck-through one in its place while the game is silent (the start scene binds
+    # them to the music manager).
+    for name, color, icon, active in [("SoundOnButton", MINT, "UIArt/Icons/SoundOn", True),
+                                      ("SoundOffButton", "#C9C2D6", "UIArt/Icons/SoundOff", False)]:
+        speaker = add_button(p, menu, name, rect((0, 0), (60, 60), (150, 150), (0, 0)), color, None, sprite=CIRCLE,
+                             active=active)
+        p.add("Icon", speaker, rect((0.5, 0.5), (0, 0), (110, 110)), image(WHITE, icon, raycast=False))
     p.objects[menu - 1]["components"].append({"$type": "NewMenuPanel", "thisType": "NewMenuPanel", "startBtn": start,
                                               "reward": reward})
     return p
